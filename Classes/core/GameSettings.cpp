@@ -1,0 +1,153 @@
+#include "core/GameSettings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "core/FileUtils.h"
+#include "core/Log.h"
+
+namespace {
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+bool parseUnsigned(const std::string& text, uint64_t max, uint64_t& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || v > max || text[0] == '-') return false;
+    out = v;
+    return true;
+}
+
+bool isHex(const std::string& s) {
+    for (char c : s)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+bool isDigits(const std::string& s) {
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool isPrintableAscii(const std::string& s) {
+    for (char c : s)
+        if (c < 0x21 || c > 0x7e) return false;
+    return true;
+}
+}  // namespace
+
+GameSettings& GameSettings::getInstance() {
+    static GameSettings instance;
+    return instance;
+}
+
+void GameSettings::clear() { *this = GameSettings(); }
+
+bool GameSettings::set(const std::string& key, const std::string& value) {
+    uint64_t n = 0;
+    if (key == "db_passphrase") {
+        if (value.size() != 8 || !isPrintableAscii(value)) {
+            engine::log("settings: db_passphrase must be 8 printable ASCII characters; ignored");
+            return false;
+        }
+        dbPassphrase = value;
+    } else if (key == "scramble_key") {
+        if (!parseUnsigned(value, 0xff, n)) {
+            engine::log("settings: scramble_key must be one byte (decimal or 0xNN); ignored");
+            return false;
+        }
+        scrambleKey = static_cast<uint8_t>(n);
+    } else if (key == "asset_url") {
+        assetUrl = value.empty() || value.back() == '/' ? value : value + "/";
+    } else if (key == "asset_env") {
+        if (value.empty() || value.find('/') != std::string::npos || value.find("..") != std::string::npos) {
+            engine::log("settings: asset_env \"%s\" is not a plain name; ignored", value.c_str());
+            return false;
+        }
+        assetEnv = value;
+    } else if (key == "wall_url") {
+        wallUrl = value;
+    } else if (key == "score_mask") {
+        if (!parseUnsigned(value, 0xffffffffu, n)) {
+            engine::log("settings: score_mask must be a 32-bit number; ignored");
+            return false;
+        }
+        scoreMask = static_cast<uint32_t>(n);
+    } else if (key == "interstitial_key") {
+        if (value.size() != 40 || !isHex(value)) {
+            engine::log("settings: interstitial_key must be 40 hexadecimal characters; ignored");
+            return false;
+        }
+        interstitialKey = value;
+    } else if (key == "interstitial_spot") {
+        if (value.size() != 6 || !isDigits(value)) {
+            engine::log("settings: interstitial_spot must be 6 digits; ignored");
+            return false;
+        }
+        interstitialSpot = value;
+    } else if (key == "font") {
+        fontPath = value;
+    } else {
+        engine::log("settings: unknown key \"%s\"", key.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool GameSettings::loadFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        engine::log("settings: cannot read %s", path.c_str());
+        return false;
+    }
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        line = trim(line);
+        if (line.empty()) continue;
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            engine::log("settings: %s:%d has no '='; skipped", path.c_str(), lineNo);
+            continue;
+        }
+        set(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
+    }
+    return true;
+}
+
+void GameSettings::applyEnvironment() {
+    static const std::pair<const char*, const char*> vars[] = {
+        {"PELTO_DB_PASSPHRASE", "db_passphrase"},   {"PELTO_SCRAMBLE_KEY", "scramble_key"},
+        {"PELTO_ASSET_URL", "asset_url"},           {"PELTO_ASSET_ENV", "asset_env"},
+        {"PELTO_WALL_URL", "wall_url"},             {"PELTO_SCORE_MASK", "score_mask"},
+        {"PELTO_INTERSTITIAL_KEY", "interstitial_key"}, {"PELTO_INTERSTITIAL_SPOT", "interstitial_spot"},
+        {"PELTO_FONT", "font"},
+    };
+    for (const auto& [env, key] : vars) {
+        const char* v = std::getenv(env);
+        if (v) set(key, v);
+    }
+}
+
+std::string GameSettings::resolvedAssetUrl() const {
+    const std::string marker = "@RES@";
+    std::string url = assetUrl;
+    size_t at = url.find(marker);
+    if (at != std::string::npos) {
+        std::string root = engine::FileUtils::getInstance().getResourceRoot();
+        if (!root.empty() && root.back() == '/') root.pop_back();
+        url.replace(at, marker.size(), root);
+    }
+    return url;
+}

@@ -1,0 +1,40 @@
+// Build settings of the game: read from res/settings.conf, then an optional --config file, then
+// PELTO_* environment variables, then command-line flags (each later source wins).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class GameSettings {
+public:
+    static GameSettings& getInstance();
+
+    /// Database passphrase, 8 ASCII characters. Never log it.
+    std::string dbPassphrase;
+    /// One-byte key of the master document's scrambling.
+    uint8_t scrambleKey = 0;
+    /// Asset server base URL, ending in "/". "@RES@" stands for the resource folder (file:// bundle).
+    std::string assetUrl;
+    std::string assetEnv = "prd";
+    std::string wallUrl;
+    uint32_t scoreMask = 0;
+    std::string interstitialKey;
+    std::string interstitialSpot;
+    std::string fontPath;
+
+    /// Loads "key = value" lines ('#' starts a comment). Returns false (and logs) when unreadable.
+    bool loadFile(const std::string& path);
+    /// Applies the PELTO_* environment variables that are set.
+    void applyEnvironment();
+    /// Sets one setting by its file key ("db_passphrase", "asset_url", …); false for an unknown
+    /// key or a bad value (logged without the value, since it may be a secret).
+    bool set(const std::string& key, const std::string& value);
+    /// The asset URL with "@RES@" expanded to the resource folder.
+    std::string resolvedAssetUrl() const;
+    /// Restores the empty state (tests).
+    void clear();
+
+private:
+    GameSettings() = default;
+};

@@ -1,0 +1,51 @@
+// File access: ordered search paths for resources, the writable data folder, whole-file reads/writes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    /// Folder that relative search paths hang off (the folder holding res/). Ends with "/".
+    void setResourceRoot(const std::string& root);
+    const std::string& getResourceRoot() const { return m_resourceRoot; }
+    /// Finds the folder holding res/: beside the executable, its parent, share/pelto, the source tree, cwd.
+    static std::string locateResourceRoot();
+
+    /// Search paths, tried in order. Relative ones are taken from the resource root.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+
+    /// Full path of an existing file, or "" when none of the search paths has it.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+    bool isDirectoryExist(const std::string& path) const;
+
+    /// The data folder (created on demand). Ends with "/".
+    const std::string& getWritablePath() const { return m_writablePath; }
+    void setWritablePath(const std::string& path);
+    /// $XDG_DATA_HOME/pelto or ~/.local/share/pelto.
+    static std::string defaultWritablePath();
+
+    std::string getStringFromFile(const std::string& filename) const;
+    std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
+    /// Writes through a temporary file and a rename, so a crash never leaves half a file.
+    bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
+    bool removeFile(const std::string& fullPath) const;
+    bool createDirectory(const std::string& path) const;
+
+private:
+    FileUtils();
+    std::string m_resourceRoot;
+    std::string m_writablePath;
+    std::vector<std::string> m_searchPaths;
+};
+
+}  // namespace engine
