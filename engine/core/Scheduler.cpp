@@ -50,7 +50,7 @@ void Scheduler::schedule(SchedulerFunc cb, void* target, float interval, unsigne
         }
     }
     if (paused) m_paused[target] = true;
-    Timer t{target, key, std::move(cb), interval, delay};
+    Timer t{target, key, std::move(cb), interval, delay, 0, repeat};
     t.repeat = repeat;
     t.delayDone = delay <= 0;
     m_timers.push_back(std::move(t));

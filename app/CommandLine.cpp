@@ -1,0 +1,52 @@
+#include "CommandLine.h"
+
+#include <cstdlib>
+
+namespace {
+bool parseCount(const std::string& text, uint64_t& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::strtoull(text.c_str(), nullptr, 10);
+    return true;
+}
+}  // namespace
+
+const char* CommandLine::usage() {
+    return "usage: pelto [options]\n"
+           "  --help               show this help\n"
+           "  --headless           run without a window (software rendering off screen)\n"
+           "  --data-dir DIR       data folder (default $XDG_DATA_HOME/pelto or ~/.local/share/pelto)\n"
+           "  --frames N           quit after N frames\n"
+           "  --screenshot FILE    save the last frame shown as PNG or JPEG (by extension)\n"
+           "  --config FILE        read settings from FILE (see docs/settings.md)\n"
+           "  --asset-url URL      asset server base URL (ends in /)\n"
+           "  --asset-env ENV      asset server environment name\n"
+           "  --demo               run the engine demo scene instead of the game\n";
+}
+
+CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+    CommandLine cl;
+    auto value = [&](size_t& i, std::string& out) {
+        if (i + 1 >= args.size()) {
+            cl.error = args[i] + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    for (size_t i = 0; i < args.size() && cl.error.empty(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--help" || a == "-h") cl.help = true;
+        else if (a == "--headless") cl.headless = true;
+        else if (a == "--demo") cl.demo = true;
+        else if (a == "--data-dir") value(i, cl.dataDir);
+        else if (a == "--screenshot") value(i, cl.screenshot);
+        else if (a == "--config") value(i, cl.configFile);
+        else if (a == "--asset-url") value(i, cl.assetUrl);
+        else if (a == "--asset-env") value(i, cl.assetEnv);
+        else if (a == "--frames") {
+            if (value(i, v) && !parseCount(v, cl.frames)) cl.error = "--frames needs a whole number, not \"" + v + "\"";
+        } else cl.error = "unknown option \"" + a + "\"";
+    }
+    return cl;
+}

@@ -1,0 +1,58 @@
+// pelto: the desktop program. Reads flags and settings, prepares the data folder, runs the app.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "DemoApp.h"
+#include "core/FileUtils.h"
+#include "core/GameSettings.h"
+#include "core/Log.h"
+#include "core/UserDefault.h"
+
+namespace {
+bool prepareDataFolder(const CommandLine& cl) {
+    auto& files = engine::FileUtils::getInstance();
+    std::string dir = cl.dataDir.empty() ? engine::FileUtils::defaultWritablePath() : cl.dataDir;
+    files.setWritablePath(dir);
+    if (!files.isDirectoryExist(files.getWritablePath())) {
+        std::fprintf(stderr, "pelto: cannot create the data folder %s\n", dir.c_str());
+        return false;
+    }
+    engine::Log::setFile(files.getWritablePath() + "pelto.log");
+    engine::UserDefault::getInstance().reload();
+    return true;
+}
+
+bool loadSettings(const CommandLine& cl) {
+    auto& settings = GameSettings::getInstance();
+    std::string defaults = engine::FileUtils::getInstance().fullPathForFilename("res/settings.conf");
+    if (defaults.empty()) engine::log("settings: res/settings.conf not found; using the environment only");
+    else settings.loadFile(defaults);
+    if (!cl.configFile.empty() && !settings.loadFile(cl.configFile)) return false;
+    settings.applyEnvironment();
+    if (!cl.assetUrl.empty() && !settings.set("asset_url", cl.assetUrl)) return false;
+    if (!cl.assetEnv.empty() && !settings.set("asset_env", cl.assetEnv)) return false;
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (cl.help) {
+        std::fputs(CommandLine::usage(), stdout);
+        return 0;
+    }
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "pelto: %s\n%s", cl.error.c_str(), CommandLine::usage());
+        return 2;
+    }
+    if (!prepareDataFolder(cl) || !loadSettings(cl)) return 2;
+
+    engine::RunOptions options;
+    options.headless = cl.headless;
+    options.frames = cl.frames;
+    options.screenshotPath = cl.screenshot;
+    DemoApp app;
+    return app.run(options);
+}

@@ -1,0 +1,152 @@
+#include "core/Director.h"
+
+#include <algorithm>
+
+#include "actions/ActionManager.h"
+#include "core/EventDispatcher.h"
+#include "core/Log.h"
+#include "core/Ref.h"
+#include "core/Scene.h"
+#include "core/Scheduler.h"
+#include "render/Renderer.h"
+
+namespace engine {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes released during static destruction still find it.
+    static Director* instance = new Director();
+    return instance;
+}
+
+Director::Director()
+    : m_scheduler(std::make_unique<Scheduler>()),
+      m_actionManager(std::make_unique<ActionManager>()),
+      m_eventDispatcher(std::make_unique<EventDispatcher>()) {
+    ActionManager* am = m_actionManager.get();
+    m_scheduler->scheduleUpdate(am, Scheduler::kPrioritySystem, false, [am](float dt) { am->update(dt); });
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("runWithScene: null scene");
+        return;
+    }
+    if (m_runningScene) {
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    m_nextScene = scene;
+    setNextScene();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("replaceScene: null scene");
+        return;
+    }
+    if (!m_runningScene) {
+        runWithScene(scene);
+        return;
+    }
+    scene->retain();
+    if (m_nextScene) m_nextScene->release();
+    m_nextScene = scene;
+}
+
+void Director::setNextScene() {
+    Scene* old = m_runningScene;
+    m_runningScene = m_nextScene;
+    m_nextScene = nullptr;
+    if (old) {
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    if (m_runningScene) m_runningScene->onEnter();
+}
+
+void Director::mainLoop(float dt) {
+    if (m_animating && !m_paused) {
+        m_scheduler->update(dt);
+        if (m_runningScene) m_runningScene->stepPhysics(dt);
+    } else {
+        m_scheduler->drainMainThreadQueue();
+    }
+    if (m_animating && m_renderer && m_runningScene) m_renderer->renderScene(m_runningScene);
+    // The old scene leaves only now, after the frame that asked for the switch has run.
+    if (m_nextScene) setNextScene();
+    AutoreleasePool::getInstance().clear();
+    if (m_animating) ++m_totalFrames;
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (width <= 0 || height <= 0) {
+        log("setDesignResolutionSize: bad size %.0f x %.0f", width, height);
+        return;
+    }
+    m_designSize = {width, height};
+    m_policy = policy;
+}
+
+void Director::setFrameSize(float width, float height) {
+    if (width > 0 && height > 0) m_frameSize = {width, height};
+}
+
+float Director::getViewScale() const {
+    float sx = m_frameSize.width / m_designSize.width, sy = m_frameSize.height / m_designSize.height;
+    switch (m_policy) {
+        case ResolutionPolicy::NoBorder: return std::max(sx, sy);
+        case ResolutionPolicy::ShowAll:
+        case ResolutionPolicy::ExactFit: return std::min(sx, sy);
+    }
+    return std::min(sx, sy);
+}
+
+Vec2 Director::getViewOffset() const {
+    float s = getViewScale();
+    return {(m_frameSize.width - m_designSize.width * s) / 2, (m_frameSize.height - m_designSize.height * s) / 2};
+}
+
+Size Director::getVisibleSize() const {
+    if (m_policy != ResolutionPolicy::NoBorder) return m_designSize;
+    float s = getViewScale();
+    return {m_frameSize.width / s, m_frameSize.height / s};
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    Size v = getVisibleSize();
+    return {(m_designSize.width - v.width) / 2, (m_designSize.height - v.height) / 2};
+}
+
+Vec2 Director::convertFrameToDesign(const Vec2& p) const {
+    float s = getViewScale();
+    Vec2 off = getViewOffset();
+    return {(p.x - off.x) / s, m_designSize.height - (p.y - off.y) / s};
+}
+
+void Director::reset() {
+    if (m_nextScene) {
+        m_nextScene->release();
+        m_nextScene = nullptr;
+    }
+    if (m_runningScene) {
+        m_runningScene->onExit();
+        m_runningScene->cleanup();
+        m_runningScene->release();
+        m_runningScene = nullptr;
+    }
+    m_actionManager->removeAllActions();
+    m_eventDispatcher->removeAllEventListeners();
+    m_scheduler->unscheduleAll();
+    ActionManager* am = m_actionManager.get();
+    m_scheduler->scheduleUpdate(am, Scheduler::kPrioritySystem, false, [am](float dt) { am->update(dt); });
+    m_scheduler->drainMainThreadQueue();
+    AutoreleasePool::getInstance().clear();
+    m_totalFrames = 0;
+    m_animating = true;
+    m_paused = false;
+    m_endRequested = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "platform/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "core/Director.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "platform/Window.h"
+#include "render/Renderer.h"
+
+namespace engine {
+namespace {
+std::atomic<bool> g_quitSignal{false};
+void onQuitSignal(int) { g_quitSignal = true; }
+}  // namespace
+
+Application* Application::s_instance = nullptr;
+GLContextAttrs Application::s_attrs;
+
+Application::Application() { s_instance = this; }
+
+Application::~Application() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+void Application::enterBackground() {
+    if (m_inBackground) return;
+    m_inBackground = true;
+    applicationDidEnterBackground();
+}
+
+void Application::enterForeground() {
+    if (!m_inBackground) return;
+    m_inBackground = false;
+    applicationWillEnterForeground();
+}
+
+int Application::run(const RunOptions& options) {
+    initGLContextAttrs();
+    std::unique_ptr<Window> window = Window::create(options.headless, options.windowTitle);
+    if (!window) return 1;
+    m_window = window.get();
+    g_quitSignal = false;
+    std::signal(SIGINT, onQuitSignal);
+    std::signal(SIGTERM, onQuitSignal);
+
+    Director* director = Director::getInstance();
+    if (!applicationDidFinishLaunching()) {
+        log("launch failed");
+        m_window = nullptr;
+        return 1;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    uint64_t frames = 0;
+    while (!g_quitSignal) {
+        Window::Signal s = window->pollEvents();
+        if (s == Window::Signal::Quit) break;
+        if (s == Window::Signal::Background) enterBackground();
+        if (s == Window::Signal::Foreground) enterForeground();
+
+        double interval = director->getAnimationInterval();
+        double dt = interval;
+        if (!options.headless) {
+            // Real time, capped at the frame interval; a long stall counts as at most 0.1 s.
+            auto due = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+            std::this_thread::sleep_until(due);
+            auto now = Clock::now();
+            dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        director->mainLoop(static_cast<float>(dt));
+        window->present();
+        ++frames;
+        if ((options.frames && frames >= options.frames) || director->isEndRequested()) break;
+    }
+
+    if (!options.screenshotPath.empty()) {
+        // Draw the last frame again (nothing changed since) and read it back before it is shown.
+        if (director->getRenderer() && director->getRunningScene())
+            director->getRenderer()->renderScene(director->getRunningScene());
+        if (window->saveScreenshot(options.screenshotPath)) log("screenshot written to %s", options.screenshotPath.c_str());
+    }
+    // Quitting is like a phone killing a backgrounded app: save first.
+    enterBackground();
+    director->reset();
+    director->setRenderer(nullptr);
+    m_window = nullptr;
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    return m_exitCode;
+}
+
+}  // namespace engine

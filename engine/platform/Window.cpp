@@ -1,0 +1,157 @@
+#include "platform/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/Log.h"
+#include "core/Touch.h"
+
+namespace engine {
+
+std::unique_ptr<Window> Window::create(bool headless, const std::string& title) {
+    std::unique_ptr<Window> w(new Window());
+    w->m_headless = headless;
+    Size design = Director::getInstance()->getDesignResolutionSize();
+    if (headless) {
+        // Software rendering into a surface of the design size: no display needed.
+        w->m_surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(design.width), static_cast<int>(design.height),
+                                                      32, SDL_PIXELFORMAT_ARGB8888);
+        if (w->m_surface) w->m_renderer = SDL_CreateSoftwareRenderer(w->m_surface);
+        if (!w->m_renderer) {
+            log("headless view could not be created: %s", SDL_GetError());
+            return nullptr;
+        }
+        w->updateFrameSize();
+        return w;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("no display available (%s); try --headless", SDL_GetError());
+        return nullptr;
+    }
+    // Portrait, as tall as most of the screen allows.
+    SDL_Rect usable{0, 0, 1280, 800};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int height = std::max(480, static_cast<int>(usable.h * 0.9));
+    int width = static_cast<int>(height * design.width / design.height);
+    w->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->m_window) {
+        log("window could not be created: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->m_window, 180, 320);
+    w->m_renderer = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w->m_renderer) w->m_renderer = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->m_renderer) {
+        log("renderer could not be created: %s", SDL_GetError());
+        return nullptr;
+    }
+    w->updateFrameSize();
+    return w;
+}
+
+Window::~Window() {
+    if (m_mouseTouch) m_mouseTouch->release();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+    if (m_window) SDL_DestroyWindow(m_window);
+}
+
+Size Window::getPixelSize() const {
+    int w = 0, h = 0;
+    if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Window::updateFrameSize() {
+    Size s = getPixelSize();
+    Director::getInstance()->setFrameSize(s.width, s.height);
+}
+
+Vec2 Window::toDesign(int x, int y) const {
+    // Mouse positions are in window points; the renderer may have more pixels (high DPI).
+    float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    if (m_window) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        Size px = getPixelSize();
+        fx *= px.width / static_cast<float>(std::max(1, ww));
+        fy *= px.height / static_cast<float>(std::max(1, wh));
+    }
+    return Director::getInstance()->convertFrameToDesign({fx, fy});
+}
+
+Window::Signal Window::pollEvents() {
+    Signal strongest = Signal::None;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        Signal s = handleEvent(event);
+        if (s == Signal::Quit || strongest == Signal::None) strongest = s == Signal::None ? strongest : s;
+        if (strongest == Signal::Quit) break;
+    }
+    return strongest;
+}
+
+Window::Signal Window::handleEvent(const SDL_Event& e) {
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    switch (e.type) {
+        case SDL_QUIT: return Signal::Quit;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); return Signal::None;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST: return Signal::Background;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED: return Signal::Foreground;
+                case SDL_WINDOWEVENT_CLOSE: return Signal::Quit;
+                default: return Signal::None;
+            }
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || m_mouseTouch) return Signal::None;
+            m_mouseTouch = Touch::create(0, toDesign(e.button.x, e.button.y));
+            m_mouseTouch->retain();
+            dispatcher->dispatchTouchEvent(EventTouch::EventCode::Began, m_mouseTouch);
+            return Signal::None;
+        case SDL_MOUSEMOTION:
+            if (!m_mouseTouch) return Signal::None;
+            m_mouseTouch->moveTo(toDesign(e.motion.x, e.motion.y));
+            dispatcher->dispatchTouchEvent(EventTouch::EventCode::Moved, m_mouseTouch);
+            return Signal::None;
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT || !m_mouseTouch) return Signal::None;
+            Touch* t = m_mouseTouch;
+            m_mouseTouch = nullptr;
+            t->moveTo(toDesign(e.button.x, e.button.y));
+            dispatcher->dispatchTouchEvent(EventTouch::EventCode::Ended, t);
+            t->release();
+            return Signal::None;
+        }
+        default: return Signal::None;
+    }
+}
+
+void Window::present() {
+    if (m_window && m_renderer) SDL_RenderPresent(m_renderer);
+}
+
+bool Window::saveScreenshot(const std::string& path) const {
+    if (!m_renderer) return false;
+    Size s = getPixelSize();
+    int w = static_cast<int>(s.width), h = static_cast<int>(s.height);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    bool jpeg = lower.ends_with(".jpg") || lower.ends_with(".jpeg");
+    if (ok) ok = (jpeg ? IMG_SaveJPG(shot, path.c_str(), 90) : IMG_SavePNG(shot, path.c_str())) == 0;
+    if (!ok) log("screenshot %s could not be written: %s", path.c_str(), SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

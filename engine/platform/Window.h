@@ -1,0 +1,53 @@
+// The view: an SDL window (or an off-screen surface when headless) with its SDL renderer.
+// Turns mouse input into the single touch and window state into background/foreground.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/Types.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace engine {
+
+class Touch;
+
+class Window {
+public:
+    enum class Signal { None, Quit, Background, Foreground };
+
+    /// Headless draws into a software surface of the design size; no display is needed.
+    static std::unique_ptr<Window> create(bool headless, const std::string& title);
+    ~Window();
+
+    bool isHeadless() const { return m_headless; }
+    SDL_Renderer* getSDLRenderer() const { return m_renderer; }
+    SDL_Window* getSDLWindow() const { return m_window; }
+    /// Size in pixels of what is drawn into (window or surface).
+    Size getPixelSize() const;
+
+    /// Handles pending input; returns the strongest lifecycle signal seen (Quit wins).
+    Signal pollEvents();
+    /// Shows the frame (window) and keeps it for screenshots.
+    void present();
+    /// Saves the frame shown last; PNG or JPEG by the file's extension.
+    bool saveScreenshot(const std::string& path) const;
+
+private:
+    Window() = default;
+    Signal handleEvent(const SDL_Event& event);
+    void updateFrameSize();
+    Vec2 toDesign(int x, int y) const;
+
+    bool m_headless = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Surface* m_surface = nullptr;
+    Touch* m_mouseTouch = nullptr;
+};
+
+}  // namespace engine

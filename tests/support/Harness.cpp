@@ -1,0 +1,116 @@
+#include "support/Harness.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/Log.h"
+#include "core/Node.h"
+#include "core/Scene.h"
+#include "core/Touch.h"
+
+using namespace engine;
+
+namespace testsupport {
+
+Harness::Harness() {
+    Director* d = Director::getInstance();
+    d->reset();
+    d->setAnimationInterval(kFrame);
+    d->setDesignResolutionSize(960, 1704, ResolutionPolicy::ShowAll);
+    d->setFrameSize(960, 1704);
+}
+
+Harness::~Harness() {
+    if (m_touch) m_touch->release();
+    Director::getInstance()->reset();
+}
+
+void Harness::runScene(Scene* scene) { Director::getInstance()->runWithScene(scene); }
+
+void Harness::advanceFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(static_cast<float>(kFrame));
+}
+
+void Harness::advanceSeconds(double seconds) { advanceFrames(static_cast<int>(std::lround(seconds / kFrame))); }
+
+void Harness::touchDown(const Vec2& p) {
+    if (m_touch) touchUp(m_touch->getLocation());
+    m_touch = Touch::create(m_nextTouchId++, p);
+    m_touch->retain();
+    Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(EventTouch::EventCode::Began, m_touch);
+}
+
+void Harness::touchMove(const Vec2& p) {
+    if (!m_touch) return;
+    m_touch->moveTo(p);
+    Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(EventTouch::EventCode::Moved, m_touch);
+}
+
+void Harness::touchUp(const Vec2& p) {
+    if (!m_touch) return;
+    Touch* t = m_touch;
+    m_touch = nullptr;
+    t->moveTo(p);
+    Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(EventTouch::EventCode::Ended, t);
+    t->release();
+}
+
+void Harness::tap(const Vec2& p) {
+    touchDown(p);
+    advanceFrames(1);
+    touchUp(p);
+}
+
+void Harness::drag(const Vec2& from, const Vec2& to, int steps) {
+    touchDown(from);
+    for (int i = 1; i <= steps; ++i) {
+        advanceFrames(1);
+        touchMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+    }
+    touchUp(to);
+}
+
+Node* Harness::find(const std::string& path) const {
+    Node* node = Director::getInstance()->getRunningScene();
+    std::stringstream ss(path);
+    std::string segment;
+    // "//name" splits into two empty segments and the name: an empty segment means "search deep".
+    bool deep = false;
+    while (node && std::getline(ss, segment, '/')) {
+        if (segment.empty()) {
+            deep = true;
+            continue;
+        }
+        node = deep ? node->findDescendantByName(segment) : node->getChildByName(segment);
+        deep = false;
+    }
+    return node;
+}
+
+LogCapture::LogCapture() { Log::setSink(&LogCapture::sink, this); }
+LogCapture::~LogCapture() { Log::setSink(nullptr, nullptr); }
+void LogCapture::sink(const std::string& line, void* self) { static_cast<LogCapture*>(self)->m_lines.push_back(line); }
+bool LogCapture::contains(const std::string& text) const { return count(text) > 0; }
+size_t LogCapture::count(const std::string& text) const {
+    size_t n = 0;
+    for (const auto& l : m_lines)
+        if (l.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+TempDir::TempDir() {
+    std::string templ = (std::filesystem::temp_directory_path() / "pelto-test-XXXXXX").string();
+    char* made = mkdtemp(templ.data());
+    m_path = made ? std::string(made) + "/" : std::string("/tmp/");
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (m_path != "/tmp/") std::filesystem::remove_all(m_path, ec);
+}
+
+}  // namespace testsupport

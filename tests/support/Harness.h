@@ -1,0 +1,75 @@
+// Headless harness: a fresh Director per test, exact 1/60 s frames, touches at design coordinates.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/Types.h"
+
+namespace engine {
+class Node;
+class Scene;
+class Touch;
+}  // namespace engine
+
+namespace testsupport {
+
+class Harness {
+public:
+    /// Resets the Director (no scene, no listeners, no actions), design size 960 × 1704.
+    Harness();
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void runScene(engine::Scene* scene);
+    void advanceFrames(int frames);
+    /// Whole frames: 2.5 s is exactly 150 frames.
+    void advanceSeconds(double seconds);
+
+    void touchDown(const engine::Vec2& p);
+    void touchMove(const engine::Vec2& p);
+    void touchUp(const engine::Vec2& p);
+    /// Down, one frame, up.
+    void tap(const engine::Vec2& p);
+    /// Down at from, `steps` moves (a frame each) to `to`, then up.
+    void drag(const engine::Vec2& from, const engine::Vec2& to, int steps = 10);
+
+    /// A node by a path of names from the running scene: "layer/button"; a segment starting with
+    /// "//" searches the subtree.
+    engine::Node* find(const std::string& path) const;
+
+private:
+    engine::Touch* m_touch = nullptr;
+    int m_nextTouchId = 0;
+};
+
+/// Collects every log line while alive.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    const std::vector<std::string>& lines() const { return m_lines; }
+    bool contains(const std::string& text) const;
+    size_t count(const std::string& text) const;
+    void clear() { m_lines.clear(); }
+
+private:
+    static void sink(const std::string& line, void* self);
+    std::vector<std::string> m_lines;
+};
+
+/// A fresh empty folder under /tmp, removed on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace testsupport
