@@ -1,0 +1,14 @@
+// Number texts for labels.
+#pragma once
+
+#include <string>
+
+namespace MLUtil {
+
+class StringUtil {
+public:
+    /// The decimal value right-aligned in at least `width` characters, "0"-filled (never cut).
+    static std::string zeroPadNumber(int value, int width);
+};
+
+}  // namespace MLUtil

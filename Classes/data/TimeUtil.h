@@ -1,0 +1,29 @@
+// Date texts from master data and the device clock, and the one-shot check of that clock.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace MLUtil {
+
+class TimeUtil {
+public:
+    static time_t getNow();
+    /// "%Y-%m-%d %H:%M:%S" read as local time without daylight saving; 0 when it does not match.
+    static time_t convertDate(const std::string& text);
+    /// start <= now <= end, both bounds inclusive.
+    static bool isDuringTheTerm(const std::string& start, const std::string& end);
+    static bool isDuringTheTerm(const std::string& start, const std::string& end, time_t now);
+    /// Month (no leading zero), monthText, two-digit day, dayText, in local time.
+    static std::string convertDateToMonthDay(time_t time, const std::string& monthText, const std::string& dayText);
+
+    /// Asks the time server at `url` (2-second connect timeout) and reports on the main thread
+    /// whether the device clock is within a minute of it; `onResult(false)` when it cannot tell.
+    static void verifyTime(const std::string& url, std::function<void(bool)> onResult);
+    /// The verdict on one answer of the time server ({"serverTime": seconds}), logged as it goes.
+    static bool isClockCorrect(bool succeeded, const std::vector<char>& body, time_t now);
+};
+
+}  // namespace MLUtil

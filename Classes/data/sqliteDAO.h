@@ -1,0 +1,88 @@
+// The one access class of the database "pelto.db": creating, migrating, writing and reading a
+// table. Every operation opens its own keyed connection and closes it before returning.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class SqliteConnection;
+struct sqlite3_stmt;
+
+class sqliteDAO {
+public:
+    /// Table kinds of the registry, in start-up creation order.
+    enum kTable {
+        kCharacter, kStage, kStageEvent, kArea, kAreaUnlock, kGacha, kRanking, kRankingPresent,
+        kRankingLoopReward, kGirl, kJammer, kJammerSerif, kSerif, kParameter, kWord, kLocalPush,
+        kBannerImage, kBanner, kTiled, kTiledEvent, kUserCharacter, kUserGirl, kUserStage,
+        kUserStageEvent, kUserData, kUserRanking, kUserConfig, kVersionMaster, kTableCount
+    };
+    /// One row: column name → value as text (NULL reads as "").
+    using Row = std::map<std::string, std::string>;
+    using Rows = std::vector<Row>;
+    /// Rows of texts as the master import hands them over.
+    using TextTable = std::vector<std::vector<std::string>>;
+
+    /// Sets dbPath to the writable folder + "pelto.db".
+    sqliteDAO();
+
+    std::string dbPath;
+    std::string tableName;
+    /// Element 0 is the key column.
+    std::vector<std::string> columnNames;
+    /// SQL type text per column, parallel to columnNames.
+    std::vector<std::string> columnTypes;
+
+    /// Opens dbPath and applies the passphrase; 0 on success, else the failing result code.
+    int sqliteOpen(SqliteConnection& db) const;
+    bool existTable(SqliteConnection& db) const;
+    /// Creates the table, or migrates it by appending missing columns; 0 also when it exists.
+    int createTable();
+    /// Adds the listed columns the stored table lacks; false when the counts already match.
+    bool isLackingForColumns(SqliteConnection& db);
+    int alterTable(int index);
+    int dropTable();
+
+    int insertDataBySentence(const std::string& columns, const std::string& values);
+    int replaceBySentence(const std::string& columns, const std::string& values);
+    int updateBySentence(const std::string& assignments, const std::string& condition);
+    int deleteBySentence(const std::string& condition);
+
+    int countAlldata();
+    Row getDataById(int id);
+    std::string getOneDataById(int id, const std::string& column);
+    Rows getDataBySentence(const std::string& condition, int limit);
+    /// Values are quoted and escaped, so any value text stays a value.
+    Rows getDataByCondition(const std::map<std::string, std::string>& condition);
+    Rows getAllData();
+
+    /// Inserts all rows in one transaction; 0 on success, 1 (everything rolled back) on failure.
+    int insertParseData(const TextTable& rows);
+    /// Drops, re-creates and fills the table in one transaction; on any failure the previous
+    /// table and its rows stay as they were. 0 on success, 1 on failure.
+    int replaceTable(const TextTable& rows);
+    /// Takes the name and the columns of a downloaded structure (row 0 names, row 1 types).
+    /// Returns false, leaving the columns empty, when a type text is not a plain column type.
+    bool initParam(const std::string& name, const TextTable& structure);
+    void insertFromPlist(const std::string& path);
+
+    std::string getDBPath() const { return dbPath; }
+    static void dumpRecord(const Row& row, const std::string& title);
+    static void dumpTable(const Rows& rows, const std::string& title);
+
+    /// The plain instance of a table kind, created on first request and kept for the process.
+    static sqliteDAO* getInstance(kTable kind);
+
+private:
+    int createTableOn(SqliteConnection& db);
+    int dropTableOn(SqliteConnection& db);
+    int insertRowsOn(SqliteConnection& db, const TextTable& rows);
+    int bindRow(sqlite3_stmt* stmt, const std::vector<std::string>& row, size_t width) const;
+    int executeWrite(const std::string& sql);
+    int executeOne(SqliteConnection& db, const std::string& sql, std::string& error);
+    Rows readRows(const std::string& sql, size_t maxRows);
+    std::string createStatement() const;
+    std::string alterStatement(size_t index) const;
+    std::string quotedTable() const;
+};

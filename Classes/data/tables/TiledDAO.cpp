@@ -1,0 +1,6 @@
+#include "data/tables/TiledDAO.h"
+
+void TiledDAO::initParam() {
+    setColumns("tiled", "id, tmx",
+               {ColumnType::kPK, ColumnType::kText});
+}

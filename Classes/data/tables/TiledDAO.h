@@ -1,0 +1,9 @@
+// The "tiled" table.
+#pragma once
+
+#include "data/tables/TableDAO.h"
+
+class TiledDAO : public TableDAO<TiledDAO> {
+public:
+    void initParam() override;
+};

@@ -1,0 +1,6 @@
+#include "data/tables/UserStageDAO.h"
+
+void UserStageDAO::initParam() {
+    setColumns("user_stage", "id",
+               {ColumnType::kPK});
+}

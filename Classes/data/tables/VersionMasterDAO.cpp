@@ -1,0 +1,6 @@
+#include "data/tables/VersionMasterDAO.h"
+
+void VersionMasterDAO::initParam() {
+    setColumns("version_master", "id, versionNumber",
+               {ColumnType::kPK, ColumnType::kInt});
+}

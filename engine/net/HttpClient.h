@@ -1,0 +1,66 @@
+// Runs HTTP(S) and file GET requests on a worker thread and hands each completion to the main
+// thread. Requests run one after another, in the order they were sent.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "net/HttpRequest.h"
+#include "net/HttpResponse.h"
+
+namespace engine {
+
+class HttpClient {
+public:
+    /// Hands a completion to the main thread. The default posts to the Director's scheduler.
+    using Delivery = std::function<void(std::function<void()>)>;
+
+    /// The client the game uses; lives until the process exits.
+    static HttpClient* getInstance();
+
+    explicit HttpClient(Delivery delivery = {});
+    /// Stops the worker (aborting a running transfer) and waits for it. Completions not yet run
+    /// on the main thread are dropped: no callback ever runs after its client is gone.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    /// Queues the request; its callback runs on the main thread once it is done.
+    void send(std::shared_ptr<HttpRequest> request);
+
+    /// Seconds allowed for connecting (0: libcurl's own default). Applies to requests sent later.
+    void setTimeoutForConnect(int seconds) { m_connectTimeout = seconds; }
+    int getTimeoutForConnect() const { return m_connectTimeout; }
+    /// Seconds allowed for the whole transfer (0: no limit).
+    void setTimeoutForRead(int seconds) { m_readTimeout = seconds; }
+    int getTimeoutForRead() const { return m_readTimeout; }
+
+private:
+    struct Job {
+        std::shared_ptr<HttpRequest> request;
+        int connectTimeout;
+        int readTimeout;
+    };
+
+    void workerLoop();
+    std::shared_ptr<HttpResponse> perform(const Job& job) const;
+    void deliver(std::shared_ptr<HttpResponse> response);
+
+    Delivery m_delivery;
+    std::atomic<int> m_connectTimeout{30};
+    std::atomic<int> m_readTimeout{60};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    std::atomic<bool> m_stopping{false};
+    // Completions hold a weak reference: once the client is gone they do nothing.
+    std::shared_ptr<HttpClient*> m_alive;
+    std::thread m_worker;
+};
+
+}  // namespace engine
