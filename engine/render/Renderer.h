@@ -1,15 +1,79 @@
-// Draws a scene's node tree into the current target. (Minimal until the drawing work lands.)
+// Renderer: draws a scene's node tree through an SDL renderer (a window's, or a software one
+// over a surface when headless or off-screen). Nodes hand it triangles in world (design)
+// coordinates; it maps them to pixels and batches runs that share a texture and blend mode.
 #pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Types.h"
+
+struct SDL_Renderer;
 
 namespace engine {
 
+class Node;
 class Scene;
+class Texture2D;
+
+enum class BlendMode { Alpha, Additive };
+
+/// One corner of a triangle: world position, texture coordinate (0–1) and colour.
+struct RenderVertex {
+    Vec2 position;
+    Vec2 uv;
+    Color4B color;
+};
 
 class Renderer {
 public:
-    virtual ~Renderer() = default;
-    /// Clears the target and draws the scene's tree in visit order.
+    /// Draws through `sdl` (not owned; it must outlive this Renderer).
+    explicit Renderer(SDL_Renderer* sdl);
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* getSDLRenderer() const { return m_sdl; }
+
+    /// Clears the target to black and draws the scene's tree in visit order, the design area
+    /// scaled show-all into the target with the Director's view scale and offset.
     virtual void renderScene(Scene* scene);
+
+    /// Maps world coordinates to target pixels for what follows (y flipped).
+    void setViewTransform(const AffineTransform& worldToPixels) { m_view = worldToPixels; }
+    const AffineTransform& getViewTransform() const { return m_view; }
+    /// The world → pixel mapping of the Director's design area in its frame (show-all, y flipped).
+    static AffineTransform designViewTransform();
+    /// Design units at scale 1 into a picture `height` pixels tall (off-screen pictures).
+    static AffineTransform pictureViewTransform(float height);
+
+    void clear(const Color4B& color);
+    /// Textured triangles (`texture` null: plain colour). Indices refer to `vertices`.
+    void drawTriangles(Texture2D* texture, BlendMode blend, const RenderVertex* vertices, size_t vertexCount,
+                       const int* indices, size_t indexCount);
+    /// A textured quad; corners in order bottom-left, bottom-right, top-right, top-left, with
+    /// their texture coordinates in the same order.
+    void drawQuad(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4], const Color4B& color);
+    /// A convex or simple (non-self-intersecting) polygon filled with one colour.
+    void drawPolygon(const Vec2* points, size_t count, const Color4B& color);
+    /// Sends what is batched to SDL. Called before reading pixels and at the end of a scene.
+    void flush();
+
+    /// Triangles and SDL draw calls since the last renderScene (for tests and benchmarks).
+    size_t getDrawCallCount() const { return m_drawCalls; }
+
+private:
+    void beginBatch(Texture2D* texture, BlendMode blend);
+
+    SDL_Renderer* m_sdl;
+    AffineTransform m_view;
+    Texture2D* m_batchTexture = nullptr;
+    BlendMode m_batchBlend = BlendMode::Alpha;
+    std::vector<float> m_xy;
+    std::vector<float> m_uv;
+    std::vector<uint32_t> m_colors;
+    std::vector<int> m_indices;
+    size_t m_drawCalls = 0;
 };
 
 }  // namespace engine
