@@ -314,13 +314,14 @@ def gossip(s, c):
 
 def serif(s, words, c, tail_left=True):
     edge = shade(c, -0.1)
-    body = [rect(6, 6, 138, 58, 26), poly([(30, 58), (22, 76), (48, 60)] if tail_left else [(102, 58), (128, 76), (120, 58)])]
+    body = [rect(6, 6, 188, 60, 28), poly([(36, 60), (26, 80), (60, 62)] if tail_left else [(140, 60), (174, 80), (164, 60)])]
     s.add(g(body, fill=edge, **line(LW * 2 + 2, edge)), g(body, fill="#FFFFFF", **line(LW * 2 - 4, "#FFFFFF")))
-    size = 26 if len(words) <= 5 else (22 if len(words) <= 7 else 18)
-    s.add(text(75, 35 + size * 0.36, words, size, fill=shade(c, -0.35)))
+    # Sized to fit one line; never below 22 units (readable at phone size).
+    size = max(22.0, min(30.0, 168.0 / len(words)))
+    s.add(text(100, 36 + size * 0.36, words, size, fill=shade(c, -0.35)))
 
 
-LINES = {"serif_a_": "ざんねーん！", "serif_b_": "ここは通さないわよ", "serif_c_": "むんっ！", "serif_d_": "びくともしないぞ"}
+LINES = {"serif_a_": "ざんねーん！", "serif_b_": "通さないわよ！", "serif_c_": "むんっ！", "serif_d_": "びくともしないぞ"}
 
 for n, c in AREA.items():
     add(None, 120, 182, "hairy-legged tough guy obstacle, area colour %d (layout sprite \"gimmick_SUNEGE\")" % n, "obstacles",
@@ -328,5 +329,5 @@ for n, c in AREA.items():
     add("images/obs_gossip%02d.png" % n, 120, 182, "gossiping lady obstacle, area colour %d (layout sprite \"gimmick_selif_Girl\")" % n, "obstacles",
         lambda s, c=c: gossip(s, c), scale=2, anchor=(0.5, 0.5))
     for key, words in LINES.items():
-        add("images/%s%02d.png" % (key, n), 150, 80, "speech line \"%s\", area colour %d (\"gimmick_selif_Girl_A01_1\")" % (words, n), "obstacles",
+        add("images/%s%02d.png" % (key, n), 200, 84, "speech line \"%s\", area colour %d (\"gimmick_selif_Girl_A01_1\")" % (words, n), "obstacles",
             lambda s, w=words, c=c, k=key: serif(s, w, c, k in ("serif_a_", "serif_b_")), scale=2, anchor=(0.5, 0.5))
