@@ -19,14 +19,14 @@ def table(items):
             sheets.setdefault(it.sheet, []).append(it)
             continue
         w, h = it.px
-        scale = "1" if it.scale == 1 else "1/%g" % it.scale
+        scale = "%g" % (1.0 / it.scale)
         rows.append("| res/%s | %d × %d | %s | %s | %s |" % (it.out, w, h, scale, _anchor(it), it.used))
     for sheet, frames in sorted(sheets.items()):
         rows += ["", "Sheet **res/%s** (texture res/%s.png):" % (sheet, sheet[:-6]), "",
                  "| frame | pixels | shown at | anchor | used for |", "|---|---|---|---|---|"]
         for it in sorted(frames, key=lambda i: i.frame):
             w, h = it.px
-            scale = "1" if it.scale == 1 else "1/%g" % it.scale
+            scale = "%g" % (1.0 / it.scale)
             rows.append("| %s | %d × %d | %s | %s | %s |" % (it.frame, w, h, scale, _anchor(it), it.used))
     return "\n".join(rows)
 
