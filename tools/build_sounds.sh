@@ -77,7 +77,7 @@ buildEffect() {
     while read -r key rest || [[ -n $key ]]; do
         case $key in
             ''|\#*) ;;
-            use) ;;
+            use|loop) ;;   # documentation; "loop" is also read by the checks
             length) length=$rest ;;
             level) level=$rest ;;
             layer) layers+=("$rest") ;;
@@ -178,7 +178,8 @@ buildTune() {
 buildOne() {
     local name=$1
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/pelto-snd.XXXXXX")
-    trap 'rm -rf "$WORK"' EXIT
+    # KEEP_WORK=1 keeps the intermediate WAVs (layers, voices, mix) for a look.
+    if [[ -n ${KEEP_WORK:-} ]]; then echo "$name: work files in $WORK"; else trap 'rm -rf "$WORK"' EXIT; fi
     if [[ -f $SRC/se/$name.sfx ]]; then
         buildEffect "$name" "$WORK"
     elif [[ -f $SRC/bgm/$name.tune ]]; then

@@ -8,72 +8,89 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 SRC=$ROOT/assets/sounds
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
 OUT=$ROOT/res/snd
 RATE=44100
-# Decoders add the MP3 encoder delay and frame padding (under 0.06 s here).
-SLACK=0.08
 bad=0
 
 complain() { echo "  FAIL $*"; bad=1; }
 
-statVal() { awk -v k="$2" 'index($0, k) == 1 { print $(NF); exit }' "$1"; }
-
-# Overall column of one `sox stats` line.
-statsVal() { awk -v k="$2" 'index($0, k) == 1 { print $4; exit }' "$1"; }
-
 # RMS (dB) of a window of a decoded file: rmsDb FILE START LENGTH
 rmsDb() { sox "$1" -n trim "$2" "$3" stats 2>&1 | awk '/^RMS lev dB/ { print $4 }'; }
 
-expectedLength() {
+# Length in samples the recipe asks for.
+expectedSamples() {
     local name=$1
     if [[ -f $SRC/se/$name.sfx ]]; then
-        awk '$1 == "length" { print $2 }' "$SRC/se/$name.sfx"
+        awk -v rate=$RATE '$1 == "length" { printf "%d", $2 * rate + 0.5 }' "$SRC/se/$name.sfx"
     else
-        awk -v rate=$RATE -f "$ROOT/tools/sounds/tune.awk" "$SRC/bgm/$name.tune" |
-            awk -F'\t' -v rate=$RATE '$1 == "H" { printf "%.3f", $2 / rate }'
+        awk -v rate=$RATE -f "$ROOT/tools/sounds/tune.awk" "$SRC/bgm/$name.tune" | awk -F'\t' '$1 == "H" { print $2 }'
     fi
 }
 
+# sox (libmad) proves the file decodes; lame's decoder honours the encoder
+# delay and padding written in the LAME tag, as a gapless player does, so its
+# output has the exact length and the true loop point.
 checkOne() {
-    local kind=$1 name=$2 mp3=$OUT/$1/$2.mp3 tmp want got pk rmspk
+    local kind=$1 name=$2 mp3=$OUT/$1/$2.mp3 wav=$TMP/$2.wav want got pk loud
     [[ -f $mp3 ]] || { complain "$kind/$name.mp3 missing"; return; }
-    tmp=$(mktemp)
-    if ! sox "$mp3" -n stat stats >"$tmp" 2>&1; then
-        complain "$name does not decode"; cat "$tmp"; rm -f "$tmp"; return
+    if ! sox "$mp3" -n stat 2>"$TMP/err" || ! lame --quiet --decode "$mp3" "$wav" 2>>"$TMP/err"; then
+        complain "$name does not decode"; cat "$TMP/err"; return
     fi
-    want=$(expectedLength "$name")
-    got=$(statVal "$tmp" "Length (seconds):")
-    pk=$(statsVal "$tmp" "Pk lev dB")
-    rmspk=$(sox "$mp3" -t dat - | awk -v rate=$RATE -f "$ROOT/tools/sounds/loudness.awk")
-    printf '%-20s %8.3f s (recipe %6.3f)  peak %6s dB  loudest 50ms %6s dB  %6s kB\n' \
-        "$name" "$got" "$want" "$pk" "$rmspk" "$(( $(stat -c %s "$mp3") / 1024 ))"
-    awk -v g="$got" -v w="$want" -v s=$SLACK 'BEGIN { exit !(g >= w && g <= w + s) }' ||
-        complain "$name lasts $got s, recipe says $want s"
-    awk -v p="$pk" 'BEGIN { exit !(p < -0.1) }' || complain "$name peaks at $pk dB (clipping)"
-    awk -v r="$rmspk" 'BEGIN { exit !(r > -30) }' || complain "$name is (nearly) silent: $rmspk dB"
-    if [[ $kind == bgm ]]; then checkLoop "$name" "$mp3" "$got"; else echo "$rmspk" >>"$LOUDNESS"; fi
-    rm -f "$tmp"
+    want=$(expectedSamples "$name")
+    got=$(soxi -s "$wav")
+    pk=$(sox "$wav" -n stats 2>&1 | awk '/^Pk lev dB/ { print $4 }')
+    loud=$(sox "$wav" -t dat - | awk -v rate=$RATE -f "$ROOT/tools/sounds/loudness.awk")
+    printf '%-20s %7.3f s  peak %6s dB  loudest 50 ms %6s dB  %4d kB\n' \
+        "$name" "$(awk -v n="$got" -v r=$RATE 'BEGIN { print n / r }')" "$pk" "$loud" "$(( $(stat -c %s "$mp3") / 1024 ))"
+    ((got == want)) || complain "$name is $got samples long, the recipe says $want"
+    awk -v p="$pk" 'BEGIN { exit !(p + 0 < -0.1) }' || complain "$name peaks at $pk dB (clipping)"
+    awk -v r="$loud" 'BEGIN { exit !(r + 0 > -30) }' || complain "$name is (nearly) silent: $loud dB"
+    if [[ $kind == bgm ]]; then
+        checkLoop "$name" "$wav" "$got"
+    else
+        checkEffectLoop "$name" "$wav" "$got"
+        echo "$loud" >>"$LOUDNESS"
+    fi
 }
 
-# The loop point: both ends fade to near silence (no click even where the
-# player does not trim the encoder padding), and the music just before the end
-# is about as loud as just after the start (no jump when it wraps).
+# Largest step between the last and the first sample (any channel): a click
+# when the sound restarts shows up as a big step.
+seamStep() {
+    local wav=$1 n=$2
+    { sox "$wav" -t dat - trim "$((n - 1))s" 1s; sox "$wav" -t dat - trim 0 1s; } |
+        awk '/^;/ { next }
+             { for (i = 2; i <= NF; i++) { if (i in seen) { d = $i - seen[i]; if (d < 0) d = -d; if (d > m) m = d } seen[i] = $i } }
+             END { printf "%.5f", m }'
+}
+
+# The loop point: the step from the last sample back to the first is tiny (no
+# click; both ends fade over a few milliseconds, so this holds even for a
+# player that does not trim the encoder padding), and the music on both sides
+# of it is about as loud (no jump when it wraps).
 checkLoop() {
-    local name=$1 mp3=$2 len=$3 head tail before after
-    head=$(rmsDb "$mp3" 0 0.002)
-    tail=$(rmsDb "$mp3" "=$(awk -v l="$len" 'BEGIN { print l - 0.002 }')" 0.002)
-    after=$(rmsDb "$mp3" 0.05 0.5)
-    before=$(rmsDb "$mp3" "=$(awk -v l="$len" 'BEGIN { print l - 0.6 }')" 0.5)
-    printf '%-20s loop point: first 2 ms %s dB, last 2 ms %s dB; 0.5 s after start %s dB, before end %s dB\n' \
-        "" "$head" "$tail" "$after" "$before"
-    awk -v h="$head" -v t="$tail" 'BEGIN { exit !((h == "-inf" || h < -45) && (t == "-inf" || t < -45)) }' ||
-        complain "$name is not quiet at the loop point"
+    local name=$1 wav=$2 n=$3 seam before after
+    seam=$(seamStep "$wav" "$n")
+    after=$(rmsDb "$wav" 0 2)
+    before=$(rmsDb "$wav" "$((n - RATE * 2))s" 2)
+    printf '%-20s loop point: step last->first sample %s; 2 s after start / before end %s / %s dB\n' \
+        "" "$seam" "$after" "$before"
+    awk -v s="$seam" 'BEGIN { exit !(s < 0.01) }' || complain "$name clicks at the loop point (step $seam)"
     awk -v a="$after" -v b="$before" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d < 6) }' ||
         complain "$name jumps in loudness across the loop point"
 }
 
-LOUDNESS=$(mktemp)
-trap 'rm -f "$LOUDNESS"' EXIT
+# An effect marked "loop" (played looping by the game) must restart without a click.
+checkEffectLoop() {
+    local name=$1 wav=$2 n=$3 seam
+    grep -q '^loop\b' "$SRC/se/$name.sfx" || return 0
+    seam=$(seamStep "$wav" "$n")
+    printf '%-20s loops: step last->first sample %s\n' "" "$seam"
+    awk -v s="$seam" 'BEGIN { exit !(s < 0.01) }' || complain "$name clicks when it loops (step $seam)"
+}
+
+LOUDNESS=$TMP/loudness
 set +f
 for f in "$SRC"/se/*.sfx "$SRC"/bgm/*.tune; do
     n=${f##*/}; n=${n%.*}

@@ -58,7 +58,7 @@ function tokenWhat(tok, isDrum,    parts, n, i, out) {
 }
 
 function parseVoice(    head, synth, fx, segs, n, kv, kvp, i, name, k, v) {
-    n = split(restAfter(0), segs, ":")
+    n = split(restAfter(0), segs, /[ \t]+:([ \t]+|$)/)
     if (n < 2) { fail("voice needs ': <synth>'") }
     head = trim(segs[1]); synth = trim(segs[2]); fx = (n >= 3) ? trim(segs[3]) : ""
     n = split(head, kv, /[ \t]+/)
