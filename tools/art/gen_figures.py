@@ -182,9 +182,9 @@ def girl_head(s, c):
     if c["style"] == "long":
         back += [rect(10, 40, 68, 42, 16)]
     if c["style"] == "pony":
-        back += [ellipse(80, 46, 10, 22, transform="rotate(-20 80 46)")]
+        back += [ellipse(74, 50, 9, 20, transform="rotate(-20 74 50)")]
     if c["style"] == "twin":
-        back += [ellipse(8, 58, 10, 18), ellipse(80, 58, 10, 18)]
+        back += [ellipse(12, 58, 9, 17), ellipse(76, 58, 9, 17)]
     if c["style"] == "bob":
         back += [rect(10, 40, 68, 30, 14)]
     parts = [outlined(back, hair), face_base(s, 44, 50, 28, 25)]
@@ -195,10 +195,10 @@ def girl_head(s, c):
     if acc == "ribbon":
         parts.append(outlined([path("M62,18 L74,10 L76,26 Z"), path("M62,18 L52,8 L50,24 Z"), circle(62, 18, 4)], s.soft("rose", 0.3, -0.1), LW_DETAIL))
     if acc == "hat":
-        parts.append(outlined([ellipse(44, 16, 44, 9), path("M24,16 Q26,-4 44,-2 Q62,-4 64,16 Z")], s.soft("#F6D48A", 0.3, -0.1)))
-        parts.append(rect(24, 8, 40, 6, 2, fill=P["aqua"]))
+        parts.append(outlined([ellipse(44, 22, 38, 8), path("M25,22 Q27,6 44,6 Q61,6 63,22 Z")], s.soft("#F6D48A", 0.3, -0.1)))
+        parts.append(rect(26, 14, 36, 6, 2, fill=P["aqua"]))
     if acc == "beret":
-        parts.append(outlined([ellipse(36, 14, 26, 11, transform="rotate(-12 36 14)"), circle(30, 3, 3)], s.soft("cherry", 0.3, -0.1)))
+        parts.append(outlined([ellipse(38, 19, 25, 10, transform="rotate(-12 38 19)"), circle(32, 9, 3)], s.soft("cherry", 0.3, -0.1)))
     if acc == "star":
         parts.append(outlined([path(round_poly_d(star_pts(66, 22, 9, 4), 1.5))], P["lemon"], LW_DETAIL))
     s.add(parts)
