@@ -1,0 +1,70 @@
+#include "render/Texture2D.h"
+
+#include <SDL.h>
+
+#include <set>
+
+#include "core/Log.h"
+
+namespace engine {
+namespace {
+// Every live texture, so a dying renderer can take its device copies with it.
+std::set<Texture2D*>& liveTextures() {
+    static std::set<Texture2D*> textures;
+    return textures;
+}
+}  // namespace
+
+Texture2D::Texture2D() { liveTextures().insert(this); }
+
+Texture2D::~Texture2D() {
+    dropDeviceTexture();
+    liveTextures().erase(this);
+}
+
+bool Texture2D::initWithImage(Image* image) {
+    if (!image || !image->isValid()) return false;
+    return initWithSurface(SurfacePtr(SDL_DuplicateSurface(image->getSurface())));
+}
+
+bool Texture2D::initWithSurface(SurfacePtr surface) {
+    if (!surface) return false;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32)
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!surface) return false;
+    m_surface = std::move(surface);
+    m_width = m_surface->w;
+    m_height = m_surface->h;
+    m_pixelsChanged = true;
+    return true;
+}
+
+void Texture2D::dropDeviceTexture() {
+    if (m_device) SDL_DestroyTexture(m_device);
+    m_device = nullptr;
+    m_deviceOwner = nullptr;
+}
+
+SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer) {
+    if (!renderer || !m_surface) return nullptr;
+    if (m_device && m_deviceOwner == renderer && !m_pixelsChanged) return m_device;
+    // One device copy at a time: a texture drawn by another renderer moves there.
+    dropDeviceTexture();
+    m_device = SDL_CreateTextureFromSurface(renderer, m_surface.get());
+    if (!m_device) {
+        log("texture could not be uploaded: %s", SDL_GetError());
+        return nullptr;
+    }
+    m_deviceOwner = renderer;
+    m_pixelsChanged = false;
+    SDL_SetTextureBlendMode(m_device, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(m_device, m_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return m_device;
+}
+
+void Texture2D::releaseDeviceTextures(SDL_Renderer* renderer) {
+    for (Texture2D* t : liveTextures())
+        if (t->m_deviceOwner == renderer) t->dropDeviceTexture();
+}
+
+}  // namespace engine
