@@ -1,38 +1,100 @@
 #include "data/SqliteConnection.h"
 
+#include <sys/stat.h>
+
+#include <map>
+#include <mutex>
+
 #include "core/Log.h"
 
 namespace {
 // The codec takes a key of exactly this many bytes.
 constexpr size_t kPassphraseLength = 8;
+
+// One keyed handle per file path. The file's identity is kept too: a file that was removed or
+// replaced since gets a fresh handle instead of one that points at the old file.
+struct KeptHandle {
+    sqlite3* db = nullptr;
+    std::string passphrase;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+class HandleCache {
+public:
+    ~HandleCache() { closeAll(); }
+    std::mutex mutex;
+    std::map<std::string, KeptHandle> handles;
+    void closeAll() {
+        for (auto& [path, kept] : handles) sqlite3_close_v2(kept.db);
+        handles.clear();
+    }
+};
+
+HandleCache& cache() {
+    static HandleCache instance;
+    return instance;
 }
 
-SqliteConnection::~SqliteConnection() { close(); }
-
-void SqliteConnection::close() {
-    if (m_db) sqlite3_close(m_db);
-    m_db = nullptr;
+bool fileIdentity(const std::string& path, dev_t& device, ino_t& inode) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return false;
+    device = info.st_dev;
+    inode = info.st_ino;
+    return true;
 }
+
+int openKeyed(const std::string& path, const std::string& passphrase, sqlite3*& db) {
+    int rc = sqlite3_open(path.c_str(), &db);
+    if (rc == SQLITE_OK) rc = sqlite3_key(db, passphrase.data(), static_cast<int>(kPassphraseLength));
+    // The codec only notices a wrong key on the first page read, so read one now.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return rc;
+    engine::log("データベースを開けません : %d , 原因：%s", rc, db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close_v2(db);
+    db = nullptr;
+    return rc;
+}
+}  // namespace
 
 int SqliteConnection::open(const std::string& path, const std::string& passphrase) {
-    close();
+    m_db = nullptr;
     // Without a key the codec would write the player's data in clear: refuse instead.
     if (passphrase.size() != kPassphraseLength) {
         engine::log("データベースの鍵が設定されていません");
         return SQLITE_AUTH;
     }
-    int rc = sqlite3_open(path.c_str(), &m_db);
-    if (rc == SQLITE_OK) rc = sqlite3_key(m_db, passphrase.data(), static_cast<int>(kPassphraseLength));
-    // The codec only notices a wrong key on the first page read, so read one now.
-    if (rc == SQLITE_OK) rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        engine::log("データベースを開けません : %d , 原因：%s", rc, errorText());
-        close();
+    HandleCache& kept = cache();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool exists = fileIdentity(path, device, inode);
+    auto it = kept.handles.find(path);
+    if (it != kept.handles.end()) {
+        const KeptHandle& h = it->second;
+        if (exists && h.passphrase == passphrase && h.device == device && h.inode == inode) {
+            m_db = h.db;
+            return SQLITE_OK;
+        }
+        sqlite3_close_v2(h.db);
+        kept.handles.erase(it);
     }
-    return rc;
+    sqlite3* db = nullptr;
+    int rc = openKeyed(path, passphrase, db);
+    if (rc != SQLITE_OK) return rc;
+    fileIdentity(path, device, inode);
+    kept.handles[path] = KeptHandle{db, passphrase, device, inode};
+    m_db = db;
+    return SQLITE_OK;
 }
 
 int SqliteConnection::exec(const char* sql) {
     if (!m_db) return SQLITE_MISUSE;
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+}
+
+void SqliteConnection::closeAll() {
+    HandleCache& kept = cache();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    kept.closeAll();
 }

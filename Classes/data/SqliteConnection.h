@@ -1,4 +1,6 @@
-// One open, keyed connection to the encrypted database; closed when the object goes.
+// A keyed connection to the encrypted database. Keying runs the codec's key derivation, which
+// is slow by design, so the keyed handle of a file is kept and shared by later connections as
+// long as the same file is opened with the same passphrase.
 #pragma once
 
 #include <sqlcipher/sqlite3.h>
@@ -8,12 +10,12 @@
 class SqliteConnection {
 public:
     SqliteConnection() = default;
-    ~SqliteConnection();
+    ~SqliteConnection() = default;
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     /// Opens (creating if absent) and keys the file, then proves the key by reading the schema.
-    /// Returns 0 on success; on failure the connection is closed and the result code returned.
+    /// Returns 0 on success; on failure the result code, with one log line.
     int open(const std::string& path, const std::string& passphrase);
     sqlite3* get() const { return m_db; }
     const char* errorText() const { return m_db ? sqlite3_errmsg(m_db) : "not open"; }
@@ -21,8 +23,9 @@ public:
     /// Runs one statement of the game's own making, without rows (BEGIN, COMMIT, ROLLBACK, …).
     int exec(const char* sql);
 
-private:
-    void close();
+    /// Closes every kept handle (the next open keys the file again).
+    static void closeAll();
 
+private:
     sqlite3* m_db = nullptr;
 };

@@ -77,11 +77,16 @@ bool sqliteDAO::existTable(SqliteConnection& db) const {
 
 // Runs one statement built here; on failure `error` holds the database's reason.
 int sqliteDAO::executeOne(SqliteConnection& db, const std::string& sql, std::string& error) {
-    SqliteStatement stmt;
-    int rc = stmt.prepare(db.get(), sql);
-    if (rc == SQLITE_OK) rc = stmt.run();
-    if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    error = rc == SQLITE_OK ? sqlite3_errmsg(db.get()) : stmt.errorText(db.get());
+    int rc = SQLITE_OK;
+    {
+        SqliteStatement stmt;
+        rc = stmt.prepare(db.get(), sql);
+        if (rc == SQLITE_OK) rc = stmt.run();
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        if (rc != SQLITE_OK) error = stmt.errorText(db.get());
+    }
+    // Read once the statement is finalised, as the log lines always showed it.
+    if (rc == SQLITE_OK) error = sqlite3_errmsg(db.get());
     return rc;
 }
 

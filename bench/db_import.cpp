@@ -1,0 +1,150 @@
+// Master import speed: 100,000 rows through sqliteDAO::insertParseData against the same rows fed
+// to the sqlcipher command-line tool in one transaction, both on an encrypted file in /tmp.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/FileUtils.h"
+#include "core/GameSettings.h"
+#include "core/Log.h"
+#include "data/sqliteDAO.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr const char* kPassphrase = "Bench8pw";
+
+const std::vector<std::string> kNames = {"id", "stageId", "name", "value", "tmx"};
+const std::vector<std::string> kTypes = {"INTEGER PRIMARY KEY NOT NULL", "INTEGER NOT NULL", "TEXT NOT NULL",
+                                         "REAL NOT NULL", "TEXT NOT NULL"};
+
+// Rows as the master document delivers them: numbers as "%lf" texts.
+sqliteDAO::TextTable makeRows() {
+    sqliteDAO::TextTable rows;
+    rows.reserve(kRows);
+    char number[64];
+    for (int i = 1; i <= kRows; ++i) {
+        std::vector<std::string> row;
+        std::snprintf(number, sizeof number, "%lf", static_cast<double>(i));
+        row.emplace_back(number);
+        std::snprintf(number, sizeof number, "%lf", static_cast<double>(i % 97));
+        row.emplace_back(number);
+        row.push_back("stage name " + std::to_string(i));
+        std::snprintf(number, sizeof number, "%lf", i * 0.25);
+        row.emplace_back(number);
+        row.push_back("<map width=\"16\" height=\"28\"><object id=\"" + std::to_string(i) + "\"/></map>");
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+const std::string& folder() {
+    static std::string path = [] {
+        char pattern[] = "/tmp/pelto-bench-XXXXXX";
+        return std::string(mkdtemp(pattern)) + "/";
+    }();
+    return path;
+}
+
+void setUp() {
+    engine::FileUtils::getInstance().setWritablePath(folder());
+    GameSettings::getInstance().set("db_passphrase", kPassphrase);
+    engine::Log::setQuiet(true);
+}
+
+sqliteDAO& table() {
+    static sqliteDAO dao = [] {
+        setUp();
+        sqliteDAO d;
+        d.initParam("bulk", {kNames, kTypes});
+        return d;
+    }();
+    return dao;
+}
+
+std::string sqlValue(const std::string& text, const std::string& type) {
+    if (type == "TEXT NOT NULL") return "'" + text + "'";
+    if (type == "REAL NOT NULL") return text;
+    return std::to_string(std::strtoll(text.c_str(), nullptr, 10));
+}
+
+// The same rows as one SQL script for the command-line tool: key, table, one transaction.
+std::string writeCliScript(const sqliteDAO::TextTable& rows) {
+    std::string path = folder() + "bulk.sql";
+    std::ofstream out(path);
+    out << "PRAGMA key = '" << kPassphrase << "';\n";
+    out << "DROP TABLE IF EXISTS bulk;\nCREATE TABLE bulk (";
+    for (size_t i = 0; i < kNames.size(); ++i) out << (i ? ", " : "") << kNames[i] << " " << kTypes[i];
+    out << ");\nBEGIN;\n";
+    for (const auto& row : rows) {
+        out << "INSERT INTO bulk VALUES (";
+        for (size_t i = 0; i < row.size(); ++i) out << (i ? "," : "") << sqlValue(row[i], kTypes[i]);
+        out << ");\n";
+    }
+    out << "COMMIT;\n";
+    return path;
+}
+
+void BM_InsertParseData(benchmark::State& state) {
+    static const sqliteDAO::TextTable rows = makeRows();
+    sqliteDAO& dao = table();
+    for (auto _ : state) {
+        state.PauseTiming();
+        dao.dropTable();
+        dao.createTable();
+        state.ResumeTiming();
+        if (dao.insertParseData(rows) != 0) state.SkipWithError("insertParseData failed");
+    }
+    if (dao.countAlldata() != kRows) state.SkipWithError("row count differs");
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_InsertParseData)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The whole import path: drop, create and insert in one transaction.
+void BM_ReplaceTable(benchmark::State& state) {
+    static const sqliteDAO::TextTable rows = makeRows();
+    sqliteDAO& dao = table();
+    for (auto _ : state)
+        if (dao.replaceTable(rows) != 0) state.SkipWithError("replaceTable failed");
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ReplaceTable)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+int runCli(const std::string& script) {
+    std::string command = "sqlcipher '" + folder() + "cli.db' < '" + script + "' > /dev/null";
+    return std::system(command.c_str());
+}
+
+void BM_SqlcipherCli(benchmark::State& state) {
+    setUp();
+    std::string script = writeCliScript(makeRows());
+    for (auto _ : state)
+        if (runCli(script) != 0) state.SkipWithError("sqlcipher failed (is the sqlcipher tool installed?)");
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_SqlcipherCli)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// What every CLI run pays before its first row: process start, key derivation, schema read.
+void BM_SqlcipherCliStartup(benchmark::State& state) {
+    setUp();
+    std::string script = folder() + "empty.sql";
+    std::ofstream(script) << "PRAGMA key = '" << kPassphrase << "';\nSELECT count(*) FROM sqlite_master;\n";
+    for (auto _ : state)
+        if (runCli(script) != 0) state.SkipWithError("sqlcipher failed");
+}
+BENCHMARK(BM_SqlcipherCliStartup)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(folder(), ec);
+    return 0;
+}

@@ -1,0 +1,226 @@
+// GET requests through ApiCenter and the engine's client, against loopback servers and files,
+// and the device-clock check built on them.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+
+#include "DataTestSupport.h"
+#include "HttpTestSupport.h"
+#include "data/ApiCenter.h"
+#include "data/TimeUtil.h"
+#include "net/HttpResponse.h"
+
+namespace datatest {
+namespace {
+
+struct Outcome {
+    bool done = false;
+    bool succeed = false;
+    long code = -1;
+    std::string body;
+    std::thread::id thread;
+};
+
+class Http : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_client = std::make_unique<engine::HttpClient>(m_main.delivery());
+        ApiCenter::getInstance()->setHttpClient(m_client.get());
+        engine::Log::setQuiet(true);
+        m_log.start();
+        m_server.on("/version", [] { return LoopbackServer::Answer{200, "{\"gameMaster\":{}}"}; });
+        m_server.on("/missing", [] { return LoopbackServer::Answer{404, "no such page"}; });
+    }
+    void TearDown() override {
+        ApiCenter::getInstance()->setHttpClient(nullptr);
+        m_client.reset();
+        m_log.stop();
+        engine::Log::setQuiet(false);
+    }
+
+    ApiCenter::Callback recordInto(Outcome& outcome) {
+        return [&outcome](engine::HttpClient*, engine::HttpResponse* response) {
+            outcome.done = true;
+            outcome.succeed = response->isSucceed();
+            outcome.code = response->getResponseCode();
+            outcome.body.assign(response->getResponseData().begin(), response->getResponseData().end());
+            outcome.thread = std::this_thread::get_id();
+        };
+    }
+
+    Outcome fetch(const std::string& url, int connectTimeout = 0) {
+        Outcome outcome;
+        ApiCenter::getInstance()->getData(url, recordInto(outcome), connectTimeout, true);
+        EXPECT_TRUE(m_main.pumpUntil([&] { return outcome.done; }));
+        return outcome;
+    }
+
+    MainThread m_main;
+    LoopbackServer m_server;
+    std::unique_ptr<engine::HttpClient> m_client;
+    LogCapture m_log;
+};
+
+TEST_F(Http, BodyArrivesOnTheMainThread) {
+    Outcome outcome = fetch(m_server.url("/version"));
+    EXPECT_TRUE(outcome.succeed);
+    EXPECT_EQ(outcome.code, 200);
+    EXPECT_EQ(outcome.body, "{\"gameMaster\":{}}");
+    EXPECT_EQ(outcome.thread, std::this_thread::get_id());
+}
+
+TEST_F(Http, ErrorStatusAndRefusedConnectionFail) {
+    Outcome missing = fetch(m_server.url("/missing"));
+    EXPECT_FALSE(missing.succeed);
+    EXPECT_EQ(missing.code, 404);
+
+    std::string closedUrl = "http://127.0.0.1:1/";
+    Outcome refused = fetch(closedUrl);
+    EXPECT_FALSE(refused.succeed);
+    EXPECT_EQ(refused.code, 0);
+}
+
+TEST_F(Http, FileUrlSucceedsWhenTheFileIsRead) {
+    std::string file = std::string(PELTO_FIXTURES) + "/data/server_time.json";
+    Outcome found = fetch("file://" + file);
+    EXPECT_TRUE(found.succeed);
+    EXPECT_EQ(found.body, "{\"serverTime\": 1700000000}\n");
+
+    Outcome absent = fetch("file://" + file + ".absent");
+    EXPECT_FALSE(absent.succeed);
+}
+
+TEST_F(Http, OtherSchemesAreNotFetched) {
+    Outcome outcome = fetch("ftp://127.0.0.1/x");
+    EXPECT_FALSE(outcome.succeed);
+}
+
+TEST_F(Http, ConnectTimeoutEndsAnUnansweredConnectInAboutTheAskedTime) {
+    StalledPort stalled;
+    auto start = std::chrono::steady_clock::now();
+    Outcome outcome = fetch(stalled.url(), 1);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    EXPECT_FALSE(outcome.succeed);
+    EXPECT_GE(seconds, 0.9);
+    EXPECT_LT(seconds, 2.5);
+    EXPECT_EQ(m_client->getTimeoutForConnect(), 1);
+}
+
+TEST_F(Http, ReturnsTheRequestUnlessReleasedAndTypedFormAlwaysAnswers) {
+    Outcome outcome;
+    auto request = ApiCenter::getInstance()->getData(m_server.url("/version"), recordInto(outcome), false);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->getUrl(), m_server.url("/version"));
+    EXPECT_TRUE(m_main.pumpUntil([&] { return outcome.done; }));
+
+    // Without a callback the typed form still runs the request, with a 20-second connect timeout.
+    ApiCenter::getInstance()->getData(m_server.url("/version"), engine::HttpRequest::Type::GET, nullptr, "Tag", {});
+    EXPECT_EQ(m_client->getTimeoutForConnect(), 20);
+    Outcome after = fetch(m_server.url("/version"));
+    EXPECT_TRUE(after.succeed);
+}
+
+TEST_F(Http, NoCompletionRunsAfterTheClientIsGone) {
+    std::atomic<int> posted{0};
+    MainThread main;
+    auto client = std::make_unique<engine::HttpClient>([&](std::function<void()> fn) {
+        main.delivery()(std::move(fn));
+        ++posted;
+    });
+    bool called = false;
+    auto request = std::make_shared<engine::HttpRequest>();
+    request->setUrl(m_server.url("/version"));
+    request->setResponseCallback([&](engine::HttpClient*, engine::HttpResponse*) { called = true; });
+    client->send(request);
+    // Wait for the completion to be posted, without running it.
+    for (int i = 0; i < 1000 && posted.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(posted.load(), 1);
+
+    client.reset();
+    main.drain();
+    EXPECT_FALSE(called);
+}
+
+TEST_F(Http, ShutdownAbortsARunningTransfer) {
+    StalledPort stalled;
+    auto client = std::make_unique<engine::HttpClient>(m_main.delivery());
+    client->setTimeoutForConnect(30);
+    auto request = std::make_shared<engine::HttpRequest>();
+    request->setUrl(stalled.url());
+    client->send(request);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    auto start = std::chrono::steady_clock::now();
+    client.reset();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+}
+
+// The time server's answer against the device clock.
+struct ClockCase {
+    const char* name;
+    bool succeeded;
+    std::string body;
+    bool correct;
+    const char* logLine;
+};
+
+class ClockCheck : public ::testing::TestWithParam<ClockCase> {};
+
+constexpr time_t kNow = 1700000000;
+
+TEST_P(ClockCheck, AcceptsLessThanAMinuteOfSkew) {
+    LogCapture log;
+    engine::Log::setQuiet(true);
+    log.start();
+    std::vector<char> body(GetParam().body.begin(), GetParam().body.end());
+    EXPECT_EQ(MLUtil::TimeUtil::isClockCorrect(GetParam().succeeded, body, kNow), GetParam().correct);
+    log.stop();
+    engine::Log::setQuiet(false);
+    if (*GetParam().logLine) EXPECT_EQ(log.count(GetParam().logLine), 1);
+    else EXPECT_TRUE(log.lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ClockCheck,
+    ::testing::Values(ClockCase{"SameSecond", true, "{\"serverTime\":1700000000}", true, ""},
+                      ClockCase{"FiftyNineAhead", true, "{\"serverTime\":1700000059}", true, ""},
+                      ClockCase{"SixtyBehind", true, "{\"serverTime\":1699999940}", false, "**** time is inCorrect!!!!!"},
+                      ClockCase{"FailedResponse", false, "{\"serverTime\":1700000000}", false, "NTPサーバとの通信に失敗しました"},
+                      ClockCase{"EmptyBody", true, "", false, "NTPサーバとの通信に失敗しました"},
+                      ClockCase{"NotJson", true, "<html>", false, "NTPサーバとの通信に失敗しました"},
+                      ClockCase{"TimeIsText", true, "{\"serverTime\":\"1700000000\"}", false, "NTPサーバとの通信に失敗しました"},
+                      ClockCase{"NoTime", true, "{\"time\":1700000000}", false, "NTPサーバとの通信に失敗しました"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Http, VerifyTimeAsksTheServerAndReportsTheVerdict) {
+    std::atomic<long> offset{0};
+    m_server.on("/time", [&offset] {
+        return LoopbackServer::Answer{200, "{\"serverTime\":" + std::to_string(MLUtil::TimeUtil::getNow() + offset) + "}"};
+    });
+    for (auto [skew, expected] : {std::pair{59L, true}, std::pair{-70L, false}}) {
+        offset = skew;
+        std::optional<bool> verdict;
+        MLUtil::TimeUtil::verifyTime(m_server.url("/time"), [&](bool ok) { verdict = ok; });
+        EXPECT_EQ(m_client->getTimeoutForConnect(), 2);
+        ASSERT_TRUE(m_main.pumpUntil([&] { return verdict.has_value(); }));
+        EXPECT_EQ(*verdict, expected) << skew;
+    }
+}
+
+TEST_F(Http, VerifyTimeFailsWhenTheServerDoesNotAnswerInTwoSeconds) {
+    StalledPort stalled;
+    std::optional<bool> verdict;
+    auto start = std::chrono::steady_clock::now();
+    MLUtil::TimeUtil::verifyTime(stalled.url(), [&](bool ok) { verdict = ok; });
+    ASSERT_TRUE(m_main.pumpUntil([&] { return verdict.has_value(); }));
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(*verdict);
+    EXPECT_GE(seconds, 1.9);
+    EXPECT_LT(seconds, 3.5);
+    EXPECT_EQ(m_log.count("NTPサーバとの通信に失敗しました"), 1);
+}
+
+}  // namespace
+}  // namespace datatest

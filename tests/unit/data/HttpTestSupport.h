@@ -1,0 +1,155 @@
+// A loopback HTTP server, a port that never completes a connection, and a main thread to pump.
+#pragma once
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "core/Scheduler.h"
+#include "net/HttpClient.h"
+
+namespace datatest {
+
+// A small HTTP/1.1 server on 127.0.0.1: one thread, one connection at a time, answers by path.
+// (Debian's cpp-httplib is a shared library the test programs do not link yet.)
+class LoopbackServer {
+public:
+    struct Answer {
+        int status = 200;
+        std::string body;
+    };
+    using Handler = std::function<Answer()>;
+
+    LoopbackServer() {
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        int yes = 1;
+        setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(m_listener, 16);
+        socklen_t length = sizeof address;
+        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~LoopbackServer() {
+        m_stop = true;
+        m_thread.join();
+        close(m_listener);
+    }
+    /// Answers GET `path` with what `handler` returns at the time of the request.
+    void on(const std::string& path, Handler handler) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_handlers[path] = std::move(handler);
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+
+private:
+    void serve() {
+        while (!m_stop) {
+            pollfd ready{m_listener, POLLIN, 0};
+            if (poll(&ready, 1, 20) <= 0) continue;
+            int connection = accept(m_listener, nullptr, nullptr);
+            if (connection >= 0) answer(connection);
+        }
+    }
+    void answer(int connection) {
+        std::string request;
+        char buffer[1024];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            ssize_t n = recv(connection, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            request.append(buffer, static_cast<size_t>(n));
+        }
+        size_t pathStart = request.find(' ') + 1;
+        std::string path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
+        Answer reply{404, ""};
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto it = m_handlers.find(path);
+            if (it != m_handlers.end()) reply = it->second();
+        }
+        std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
+                           std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+        send(connection, text.data(), text.size(), MSG_NOSIGNAL);
+        close(connection);
+    }
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::map<std::string, Handler> m_handlers;
+    std::thread m_thread;
+};
+
+// A listening socket whose accept queue is full and never drained: a new connection attempt
+// gets no answer, so only the connect timeout ends it.
+class StalledPort {
+public:
+    StalledPort() {
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(m_listener, 0);
+        socklen_t length = sizeof address;
+        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        for (int i = 0; i < 4; ++i) {
+            int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            m_fillers.push_back(filler);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~StalledPort() {
+        for (int fd : m_fillers) close(fd);
+        close(m_listener);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+
+private:
+    int m_listener = -1;
+    int m_port = 0;
+    std::vector<int> m_fillers;
+};
+
+// Stands in for the game's main loop: completions land in this scheduler's queue.
+class MainThread {
+public:
+    engine::HttpClient::Delivery delivery() {
+        return [this](std::function<void()> fn) { m_scheduler.runOnMainThread(std::move(fn)); };
+    }
+    /// Drains the queue until `done` holds or `seconds` pass; returns whether it holds.
+    bool pumpUntil(const std::function<bool()>& done, double seconds = 10.0) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            m_scheduler.drainMainThreadQueue();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+    void drain() { m_scheduler.drainMainThreadQueue(); }
+
+private:
+    engine::Scheduler m_scheduler;
+};
+
+}  // namespace datatest
