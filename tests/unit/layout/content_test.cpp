@@ -1,0 +1,31 @@
+// Every shipped layout in res/ builds cleanly: no missing pictures, nodes or animations.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/FileUtils.h"
+#include "layout/ActionTimeline.h"
+#include "layout/CSLoader.h"
+#include "support/Harness.h"
+
+using namespace engine;
+
+TEST(ShippedLayouts, EveryFileBuildsWithoutALogLine) {
+    testsupport::Harness h;
+    std::string root = FileUtils::getInstance().getResourceRoot();
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root + "res"))
+        if (e.path().extension() == ".csb") files.push_back(std::filesystem::relative(e.path(), root).string());
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        testsupport::LogCapture logs;
+        Node* node = CSLoader::createNode(file);
+        EXPECT_NE(node, nullptr) << file;
+        if (node) {
+            // Binding a timeline reports tracks whose node is missing.
+            ActionTimeline* t = CSLoader::createTimeline(file);
+            if (t) node->runAction(t);
+        }
+        for (const auto& line : logs.lines()) ADD_FAILURE() << file << ": " << line;
+    }
+}
