@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <csignal>
 #include <thread>
 
@@ -46,6 +47,9 @@ int Application::run(const RunOptions& options) {
     std::unique_ptr<Window> window = Window::create(options.headless, options.windowTitle);
     if (!window) return 1;
     m_window = window.get();
+    // Declared after the window so it is destroyed first: it frees its textures while the SDL renderer lives.
+    auto renderer = std::make_unique<Renderer>(window->getSDLRenderer());
+    Director::getInstance()->setRenderer(renderer.get());
     g_quitSignal = false;
     std::signal(SIGINT, onQuitSignal);
     std::signal(SIGTERM, onQuitSignal);
@@ -53,6 +57,7 @@ int Application::run(const RunOptions& options) {
     Director* director = Director::getInstance();
     if (!applicationDidFinishLaunching()) {
         log("launch failed");
+        director->setRenderer(nullptr);
         m_window = nullptr;
         return 1;
     }
