@@ -8,6 +8,6 @@
 class PlistRowReader {
 public:
     /// One list of values per entry, in entry order; an absent entry gives an empty list.
-    /// An unreadable file gives no rows and one log line.
+    /// An unreadable file gives no rows and one log line (from the engine's plist reader).
     static std::vector<std::vector<std::string>> read(const std::string& path);
 };
