@@ -1,4 +1,4 @@
-// The engine demo: a scene with a few running actions, to see the engine move without the game.
+// The engine demo: one scene showing what the engine draws, to see it work without the game.
 #pragma once
 
 #include "platform/Application.h"
