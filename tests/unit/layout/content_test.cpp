@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/FileUtils.h"
+#include "core/Node.h"
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
 #include "support/Harness.h"
