@@ -341,21 +341,27 @@ int sqliteDAO::insertRowsOn(SqliteConnection& db, const TextTable& rows) {
         return 1;
     }
     size_t width = rows.empty() ? 0 : rows.front().size();
-    for (const auto& row : rows) {
-        rc = bindRow(stmt.get(), row, width);
-        if (rc == SQLITE_OK) rc = sqlite3_step(stmt.get());
-        if (rc != SQLITE_DONE) {
-            engine::log("SQL実行失敗 : %d , 原因：%s", rc, sqlite3_errmsg(db.get()));
-            return 1;
-        }
-        if ((rc = sqlite3_reset(stmt.get())) != SQLITE_OK) {
-            engine::log("リセット失敗 : %d , 原因：%s", rc, sqlite3_errmsg(db.get()));
-            return 1;
-        }
-        if ((rc = sqlite3_clear_bindings(stmt.get())) != SQLITE_OK) {
-            engine::log("クリアバインディング失敗 : %d , 原因：%s", rc, sqlite3_errmsg(db.get()));
-            return 1;
-        }
+    for (const auto& row : rows)
+        if (insertRow(db, stmt.get(), row, width) != 0) return 1;
+    return 0;
+}
+
+// Binds, steps, resets and clears one row; 1 (after its log line) on the first failure.
+int sqliteDAO::insertRow(SqliteConnection& db, sqlite3_stmt* stmt, const std::vector<std::string>& row,
+                         size_t width) const {
+    int rc = bindRow(stmt, row, width);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) {
+        engine::log("SQL実行失敗 : %d , 原因：%s", rc, sqlite3_errmsg(db.get()));
+        return 1;
+    }
+    if ((rc = sqlite3_reset(stmt)) != SQLITE_OK) {
+        engine::log("リセット失敗 : %d , 原因：%s", rc, sqlite3_errmsg(db.get()));
+        return 1;
+    }
+    if ((rc = sqlite3_clear_bindings(stmt)) != SQLITE_OK) {
+        engine::log("クリアバインディング失敗 : %d , 原因：%s", rc, sqlite3_errmsg(db.get()));
+        return 1;
     }
     return 0;
 }

@@ -78,6 +78,7 @@ private:
     int createTableOn(SqliteConnection& db);
     int dropTableOn(SqliteConnection& db);
     int insertRowsOn(SqliteConnection& db, const TextTable& rows);
+    int insertRow(SqliteConnection& db, sqlite3_stmt* stmt, const std::vector<std::string>& row, size_t width) const;
     int bindRow(sqlite3_stmt* stmt, const std::vector<std::string>& row, size_t width) const;
     int executeWrite(const std::string& sql);
     int executeOne(SqliteConnection& db, const std::string& sql, std::string& error);

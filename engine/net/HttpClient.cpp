@@ -73,18 +73,9 @@ void HttpClient::workerLoop() {
     }
 }
 
-std::shared_ptr<HttpResponse> HttpClient::perform(const Job& job) const {
-    auto response = std::make_shared<HttpResponse>(job.request);
-    CurlEasy curl;
-    if (!curl) {
-        response->setErrorBuffer("cannot create a transfer");
-        return response;
-    }
-    char error[CURL_ERROR_SIZE] = {0};
-    CURL* h = curl.get();
-    const std::string& url = job.request->getUrl();
-    // Only the schemes the game uses; a redirect may never lead to a local file.
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+// Only the schemes the game uses; a redirect may never lead to a local file.
+void HttpClient::configure(void* h, const Job& job, HttpResponse& response, char* error) const {
+    curl_easy_setopt(h, CURLOPT_URL, job.request->getUrl().c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
@@ -93,15 +84,26 @@ std::shared_ptr<HttpResponse> HttpClient::perform(const Job& job) const {
     curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(job.readTimeout));
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &response->responseData());
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.responseData());
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &m_stopping);
-    CURLcode rc = curl_easy_perform(h);
+}
+
+std::shared_ptr<HttpResponse> HttpClient::perform(const Job& job) const {
+    auto response = std::make_shared<HttpResponse>(job.request);
+    CurlEasy curl;
+    if (!curl) {
+        response->setErrorBuffer("cannot create a transfer");
+        return response;
+    }
+    char error[CURL_ERROR_SIZE] = {0};
+    configure(curl.get(), job, *response, error);
+    CURLcode rc = curl_easy_perform(curl.get());
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
     response->setResponseCode(status);
-    bool ok = rc == CURLE_OK && (isFileUrl(url) || (status >= 200 && status < 300));
+    bool ok = rc == CURLE_OK && (isFileUrl(job.request->getUrl()) || (status >= 200 && status < 300));
     response->setSucceed(ok);
     if (rc != CURLE_OK) response->setErrorBuffer(error[0] ? error : curl_easy_strerror(rc));
     else if (!ok) response->setErrorBuffer("HTTP status " + std::to_string(status));

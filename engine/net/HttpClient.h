@@ -49,6 +49,7 @@ private:
 
     void workerLoop();
     std::shared_ptr<HttpResponse> perform(const Job& job) const;
+    void configure(void* curl, const Job& job, HttpResponse& response, char* error) const;
     void deliver(std::shared_ptr<HttpResponse> response);
 
     Delivery m_delivery;

@@ -9,6 +9,7 @@
 #include "HttpTestSupport.h"
 #include "data/ApiCenter.h"
 #include "data/TimeUtil.h"
+#include "core/Director.h"
 #include "net/HttpResponse.h"
 
 namespace datatest {
@@ -220,6 +221,29 @@ TEST_F(Http, VerifyTimeFailsWhenTheServerDoesNotAnswerInTwoSeconds) {
     EXPECT_GE(seconds, 1.9);
     EXPECT_LT(seconds, 3.5);
     EXPECT_EQ(m_log.count("NTPサーバとの通信に失敗しました"), 1);
+}
+
+}  // namespace
+}  // namespace datatest
+
+namespace datatest {
+namespace {
+
+TEST(HttpDelivery, CompletionsGoThroughTheDirectorsMainThreadQueueByDefault) {
+    engine::HttpClient client;
+    bool called = false;
+    auto request = std::make_shared<engine::HttpRequest>();
+    request->setUrl("file://" + std::string(PELTO_FIXTURES) + "/data/server_time.json");
+    request->setResponseCallback([&](engine::HttpClient* from, engine::HttpResponse* response) {
+        called = from == &client && response->isSucceed();
+    });
+    client.send(request);
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    for (int i = 0; i < 1000 && !called; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        scheduler->drainMainThreadQueue();
+    }
+    EXPECT_TRUE(called);
 }
 
 }  // namespace
