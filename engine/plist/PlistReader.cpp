@@ -95,8 +95,10 @@ bool PlistParser::parseArray(const XMLElement* e, Value& out) {
 bool PlistParser::parseInteger(const XMLElement* e, Value& out) {
     std::string text = elementText(e);
     if (auto i = NumberText::parseInteger(text)) return out = Value(*i), true;
-    // Some exporters write "3.0" into <integer>; keep the number rather than the whole file.
-    if (auto d = NumberText::parseReal(text)) return out = Value(*d), true;
+    // Some exporters write "3.0" into <integer>; keep that number rather than lose the file.
+    // Digits too many for 64 bits are refused, not rounded into a real.
+    bool fractional = text.find_first_of(".eE") != std::string::npos;
+    if (auto d = NumberText::parseReal(text); d && fractional) return out = Value(*d), true;
     return fail(e, "<integer> holds " + quoted(text));
 }
 

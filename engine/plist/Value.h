@@ -71,6 +71,8 @@ public:
     const Value& operator[](const char* key) const { return (*this)[std::string_view(key)]; }
     /// Element of an array (null when out of range or not an array).
     const Value& operator[](size_t index) const;
+    /// Takes plain int literals (a bare 0 would otherwise also match the key overloads).
+    const Value& operator[](int index) const { return index < 0 ? null() : (*this)[size_t(index)]; }
     /// Number of entries of a dict or an array, 0 for anything else.
     size_t size() const;
 
