@@ -1,5 +1,6 @@
 #include "ui/TextField.h"
 
+#include "core/Touch.h"
 #include "ui/TextInput.h"
 
 namespace engine::ui {
@@ -125,7 +126,8 @@ bool TextField::isAttached() const { return TextInput::getAttached() == this; }
 
 void TextField::onTouchEnded(Touch* touch, Event* event) {
     // A tap that ends on the field starts typing into it.
-    bool onField = isTouchUnderWay() && isHighlighted() && isEnabled();
+    Vec2 at = touch->getLocation();
+    bool onField = isTouchUnderWay() && isEnabled() && hitTest(at) && isClippingParentContainsPoint(at);
     Widget::onTouchEnded(touch, event);
     if (onField) attachWithIME();
 }

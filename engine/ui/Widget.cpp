@@ -158,8 +158,9 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
     m_touchEndPosition = touch->getLocation();
     if (!m_touchUnderWay) return;
     m_touchUnderWay = false;
-    // Released away from the widget (or after it was disabled): the press is called off.
-    bool onWidget = m_highlighted && m_enabled;
+    // Released away from the widget (or after it was disabled): the press is called off. The
+    // release point decides, as the finger may jump there without a move.
+    bool onWidget = m_enabled && hitTest(m_touchEndPosition) && isClippingParentContainsPoint(m_touchEndPosition);
     setHighlighted(false);
     if (!onWidget) {
         dispatchTouchEvent(TouchEventType::CANCELED);

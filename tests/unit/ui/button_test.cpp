@@ -4,6 +4,7 @@
 
 #include "UiTestSupport.h"
 #include "core/FileUtils.h"
+#include "render/Label.h"
 #include "render/Sprite.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"

@@ -95,7 +95,7 @@ TEST_F(TextFieldFixture, OnlyOneFieldIsAttached) {
     other->attachWithIME();
     EXPECT_FALSE(field->isAttached());
     EXPECT_TRUE(other->isAttached());
-    EXPECT_EQ(events, "AX");
+    EXPECT_EQ(events, "AD");
     // Leaving the scene lets go of the keyboard.
     other->removeFromParent();
     EXPECT_EQ(TextInput::getAttached(), nullptr);
