@@ -1,0 +1,14 @@
+// NativeBannerLauncher: the host's banner advert.
+#pragma once
+
+#include <string>
+
+class NativeBannerLauncher {
+public:
+    /// Creates the banner: `flag` shows it once loaded; placements such as "BOTTOM" and
+    /// "CENTER_HORIZONTAL".
+    static void bannerInstance(bool flag, const std::string& vertical, const std::string& horizontal);
+    static void loadBannerView();
+    static void showBannerView();
+    static void hideBannerView();
+};
