@@ -8,10 +8,11 @@
 
 namespace engine {
 namespace {
-// Every live texture, so a dying renderer can take its device copies with it.
+// Every live texture, so a dying renderer can take its device copies with it. Never destroyed:
+// textures held by other static objects die after it at exit.
 std::set<Texture2D*>& liveTextures() {
-    static std::set<Texture2D*> textures;
-    return textures;
+    static auto* textures = new std::set<Texture2D*>();
+    return *textures;
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Particles: plists in both modes, embedded gzip pictures, duration, removal, position types.
 #include "RenderTestSupport.h"
+#include "core/Director.h"
 #include "core/Scene.h"
 #include "render/ParticleSystem.h"
 #include "render/Texture2D.h"
