@@ -1,33 +1,78 @@
-// The physics world of a scene. (Minimal placeholder until the physics world lands.)
+// The physics world of a scene: a Chipmunk space stepped at a fixed 60 Hz with the frame.
+// While it steps, changes to bodies (enable, shapes, kind, removal with their node) are queued
+// and applied in order right after the step.
 #pragma once
+
+#include <chipmunk/chipmunk.h>
 
 #include <vector>
 
 #include "core/Types.h"
+#include "physics/ChipmunkHandles.h"
+#include "physics/PhysicsRayCastInfo.h"
 
 namespace engine {
 
 class Scene;
 class PhysicsBody;
+class PhysicsContact;
+class PhysicsContactListener;
+class PhysicsShape;
 
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Scene* scene) : m_scene(scene) {}
-    ~PhysicsWorld();
+    static constexpr double kFixedStep = 1.0 / 60.0;
+    /// At most this many fixed steps per frame; a slower frame lets the world fall behind.
+    static constexpr int kMaxStepsPerFrame = 4;
 
-    void setGravity(const Vec2& gravity) { m_gravity = gravity; }
+    explicit PhysicsWorld(Scene* scene);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void setGravity(const Vec2& gravity);
     const Vec2& getGravity() const { return m_gravity; }
+    /// Advances by as many fixed steps as dt holds (carrying the rest to the next frame).
     void step(float dt);
 
+    /// Normally called through PhysicsBody::addToWorld / removeFromWorld (the node does this).
     void addBody(PhysicsBody* body);
     void removeBody(PhysicsBody* body);
     const std::vector<PhysicsBody*>& getBodies() const { return m_bodies; }
     Scene* getScene() const { return m_scene; }
 
+    /// Retained until removed or the world ends; lower priorities hear of a contact first.
+    void addContactListener(PhysicsContactListener* listener, int fixedPriority);
+    void removeContactListener(PhysicsContactListener* listener);
+
+    /// Every shape crossed between start and end, nearest first, until the callback returns false.
+    /// Disabled bodies are not hit.
+    void rayCast(const PhysicsRayCastCallbackFunc& func, const Vec2& start, const Vec2& end, void* data);
+
+    /// Engine use.
+    bool isLocked() const { return m_locked; }
+    void queueSync(PhysicsBody* body);
+    cpSpace* getCpSpace() const { return m_space.get(); }
+
 private:
+    struct ListenerEntry {
+        PhysicsContactListener* listener;
+        int priority;
+    };
+    static cpBool onBegin(cpArbiter* arbiter, cpSpace* space, cpDataPointer data);
+    bool beginContact(PhysicsShape* a, PhysicsShape* b, cpArbiter* arbiter);
+    bool dispatchContactBegin(PhysicsContact& contact);
+    void stepOnce();
+    void flushQueue();
+
     Scene* m_scene;
+    CpSpacePtr m_space;
     Vec2 m_gravity{0, -98.0f};
+    double m_pendingTime = 0;
+    bool m_locked = false;
     std::vector<PhysicsBody*> m_bodies;
+    std::vector<PhysicsBody*> m_queue;
+    std::vector<ListenerEntry> m_listeners;
 };
 
 }  // namespace engine

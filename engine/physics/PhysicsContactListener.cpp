@@ -1,0 +1,7 @@
+#include "physics/PhysicsContactListener.h"
+
+namespace engine {
+
+PhysicsContactListener* PhysicsContactListener::create() { return createWithInit<PhysicsContactListener>(); }
+
+}  // namespace engine
