@@ -103,7 +103,7 @@ TEST_F(AudioFixture, OutOfRangeValuesAreClamped) {
     };
     for (const auto& c : cases) {
         AudioEngine::playEffect(tap, false, 1, c.pan, c.gain);
-        const auto& r = rec->requests(Kind::PlayEffect).back();
+        const auto r = rec->requests(Kind::PlayEffect).back();
         EXPECT_FLOAT_EQ(r.volume, c.expectedVolume);
         EXPECT_FLOAT_EQ(r.pan, c.expectedPan);
     }
