@@ -96,6 +96,10 @@ void BM_UpdateBusyFrame(benchmark::State& state) {
     World world;
     // mainLoop without a renderer set: scheduler, actions, particles, labels — no drawing.
     for (auto _ : state) Director::getInstance()->mainLoop(1.0f / 60);
+    state.counters["nodes"] = static_cast<double>(world.scene->getChildrenCount());
+    state.counters["particles"] = static_cast<double>(
+        static_cast<ParticleSystem*>(world.scene->getChildren().back())->getParticleCount());
+    state.counters["frames"] = static_cast<double>(Director::getInstance()->getTotalFrames());
 }
 BENCHMARK(BM_UpdateBusyFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace

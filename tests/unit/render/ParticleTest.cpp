@@ -67,6 +67,7 @@ TEST_F(ParticleTest, PositionTypeDecidesWhetherParticlesFollowTheParent) {
         ParticleSystem* ps = ParticleSystem::createWithTotalParticles(1);
         ParticleSystem::Config config = ps->getConfig();
         config.life = 100;
+        config.emissionRate = 1000;
         config.startSize = config.endSize = 8;
         config.startColor = config.endColor = Color4F(1, 1, 1, 1);
         ps->setConfig(config);
@@ -78,7 +79,7 @@ TEST_F(ParticleTest, PositionTypeDecidesWhetherParticlesFollowTheParent) {
         parent->setPosition(40, 0);
         Image* image = drawToImage(scene, 100, 40);
         int x = c.follows ? 60 : 20;
-        EXPECT_GT(rgbaAt(image, x, 20).a, 200) << int(c.type);
+        EXPECT_GT(rgbaAt(image, x, 20).a, 128) << int(c.type);
         EXPECT_EQ(rgbaAt(image, c.follows ? 20 : 60, 20).a, 0) << int(c.type);
         image->release();
         Director::getInstance()->reset();

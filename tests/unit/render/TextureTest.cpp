@@ -48,7 +48,9 @@ TEST_F(TextureTest, CacheSharesByPathAndRereadsARewrittenFileAfterRemoval) {
     Texture2D* second = cache.addImage(path);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
-    Image* drawn = drawToImage(Sprite::createWithTexture(second), 4, 4);
+    Sprite* fresh = Sprite::createWithTexture(second);
+    fresh->setAnchorPoint({0, 0});
+    Image* drawn = drawToImage(fresh, 4, 4);
     EXPECT_TRUE(near(rgbaAt(drawn, 2, 2), {0, 0, 255, 255}));
     drawn->release();
     // The sprite made before still holds the old picture.
