@@ -17,13 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
+
 #include "core/Scheduler.h"
 #include "net/HttpClient.h"
 
 namespace datatest {
 
-// A small HTTP/1.1 server on 127.0.0.1: one thread, one connection at a time, answers by path.
-// (Debian's cpp-httplib is a shared library the test programs do not link yet.)
+// A loopback HTTP server on 127.0.0.1 (cpp-httplib) that answers GET requests by path.
 class LoopbackServer {
 public:
     struct Answer {
@@ -33,23 +34,23 @@ public:
     using Handler = std::function<Answer()>;
 
     LoopbackServer() {
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_listener, 16);
-        socklen_t length = sizeof address;
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { serve(); });
+        m_server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            Answer reply{404, ""};
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                auto it = m_handlers.find(req.path);
+                if (it != m_handlers.end()) reply = it->second();
+            }
+            res.status = reply.status;
+            res.set_content(reply.body, "application/json");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LoopbackServer() {
-        m_stop = true;
+        m_server.stop();
         m_thread.join();
-        close(m_listener);
     }
     /// Answers GET `path` with what `handler` returns at the time of the request.
     void on(const std::string& path, Handler handler) {
@@ -59,39 +60,8 @@ public:
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
 
 private:
-    void serve() {
-        while (!m_stop) {
-            pollfd ready{m_listener, POLLIN, 0};
-            if (poll(&ready, 1, 20) <= 0) continue;
-            int connection = accept(m_listener, nullptr, nullptr);
-            if (connection >= 0) answer(connection);
-        }
-    }
-    void answer(int connection) {
-        std::string request;
-        char buffer[1024];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            ssize_t n = recv(connection, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            request.append(buffer, static_cast<size_t>(n));
-        }
-        size_t pathStart = request.find(' ') + 1;
-        std::string path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
-        Answer reply{404, ""};
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            auto it = m_handlers.find(path);
-            if (it != m_handlers.end()) reply = it->second();
-        }
-        std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
-                           std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
-        send(connection, text.data(), text.size(), MSG_NOSIGNAL);
-        close(connection);
-    }
-
-    int m_listener = -1;
+    httplib::Server m_server;
     int m_port = 0;
-    std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
     std::map<std::string, Handler> m_handlers;
     std::thread m_thread;
