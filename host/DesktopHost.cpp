@@ -1,0 +1,313 @@
+// The desktop host's methods. Answers the phone would send later (share results, ranking
+// confirmations) are posted to the next frame, so the game never hears them inside its own call.
+#include "DesktopHost.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "HostBridge.h"
+#include "HostCallbacks.h"
+#include "HostOverlay.h"
+#include "LocalRankingStore.h"
+#include "ProcessLauncher.h"
+#include "ReminderStore.h"
+#include "ShareLinks.h"
+#include "TextLine.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "core/Log.h"
+#include "core/Scheduler.h"
+
+namespace host {
+
+namespace {
+const std::string& text(const HostArgs& a, size_t i) { return std::get<std::string>(a[i]); }
+bool flag(const HostArgs& a, size_t i) { return std::get<bool>(a[i]); }
+int32_t number(const HostArgs& a, size_t i) { return std::get<int32_t>(a[i]); }
+float decimal(const HostArgs& a, size_t i) { return std::get<float>(a[i]); }
+
+HostValue none() { return std::monostate{}; }
+
+void later(std::function<void()> fn) {
+    engine::Director::getInstance()->getScheduler()->runOnMainThread(std::move(fn));
+}
+
+std::string nowText() { return std::to_string(static_cast<long long>(std::time(nullptr))); }
+
+std::string defaultPicturesFolder() {
+    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/Pictures";
+}
+
+bool isWebAddress(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+}  // namespace
+
+DesktopHost& DesktopHost::install() {
+    static DesktopHost* instance = new DesktopHost();
+    return *instance;
+}
+
+DesktopHost::DesktopHost() : m_video(std::make_unique<VideoAdPlayer>()) {
+    m_overlay = std::make_unique<HostOverlay>(m_panels, *m_video);
+    registerMethods();
+    engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false,
+                                                                   [this](float) { m_overlay->update(); });
+}
+
+DesktopHost::~DesktopHost() {
+    HostBridge::getInstance().unregisterAll();
+    engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    m_overlay.reset();
+    m_video.reset();
+}
+
+std::string DesktopHost::dataPath(const char* fileName) const {
+    return engine::FileUtils::getInstance().getWritablePath() + fileName;
+}
+
+void DesktopHost::on(const char* name, const char* signature, std::function<HostValue(const HostArgs&)> fn) {
+    HostBridge::getInstance().registerMethod(name, signature, std::move(fn));
+}
+
+void DesktopHost::changed() { m_overlay->markDirty(); }
+
+void DesktopHost::registerMethods() {
+    HostBridge::getInstance().unregisterAll();
+    registerAdverts();
+    registerCommon();
+    registerTextField();
+    registerServices();
+}
+
+bool DesktopHost::openBrowser(const std::string& url) {
+    if (!isWebAddress(url)) {
+        engine::log("DesktopHost: not a web address; browser not opened");
+        return false;
+    }
+    return ProcessLauncher::spawn({m_browserCommand, url});
+}
+
+void DesktopHost::showVideo() {
+    if (!m_video->start(m_videoSeconds)) {
+        // A video is already on screen: this request cannot start.
+        later([] { cbAd(103); });
+        return;
+    }
+    changed();
+}
+
+void DesktopHost::share(const std::string& url, const std::string& picturePath) {
+    // A web share link carries no picture.
+    if (!picturePath.empty()) engine::log("DesktopHost: shared without the picture %s", picturePath.c_str());
+    int result = openBrowser(url) ? kShareOpened : kShareFailed;
+    later([result] { cbShare(result); });
+}
+
+void DesktopHost::saveImage(const std::string& picturePath) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(picturePath, ec)) {
+        engine::log("DesktopHost: no picture at %s; nothing saved", picturePath.c_str());
+        return;
+    }
+    fs::path folder = m_picturesFolder.empty() ? defaultPicturesFolder() : m_picturesFolder;
+    fs::create_directories(folder, ec);
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "pelto-%Y%m%d-%H%M%S", std::localtime(&now));
+    std::string ext = fs::path(picturePath).extension().string();
+    fs::path target = folder / (stamp + ext);
+    for (int n = 2; fs::exists(target, ec); ++n) target = folder / (std::string(stamp) + "-" + std::to_string(n) + ext);
+    if (!fs::copy_file(picturePath, target, ec)) {
+        engine::log("DesktopHost: cannot save the picture to %s", target.string().c_str());
+        return;
+    }
+    engine::log("DesktopHost: picture saved to %s", target.string().c_str());
+}
+
+void DesktopHost::sendRanking(const std::string& id, int64_t score) {
+    LocalRankingStore(dataPath(kRankingsFile)).submit(id, score);
+    later([id] { cbSendRanking(id); });
+}
+
+void DesktopHost::registerReminder(double delay, const std::string& message, int id) {
+    ReminderStore(dataPath(kRemindersFile)).add(std::time(nullptr), delay, message, id);
+}
+
+void DesktopHost::registerAdverts() {
+    auto& p = m_panels;
+    on("isIphone4S", "()Z", [](const HostArgs&) { return HostValue(false); });
+    on("createRectangle", "(Z)V", [this, &p](const HostArgs& a) {
+        p.rectangle = {true, true, flag(a, 0)};
+        changed();
+        return none();
+    });
+    on("showRectangle", "()V", [this, &p](const HostArgs&) {
+        p.rectangle.visible = p.rectangle.created;
+        changed();
+        return none();
+    });
+    on("hideRectangle", "()V", [this, &p](const HostArgs&) {
+        p.rectangle.visible = false;
+        changed();
+        return none();
+    });
+    on("removeRectangle", "()V", [this, &p](const HostArgs&) {
+        p.rectangle.created = p.rectangle.visible = false;
+        changed();
+        return none();
+    });
+    on("createNendNative", "(IIIIII)V", [this, &p](const HostArgs& a) {
+        p.native = {true, true, number(a, 0), number(a, 1), number(a, 2), number(a, 3), number(a, 4), number(a, 5),
+                    p.native.loads};
+        changed();
+        return none();
+    });
+    on("loadNendNative", "()V", [this, &p](const HostArgs&) {
+        if (p.native.created) ++p.native.loads;
+        changed();
+        return none();
+    });
+    on("showNendNative", "()V", [this, &p](const HostArgs&) {
+        p.native.visible = p.native.created;
+        changed();
+        return none();
+    });
+    on("hideNendNative", "()V", [this, &p](const HostArgs&) {
+        p.native.visible = false;
+        changed();
+        return none();
+    });
+    on("showAdstirVideo", "()V", [this](const HostArgs&) {
+        showVideo();
+        return none();
+    });
+    on("bannerInstance", "(ZLjava/lang/String;Ljava/lang/String;)V", [this, &p](const HostArgs& a) {
+        p.banner = {true, flag(a, 0), false, false, text(a, 1), text(a, 2), p.banner.loads};
+        changed();
+        return none();
+    });
+    on("loadBannerView", "()V", [this, &p](const HostArgs&) {
+        if (!p.banner.created) return none();
+        p.banner.loaded = true;
+        ++p.banner.loads;
+        p.banner.visible = p.banner.showWhenLoaded;
+        changed();
+        return none();
+    });
+    on("showBannerView", "()V", [this, &p](const HostArgs&) {
+        p.banner.visible = p.banner.created;
+        changed();
+        return none();
+    });
+    on("hideBannerView", "()V", [this, &p](const HostArgs&) {
+        p.banner.visible = false;
+        changed();
+        return none();
+    });
+    on("createNADInterstitial", "(Ljava/lang/String;Ljava/lang/String;)V", [&p](const HostArgs&) {
+        p.interstitial.created = true;
+        return none();
+    });
+    on("showNADInterstitialView", "()V", [this, &p](const HostArgs&) {
+        if (!p.interstitial.created) return none();
+        p.interstitial.visible = true;
+        ++p.interstitial.shows;
+        changed();
+        return none();
+    });
+}
+
+void DesktopHost::registerCommon() {
+    const char* oneText = "(Ljava/lang/String;)V";
+    on("onLaunchBrowser", oneText, [this](const HostArgs& a) {
+        openBrowser(text(a, 0));
+        return none();
+    });
+    on("sendScreen", oneText, [this](const HostArgs& a) {
+        TextLine::append(dataPath(kAnalyticsFile), {nowText(), "screen", text(a, 0)});
+        return none();
+    });
+    on("sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", [this](const HostArgs& a) {
+        TextLine::append(dataPath(kAnalyticsFile), {nowText(), "event", text(a, 0), text(a, 1), text(a, 2)});
+        return none();
+    });
+    on("showMsg", oneText, [this](const HostArgs& a) {
+        m_panels.messages.push_back(text(a, 0));
+        changed();
+        return none();
+    });
+}
+
+void DesktopHost::registerTextField() {
+    auto& f = m_panels.textField;
+    on("initTextField", "(FFFFLjava/lang/String;)V", [this, &f](const HostArgs& a) {
+        f = {true, false, false, decimal(a, 0), decimal(a, 1), decimal(a, 2), decimal(a, 3), text(a, 4), ""};
+        changed();
+        return none();
+    });
+    on("setTextFieldVisible", "(Z)V", [this, &f](const HostArgs& a) {
+        m_overlay->pullText();
+        f.visible = f.created && flag(a, 0);
+        changed();
+        return none();
+    });
+    on("setTextFieldString", "(Ljava/lang/String;)V", [this, &f](const HostArgs& a) {
+        f.text = text(a, 0);
+        changed();
+        return none();
+    });
+    on("deleteKeyboard", "()V", [this, &f](const HostArgs&) {
+        m_overlay->pullText();
+        f.keyboard = false;
+        changed();
+        return none();
+    });
+    on("getTextFieldString", "()Ljava/lang/String;", [this, &f](const HostArgs&) {
+        m_overlay->pullText();
+        return HostValue(f.text);
+    });
+}
+
+void DesktopHost::registerServices() {
+    const char* shareSig = "(Ljava/lang/String;Ljava/lang/String;)V";
+    on("sendRanking", "(Ljava/lang/String;J)V", [this](const HostArgs& a) {
+        sendRanking(text(a, 0), std::get<int64_t>(a[1]));
+        return none();
+    });
+    on("getRankingList", "()V", [this](const HostArgs&) {
+        std::string doc = LocalRankingStore(dataPath(kRankingsFile)).listDocument();
+        later([doc] { cbGetRankingList(doc); });
+        return none();
+    });
+    on("onInitNotification", "()V", [this](const HostArgs&) {
+        engine::log("DesktopHost: reminders are kept in %s", dataPath(kRemindersFile).c_str());
+        return none();
+    });
+    on("onRegisterNotificationOnce", "(DLjava/lang/String;I)V", [this](const HostArgs& a) {
+        registerReminder(std::get<double>(a[0]), text(a, 1), std::get<int32_t>(a[2]));
+        return none();
+    });
+    on("onCancelAll", "(I)V", [this](const HostArgs& a) {
+        ReminderStore(dataPath(kRemindersFile)).cancel(number(a, 0));
+        return none();
+    });
+    on("onShareTwitter", shareSig, [this](const HostArgs& a) {
+        share(ShareLinks::twitterUrl(text(a, 0)), text(a, 1));
+        return none();
+    });
+    on("onShareFacebook", shareSig, [this](const HostArgs& a) {
+        share(ShareLinks::facebookUrl(text(a, 0)), text(a, 1));
+        return none();
+    });
+    on("onSaveImageToPhotos", "(Ljava/lang/String;)V", [this](const HostArgs& a) {
+        saveImage(text(a, 0));
+        return none();
+    });
+}
+
+}  // namespace host
