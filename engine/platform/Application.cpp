@@ -9,6 +9,7 @@
 #include <csignal>
 #include <thread>
 
+#include "audio/AudioEngine.h"
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/Scene.h"
@@ -97,6 +98,8 @@ int Application::run(const RunOptions& options) {
     enterBackground();
     director->reset();
     director->setRenderer(nullptr);
+    // Close the mixer now, not during static destruction.
+    AudioEngine::end();
     m_window = nullptr;
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);

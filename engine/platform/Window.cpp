@@ -9,6 +9,7 @@
 #include "core/EventDispatcher.h"
 #include "core/Log.h"
 #include "core/Touch.h"
+#include "ui/TextInput.h"
 
 namespace engine {
 
@@ -97,6 +98,8 @@ Window::Signal Window::pollEvents() {
 }
 
 Window::Signal Window::handleEvent(const SDL_Event& e) {
+    // Keys and typed text go to the text field that has the keyboard, if any.
+    if (ui::TextInput::handleSDLEvent(e)) return Signal::None;
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     switch (e.type) {
         case SDL_QUIT: return Signal::Quit;

@@ -10,18 +10,21 @@
 #include "core/Log.h"
 #include "render/Image.h"
 #include "render/Inflate.h"
-#include "render/PlistLite.h"
+#include "plist/PlistReader.h"
+#include "plist/Value.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 
 namespace engine {
 namespace {
-using detail::PlistLite;
+/// A missing key reads as `fallback`; numeric strings count as numbers.
+double numberOr(const Value& v, double fallback) { return v.isNull() ? fallback : v.asDouble(); }
+
 constexpr float kDegToRad = static_cast<float>(M_PI) / 180.f;
 
-Color4F readColor(const PlistLite& d, const std::string& prefix) {
-    return {static_cast<float>(d[prefix + "Red"].asNumber()), static_cast<float>(d[prefix + "Green"].asNumber()),
-            static_cast<float>(d[prefix + "Blue"].asNumber()), static_cast<float>(d[prefix + "Alpha"].asNumber())};
+Color4F readColor(const Value& d, const std::string& prefix) {
+    return {static_cast<float>(d[prefix + "Red"].asDouble()), static_cast<float>(d[prefix + "Green"].asDouble()),
+            static_cast<float>(d[prefix + "Blue"].asDouble()), static_cast<float>(d[prefix + "Alpha"].asDouble())};
 }
 
 float clamp01(float f) { return std::fmin(1.f, std::fmax(0.f, f)); }
@@ -45,7 +48,7 @@ Texture2D* defaultDot() {
     return dot;
 }
 
-float floatOf(const PlistLite& d, const char* key) { return static_cast<float>(d[key].asNumber()); }
+float floatOf(const Value& d, const char* key) { return static_cast<float>(d[key].asDouble()); }
 }  // namespace
 
 ParticleSystem::~ParticleSystem() {
@@ -82,20 +85,20 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         log("particle file %s not found", plistFile.c_str());
         return false;
     }
-    PlistLite dict = PlistLite::parse(FileUtils::getInstance().getStringFromFile(full), full);
-    if (dict.type != PlistLite::Type::Dict) return false;
+    Value dict = PlistReader::readFile(full);
+    if (!dict.isMap()) return false;
     std::string folder = full.substr(0, full.find_last_of('/') + 1);
     if (!readConfig(dict, folder)) return false;
     if (!readTexture(dict, folder)) log("particle file %s: its picture could not be loaded; using a dot", full.c_str());
     return initWithConfig(m_config);
 }
 
-bool ParticleSystem::readConfig(const PlistLite& d, const std::string& folder) {
+bool ParticleSystem::readConfig(const Value& d, const std::string& folder) {
     (void)folder;
     Config c;
-    c.totalParticles = static_cast<int>(d["maxParticles"].asNumber());
+    c.totalParticles = static_cast<int>(d["maxParticles"].asDouble());
     c.duration = floatOf(d, "duration");
-    c.mode = d["emitterType"].asNumber() == 1 ? Mode::Radius : Mode::Gravity;
+    c.mode = d["emitterType"].asDouble() == 1 ? Mode::Radius : Mode::Gravity;
     c.sourcePositionVar = {floatOf(d, "sourcePositionVariancex"), floatOf(d, "sourcePositionVariancey")};
     c.angle = floatOf(d, "angle");
     c.angleVar = floatOf(d, "angleVariance");
@@ -127,21 +130,21 @@ bool ParticleSystem::readConfig(const PlistLite& d, const std::string& folder) {
     c.endRadiusVar = floatOf(d, "minRadiusVariance");
     c.rotatePerSecond = floatOf(d, "rotatePerSecond");
     c.rotatePerSecondVar = floatOf(d, "rotatePerSecondVariance");
-    c.blend = d["blendFuncDestination"].asNumber(771) == 1 ? BlendMode::Additive : BlendMode::Alpha;
-    c.yCoordFlipped = d["yCoordFlipped"].asNumber(1) < 0;
+    c.blend = numberOr(d["blendFuncDestination"], 771) == 1 ? BlendMode::Additive : BlendMode::Alpha;
+    c.yCoordFlipped = numberOr(d["yCoordFlipped"], 1) < 0;
     if (c.totalParticles <= 0) {
         log("particle file has no maxParticles");
         return false;
     }
-    int positionType = static_cast<int>(d["positionType"].asNumber(0));
+    int positionType = static_cast<int>(numberOr(d["positionType"], 0));
     m_positionType = positionType == 1 ? PositionType::Relative : positionType == 2 ? PositionType::Grouped
                                                                                     : PositionType::Free;
     m_config = c;
     return true;
 }
 
-bool ParticleSystem::readTexture(const PlistLite& d, const std::string& folder) {
-    std::string name = d["textureFileName"].text;
+bool ParticleSystem::readTexture(const Value& d, const std::string& folder) {
+    std::string name = d["textureFileName"].asString();
     if (!name.empty()) {
         Texture2D* t = TextureCache::getInstance().addImage(name[0] == '/' ? name : folder + name);
         if (!t) t = TextureCache::getInstance().addImage(name);
@@ -150,7 +153,7 @@ bool ParticleSystem::readTexture(const PlistLite& d, const std::string& folder) 
             return true;
         }
     }
-    const std::string& data = d["textureImageData"].text;
+    const std::string& data = d["textureImageData"].asString();
     if (data.empty()) return name.empty();
     std::vector<uint8_t> packed, bytes;
     if (!Base64::decode(data, packed)) return false;

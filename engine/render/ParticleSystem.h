@@ -13,7 +13,7 @@
 namespace engine {
 
 class Texture2D;
-namespace detail { struct PlistLite; }
+class Value;
 
 class ParticleSystem : public Node {
 public:
@@ -97,8 +97,8 @@ private:
         float radialAccel = 0, tangentialAccel = 0;
         float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
     };
-    bool readConfig(const detail::PlistLite& dict, const std::string& folder);
-    bool readTexture(const detail::PlistLite& dict, const std::string& folder);
+    bool readConfig(const Value& dict, const std::string& folder);
+    bool readTexture(const Value& dict, const std::string& folder);
     void emit(float dt);
     void addParticle();
     void initMotion(Particle& p);

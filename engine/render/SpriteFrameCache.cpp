@@ -5,13 +5,16 @@
 
 #include "core/FileUtils.h"
 #include "core/Log.h"
-#include "render/PlistLite.h"
+#include "plist/PlistReader.h"
+#include "plist/Value.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 
 namespace engine {
 namespace {
-using detail::PlistLite;
+/// A missing key reads as `fallback`; numeric strings count as numbers.
+double numberOr(const Value& v, double fallback) { return v.isNull() ? fallback : v.asDouble(); }
+
 
 // The numbers of a "{{x,y},{w,h}}" / "{x,y}" text, spaces allowed; empty when one is malformed.
 std::vector<float> numbersIn(const std::string& text) {
@@ -39,17 +42,17 @@ struct FrameFields {
     Vec2 anchor{0.5f, 0.5f};
 };
 
-bool readFrame(const PlistLite& f, int format, FrameFields& out) {
+bool readFrame(const Value& f, int format, FrameFields& out) {
     bool v3 = format == 3;
-    std::vector<float> r = numbersIn(f[v3 ? "textureRect" : "frame"].text);
-    std::vector<float> o = numbersIn(f[v3 ? "spriteOffset" : "offset"].text);
-    std::vector<float> s = numbersIn(f[v3 ? "spriteSourceSize" : "sourceSize"].text);
+    std::vector<float> r = numbersIn(f[v3 ? "textureRect" : "frame"].asString());
+    std::vector<float> o = numbersIn(f[v3 ? "spriteOffset" : "offset"].asString());
+    std::vector<float> s = numbersIn(f[v3 ? "spriteSourceSize" : "sourceSize"].asString());
     if (r.size() != 4 || o.size() != 2 || s.size() != 2) return false;
     out.rect = Rect(r[0], r[1], r[2], r[3]);
     out.offset = {o[0], o[1]};
     out.sourceSize = {s[0], s[1]};
     out.rotated = f[v3 ? "textureRotated" : "rotated"].asBool();
-    std::vector<float> a = numbersIn(f["anchor"].text);
+    std::vector<float> a = numbersIn(f["anchor"].asString());
     if (a.size() == 2) out.anchor = {a[0], a[1]};
     return true;
 }
@@ -60,9 +63,9 @@ std::string folderOf(const std::string& path) {
 }
 
 // The sheet's picture: its textureFileName beside the plist, else the plist's own name as .png.
-Texture2D* sheetTexture(const std::string& fullPath, const PlistLite& meta) {
-    std::string name = meta["textureFileName"].text;
-    if (name.empty()) name = meta["realTextureFileName"].text;
+Texture2D* sheetTexture(const std::string& fullPath, const Value& meta) {
+    std::string name = meta["textureFileName"].asString();
+    if (name.empty()) name = meta["realTextureFileName"].asString();
     std::string path = name.empty() ? fullPath.substr(0, fullPath.find_last_of('.')) + ".png" : folderOf(fullPath) + name;
     return TextureCache::getInstance().addImage(path);
 }
@@ -88,20 +91,20 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
 }
 
 bool SpriteFrameCache::loadSheet(const std::string& fullPath, const std::string& plistText, Texture2D* texture) {
-    PlistLite doc = PlistLite::parse(plistText, fullPath);
-    const PlistLite& frames = doc["frames"];
-    if (frames.type != PlistLite::Type::Dict) {
+    Value doc = PlistReader::readString(plistText, fullPath);
+    const Value& frames = doc["frames"];
+    if (!frames.isMap()) {
         log("sprite sheet %s has no frames", fullPath.c_str());
         return false;
     }
-    const PlistLite& meta = doc["metadata"];
+    const Value& meta = doc["metadata"];
     if (!texture) texture = sheetTexture(fullPath, meta);
     if (!texture) {
         log("sprite sheet %s: its picture could not be loaded", fullPath.c_str());
         return false;
     }
-    int format = static_cast<int>(meta["format"].asNumber(2));
-    for (const auto& [name, fields] : frames.dict) {
+    int format = static_cast<int>(numberOr(meta["format"], 2));
+    for (const auto& [name, fields] : frames.asMap()) {
         FrameFields f;
         if (!readFrame(fields, format, f)) {
             log("sprite sheet %s: frame %s is malformed; skipped", fullPath.c_str(), name.c_str());
@@ -110,7 +113,7 @@ bool SpriteFrameCache::loadSheet(const std::string& fullPath, const std::string&
         SpriteFrame* frame = SpriteFrame::createWithTexture(texture, f.rect, f.rotated, f.offset, f.sourceSize);
         frame->setAnchorPoint(f.anchor);
         addSpriteFrame(frame, name);
-        for (const auto& alias : fields["aliases"].array) addSpriteFrame(frame, alias.text);
+        for (const auto& alias : fields["aliases"].asVector()) addSpriteFrame(frame, alias.asString());
     }
     return true;
 }
