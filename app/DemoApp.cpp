@@ -1,6 +1,7 @@
 // The engine demo: one scene showing what the engine draws — sprites with the full transform, a
 // frame from a sprite sheet, filled polygons, Japanese text, particles — plus the widgets.
 #include "DemoApp.h"
+#include "DemoLayout.h"
 
 #include <cstdio>
 
@@ -135,6 +136,7 @@ Scene* createDemoScene() {
     widgets->setName("widgets");
     scene->addChild(widgets, 10);
     addDemoWidgets(widgets);
+    addDemoLayout(scene);
     return scene;
 }
 }  // namespace
