@@ -34,5 +34,9 @@ fuzz: setup
 	@cmake --build build-fuzz -j $(JOBS)
 	@bash scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
+# Rebuilds res/ from assets/ (needs the content tools of deps/content-packages.txt).
+content:
+	@bash tools/build_content.sh
+
 clean:
 	rm -rf build build-asan build-fuzz
