@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "LogCapture.h"
 #include "core/FileUtils.h"
@@ -138,8 +139,14 @@ TEST(PlistReader, BrokenInputGivesNullAndOneLogLine) {
         wrap("<data>UGVs*dG8=</data>"),
         wrap("<dict><key>deep</key><array><dict><key>x</key><data>Q</data></dict></array></dict>"),
     };
-    for (const auto& text : cases) {
-        SCOPED_TRACE(text);
+    std::vector<std::string> all(std::begin(cases), std::end(cases));
+    // Well-formed nesting deep enough to exhaust the stack of a naive recursive reader.
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) deep += "<array>";
+    for (int i = 0; i < 20000; ++i) deep += "</array>";
+    all.push_back(wrap(deep));
+    for (const auto& text : all) {
+        SCOPED_TRACE(text.substr(0, 200));
         LogCapture log;
         Value v = PlistReader::readString(text, "case.plist");
         EXPECT_TRUE(v.isNull());

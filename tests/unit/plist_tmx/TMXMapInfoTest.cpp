@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "LogCapture.h"
 #include "core/FileUtils.h"
@@ -233,7 +234,12 @@ TEST(TMXMapInfo, UnreadableMapsAreEmptyWithOneLogLine) {
         head + "<objectgroup name=\"a\"><object id=\"1\"><polygon points=\"0,0 3\"/></object></objectgroup></map>",
         head + "<objectgroup name=\"a\"><object id=\"1\"><polyline points=\"0,0 1,2,3\"/></object></objectgroup></map>",
     };
-    for (const auto& text : cases) {
+    std::vector<std::string> all(std::begin(cases), std::end(cases));
+    std::string deep = head;
+    for (int i = 0; i < 20000; ++i) deep += "<group>";
+    for (int i = 0; i < 20000; ++i) deep += "</group>";
+    all.push_back(deep + "</map>");
+    for (const auto& text : all) {
         SCOPED_TRACE(text.substr(0, 120));
         LogCapture log;
         TMXMapInfo map = TMXMapInfo::createWithXML(text, "stage 7");
