@@ -75,8 +75,11 @@ TEST_P(MaskTable, WorldReportsAndCollidesAsTheRuleSays) {
     a->setVelocity({0, -300});
     s.harness.advanceSeconds(0.5);
     EXPECT_EQ(log.pairs.size(), c.reported ? 1u : 0u);
-    if (c.collides) EXPECT_GT(a->getVelocity().y, 250.0f);
-    else EXPECT_FLOAT_EQ(a->getVelocity().y, -300.0f);
+    if (c.collides) {
+        EXPECT_GT(a->getVelocity().y, 250.0f);
+    } else {
+        EXPECT_FLOAT_EQ(a->getVelocity().y, -300.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, MaskTable, ::testing::ValuesIn(kMaskCases));
