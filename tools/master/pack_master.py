@@ -11,6 +11,8 @@ import os
 import re
 import sys
 
+# Keep the source tree free of compiled caches.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import document  # noqa: E402
