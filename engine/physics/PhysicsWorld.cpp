@@ -24,6 +24,12 @@ void collectRayHit(cpShape* shape, cpVect point, cpVect normal, cpFloat alpha, v
     static_cast<std::vector<RayHit>*>(data)->push_back({self, point, normal, alpha});
 }
 
+// Chipmunk leaves the point at the far end for a ray that starts inside a shape; it is the start.
+void fixInsideHits(std::vector<RayHit>& hits, cpVect start) {
+    for (RayHit& hit : hits)
+        if (hit.alpha <= 0) hit.point = start;
+}
+
 Vec2 toVec2(cpVect v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
 
 PhysicsContactData contactData(cpArbiter* arbiter) {
@@ -184,6 +190,7 @@ void PhysicsWorld::rayCast(const PhysicsRayCastCallbackFunc& func, const Vec2& s
     std::vector<RayHit> hits;
     cpSpaceSegmentQuery(m_space.get(), cpv(start.x, start.y), cpv(end.x, end.y), 0, CP_SHAPE_FILTER_ALL,
                         &collectRayHit, &hits);
+    fixInsideHits(hits, cpv(start.x, start.y));
     std::stable_sort(hits.begin(), hits.end(), [](const RayHit& x, const RayHit& y) { return x.alpha < y.alpha; });
     // The callback may change the world; the shapes it is about to see stay alive meanwhile.
     for (RayHit& hit : hits) hit.shape->retain();

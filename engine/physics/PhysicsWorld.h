@@ -46,7 +46,7 @@ public:
     void removeContactListener(PhysicsContactListener* listener);
 
     /// Every shape crossed between start and end, nearest first, until the callback returns false.
-    /// Disabled bodies are not hit.
+    /// Disabled bodies are not hit. A ray starting inside a shape meets it at the start (fraction 0).
     void rayCast(const PhysicsRayCastCallbackFunc& func, const Vec2& start, const Vec2& end, void* data);
 
     /// Engine use.

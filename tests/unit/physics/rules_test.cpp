@@ -48,6 +48,18 @@ TEST(PhysicsRayCast, CallbackReturningFalseStopsAfterTheNearest) {
     EXPECT_NEAR(xs[0], 910, 0.01);
 }
 
+TEST(PhysicsRayCast, RayStartingInsideAShapeMeetsItAtTheStart) {
+    PhysicsScene s({0, 0});
+    s.wall({100, 500}, {100, 100});
+    s.wall({600, 500}, {100, 100});
+    s.harness.advanceFrames(1);
+    auto hits = s.ray({80, 500}, {1000, 500});
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].contact, Vec2(80, 500));
+    EXPECT_FLOAT_EQ(hits[0].fraction, 0);
+    EXPECT_NEAR(hits[1].contact.x, 550, 0.01);
+}
+
 TEST(PhysicsEnable, DisabledBodyIsNotHitByRaysOrContactsUntilEnabled) {
     PhysicsScene s({0, 0});
     ContactLog log(s.world);
