@@ -123,14 +123,40 @@ bool PlistParser::parseData(const XMLElement* e, Value& out) {
     return true;
 }
 
-// The one object inside <plist>, or the reason there is none.
-Value parseDocument(const char* text, size_t size, std::string& error) {
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(text, size) != tinyxml2::XML_SUCCESS) {
-        error = std::string("not well-formed XML (") + doc.ErrorName() + " at line " +
-                std::to_string(doc.ErrorLineNum()) + ")";
-        return {};
+bool endsWith(const std::string& text, std::string_view tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// tinyxml2 drops text made only of whitespace, so <string> </string> would read as "". Blank
+// strings and keys are rewritten as character references, which it keeps.
+std::string protectBlankText(std::string_view xml) {
+    std::string out;
+    out.reserve(xml.size());
+    size_t i = 0;
+    for (size_t gt; (gt = xml.find('>', i)) != std::string_view::npos;) {
+        out.append(xml.substr(i, gt + 1 - i));
+        i = gt + 1;
+        if (!endsWith(out, "<string>") && !endsWith(out, "<key>")) continue;
+        size_t end = xml.find_first_not_of(" \t\r\n", i);
+        if (end == i || end == std::string_view::npos || xml.compare(end, 2, "</") != 0) continue;
+        for (; i < end; ++i) out += "&#" + std::to_string(int(xml[i])) + ";";
     }
+    out.append(xml.substr(i));
+    return out;
+}
+
+bool loadXml(tinyxml2::XMLDocument& doc, std::string_view text, std::string& error) {
+    std::string xml = protectBlankText(text);
+    if (doc.Parse(xml.data(), xml.size()) == tinyxml2::XML_SUCCESS) return true;
+    error = std::string("not well-formed XML (") + doc.ErrorName() + " at line " + std::to_string(doc.ErrorLineNum()) +
+            ")";
+    return false;
+}
+
+// The one object inside <plist>, or the reason there is none.
+Value parseDocument(std::string_view text, std::string& error) {
+    tinyxml2::XMLDocument doc;
+    if (!loadXml(doc, text, error)) return {};
     const XMLElement* root = doc.RootElement();
     if (!root || std::strcmp(root->Name(), "plist") != 0) {
         error = "root element is not <plist>";
@@ -155,7 +181,7 @@ Value PlistReader::readData(const uint8_t* bytes, size_t size, const std::string
         return {};
     }
     std::string error;
-    Value value = parseDocument(reinterpret_cast<const char*>(bytes), size, error);
+    Value value = parseDocument(std::string_view(reinterpret_cast<const char*>(bytes), size), error);
     if (!error.empty()) engine::log("plist: %s: %s", origin.c_str(), error.c_str());
     return value;
 }

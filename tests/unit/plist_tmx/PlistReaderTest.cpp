@@ -53,6 +53,8 @@ TEST(PlistReader, ReadsEveryElementKind) {
     EXPECT_EQ(root["cdata"].asString(), "a <b> c");
     EXPECT_TRUE(root["empty"].isString());
     EXPECT_EQ(root["empty"].asString(), "");
+    EXPECT_EQ(root["blank"].asString(), " \n ");
+    EXPECT_EQ(root[" "].asString(), "blank key");
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -61,7 +63,7 @@ TEST(PlistReader, KeepsKeysInFileOrder) {
     ASSERT_TRUE(root.isMap());
     std::vector<std::string> keys;
     for (const auto& entry : root.asMap()) keys.push_back(entry.first);
-    ASSERT_EQ(keys.size(), 17u);
+    ASSERT_EQ(keys.size(), 19u);
     EXPECT_EQ(keys.front(), "zeta");
     EXPECT_EQ(keys[1], "name");
     EXPECT_EQ(keys.back(), "alpha");
