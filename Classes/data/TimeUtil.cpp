@@ -9,6 +9,8 @@
 #include "data/ApiCenter.h"
 #include "net/HttpResponse.h"
 
+#include <exception>
+
 namespace MLUtil {
 namespace {
 // The device clock may be this many seconds off the server's before rewards stop recovering.
@@ -17,7 +19,13 @@ constexpr int kTimeServerConnectTimeout = 2;
 
 bool readServerTime(const std::vector<char>& body, double& serverTime) {
     picojson::value doc;
-    std::string error = picojson::parse(doc, std::string(body.begin(), body.end()));
+    std::string error;
+    // picojson throws on a number beyond double's range: a hostile answer must not end the game.
+    try {
+        error = picojson::parse(doc, std::string(body.begin(), body.end()));
+    } catch (const std::exception&) {
+        return false;
+    }
     if (!error.empty() || !doc.is<picojson::object>()) return false;
     const auto& object = doc.get<picojson::object>();
     auto it = object.find("serverTime");

@@ -3,6 +3,7 @@
 #include <picojson.h>
 
 #include <cmath>
+#include <exception>
 #include <set>
 
 namespace engine {
@@ -267,7 +268,13 @@ struct Parser {
 
 std::optional<LayoutDocument> parseLayoutDocument(const std::string& text, std::string& error) {
     picojson::value doc;
-    std::string jsonError = picojson::parse(doc, text);
+    std::string jsonError;
+    // picojson throws on numbers beyond double's range; nothing may escape this parser.
+    try {
+        jsonError = picojson::parse(doc, text);
+    } catch (const std::exception&) {
+        jsonError = "a number is out of range";
+    }
     if (!jsonError.empty()) {
         error = "not a layout document: " + jsonError.substr(0, jsonError.find('\n'));
         return std::nullopt;

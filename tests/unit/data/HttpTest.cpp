@@ -192,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{"EmptyBody", true, "", false, "NTPサーバとの通信に失敗しました"},
                       ClockCase{"NotJson", true, "<html>", false, "NTPサーバとの通信に失敗しました"},
                       ClockCase{"TimeIsText", true, "{\"serverTime\":\"1700000000\"}", false, "NTPサーバとの通信に失敗しました"},
-                      ClockCase{"NoTime", true, "{\"time\":1700000000}", false, "NTPサーバとの通信に失敗しました"}),
+                      ClockCase{"NoTime", true, "{\"time\":1700000000}", false, "NTPサーバとの通信に失敗しました"},
+                      ClockCase{"TimeOutOfRange", true, "{\"serverTime\":1e999}", false, "NTPサーバとの通信に失敗しました"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Http, VerifyTimeAsksTheServerAndReportsTheVerdict) {

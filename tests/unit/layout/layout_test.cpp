@@ -56,7 +56,8 @@ TEST_F(LayoutFixture, BuildsTheTreeWithNamesAndPropertiesAndParsesOnce) {
 }
 
 TEST_F(LayoutFixture, MissingAndMalformedFilesGiveNullAndOneLogLine) {
-    for (const char* file : {"res/none.csb", "res/truncated.csb", "res/no_root.csb", "res/bad_position.csb", "res/bad_frames.csb"}) {
+    for (const char* file : {"res/none.csb", "res/truncated.csb", "res/no_root.csb", "res/bad_position.csb", "res/bad_frames.csb",
+                             "res/huge_number.csb"}) {
         LogCapture logs;
         EXPECT_EQ(CSLoader::createNode(file), nullptr) << file;
         EXPECT_EQ(logs.lines().size(), 1u) << file;
