@@ -21,7 +21,8 @@ constexpr float kContentScaleFactor = 1.0f;
 // A point string "{x,y}" (spaces allowed); false for anything else.
 bool parsePoint(const Value& value, Vec2& out) {
     if (!value.isString()) return false;
-    std::string_view text = engine::NumberText::trim(value.asString());
+    const std::string whole = value.asString();
+    std::string_view text = engine::NumberText::trim(whole);
     if (text.size() < 5 || text.front() != '{' || text.back() != '}') return false;
     text = text.substr(1, text.size() - 2);
     size_t comma = text.find(',');

@@ -173,16 +173,22 @@ bool PhysicsWorld::beginContact(PhysicsShape* a, PhysicsShape* b, cpArbiter* arb
 }
 
 bool PhysicsWorld::dispatchContactBegin(PhysicsContact& contact) {
-    // Listeners may add or remove listeners; the ones of this moment all hear the contact.
+    // Listeners may add or remove listeners: those of this moment that are still there hear it.
     std::vector<ListenerEntry> listeners = m_listeners;
     for (ListenerEntry& entry : listeners) entry.listener->retain();
     bool proceed = true;
     for (ListenerEntry& entry : listeners) {
         PhysicsContactListener* l = entry.listener;
-        if (l->isEnabled() && l->onContactBegin && !l->onContactBegin(contact)) proceed = false;
+        if (!isListening(l) || !l->isEnabled() || !l->onContactBegin) continue;
+        if (!l->onContactBegin(contact)) proceed = false;
     }
     for (ListenerEntry& entry : listeners) entry.listener->release();
     return proceed;
+}
+
+bool PhysicsWorld::isListening(const PhysicsContactListener* listener) const {
+    return std::any_of(m_listeners.begin(), m_listeners.end(),
+                       [listener](const ListenerEntry& e) { return e.listener == listener; });
 }
 
 void PhysicsWorld::rayCast(const PhysicsRayCastCallbackFunc& func, const Vec2& start, const Vec2& end, void* data) {

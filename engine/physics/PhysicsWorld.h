@@ -62,6 +62,7 @@ private:
     static cpBool onBegin(cpArbiter* arbiter, cpSpace* space, cpDataPointer data);
     bool beginContact(PhysicsShape* a, PhysicsShape* b, cpArbiter* arbiter);
     bool dispatchContactBegin(PhysicsContact& contact);
+    bool isListening(const PhysicsContactListener* listener) const;
     void stepOnce();
     void flushQueue();
 

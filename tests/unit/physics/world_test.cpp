@@ -118,8 +118,19 @@ TEST(PhysicsContact, ListenersHearInPriorityOrder) {
     s.place(b, {105, 100});
     s.harness.advanceFrames(1);
     EXPECT_EQ(order, (std::vector<int>{5, 20}));
+    // A listener removed by an earlier one in the same contact hears nothing more.
+    early->onContactBegin = [&](PhysicsContact&) {
+        order.push_back(5);
+        s.world->removeContactListener(late);
+        return true;
+    };
+    order.clear();
+    b->getNode()->setPosition(500, 500);
+    s.harness.advanceFrames(1);
+    b->getNode()->setPosition(105, 100);
+    s.harness.advanceFrames(1);
+    EXPECT_EQ(order, (std::vector<int>{5}));
     s.world->removeContactListener(early);
-    s.world->removeContactListener(late);
 }
 
 }  // namespace
