@@ -2,6 +2,7 @@
 // frame from a sprite sheet, filled polygons, Japanese text, particles — plus the widgets.
 #include "DemoApp.h"
 #include "DemoLayout.h"
+#include "HostDemo.h"
 
 #include <cstdio>
 
@@ -137,6 +138,10 @@ Scene* createDemoScene() {
     scene->addChild(widgets, 10);
     addDemoWidgets(widgets);
     addDemoLayout(scene);
+    if (Node* hostDemo = addHostDemo(scene)) {
+        hostDemo->setScale(0.5f);
+        hostDemo->setPosition(250, 1160);
+    }
     return scene;
 }
 }  // namespace

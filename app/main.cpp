@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "DemoApp.h"
+#include "DesktopHost.h"
 #include "core/FileUtils.h"
 #include "core/GameSettings.h"
 #include "core/Log.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     options.headless = cl.headless;
     options.frames = cl.frames;
     options.screenshotPath = cl.screenshot;
+    // The desktop stands in for the phone's host layer (adverts, shares, rankings, browser …).
+    host::DesktopHost::install();
     DemoApp app;
     return app.run(options);
 }
