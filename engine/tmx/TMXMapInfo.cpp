@@ -15,6 +15,7 @@ namespace {
 using tinyxml2::XMLElement;
 
 // Map sizes are whole, non-negative numbers; without them the y flip has nothing to stand on.
+// The cap keeps tile counts exact in a float.
 bool readDimension(const XMLElement* map, const char* name, float& out, std::string& error) {
     const char* text = map->Attribute(name);
     auto value = text ? NumberText::parseInteger(text) : std::nullopt;
@@ -99,10 +100,10 @@ bool TMXMapInfo::readLayers(const XMLElement* parent, const Vec2& offset, const 
             m_objectGroups.emplace_back();
             if (!m_objectGroups.back().initWithElement(e, offset, origin, error)) return false;
         } else if (!std::strcmp(e->Name(), "group")) {
-            Value x, y;
-            if (!TMXProperties::readNumber(e, "offsetx", x, error) || !TMXProperties::readNumber(e, "offsety", y, error))
+            double x = 0, y = 0;
+            if (!TMXProperties::readReal(e, "offsetx", x, error) || !TMXProperties::readReal(e, "offsety", y, error))
                 return false;
-            if (!readLayers(e, offset + Vec2(x.asFloat(), y.asFloat()), origin, error)) return false;
+            if (!readLayers(e, offset + Vec2(float(x), float(y)), origin, error)) return false;
         }
     }
     return true;

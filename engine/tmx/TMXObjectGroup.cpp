@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/Log.h"
+#include "plist/NumberText.h"
 #include "tmx/TMXProperties.h"
 
 namespace engine {
@@ -13,10 +14,13 @@ namespace {
 using tinyxml2::XMLElement;
 
 bool readNumbers(const XMLElement* e, ValueMap& object, std::string& error) {
-    for (const char* name : {"id", "x", "y", "width", "height", "rotation"}) {
-        Value v;
-        if (!TMXProperties::readNumber(e, name, v, error)) return false;
-        object.set(name, std::move(v));
+    int64_t id = 0;
+    if (!TMXProperties::readInteger(e, "id", id, error)) return false;
+    object.set("id", Value(id));
+    for (const char* name : {"x", "y", "width", "height", "rotation"}) {
+        double v = 0;
+        if (!TMXProperties::readReal(e, name, v, error)) return false;
+        object.set(name, Value(v));
     }
     return true;
 }
@@ -28,12 +32,12 @@ bool parsePoints(const char* text, ValueVector& points) {
     while (in >> pair) {
         size_t comma = pair.find(',');
         if (comma == std::string::npos) return false;
-        auto x = TMXProperties::parseNumber(std::string_view(pair).substr(0, comma));
-        auto y = TMXProperties::parseNumber(std::string_view(pair).substr(comma + 1));
+        auto x = NumberText::parseReal(std::string_view(pair).substr(0, comma));
+        auto y = NumberText::parseReal(std::string_view(pair).substr(comma + 1));
         if (!x || !y) return false;
         ValueMap point;
-        point.set("x", std::move(*x));
-        point.set("y", std::move(*y));
+        point.set("x", Value(*x));
+        point.set("y", Value(*y));
         points.emplace_back(std::move(point));
     }
     return true;
@@ -70,13 +74,12 @@ const Value& TMXObjectGroup::getObject(std::string_view name) const {
 
 bool TMXObjectGroup::initWithElement(const XMLElement* e, const Vec2& parentOffset, const std::string& origin,
                                      std::string& error) {
-    Value offsetX, offsetY;
-    if (!TMXProperties::readNumber(e, "offsetx", offsetX, error) ||
-        !TMXProperties::readNumber(e, "offsety", offsetY, error))
+    double offsetX = 0, offsetY = 0;
+    if (!TMXProperties::readReal(e, "offsetx", offsetX, error) || !TMXProperties::readReal(e, "offsety", offsetY, error))
         return false;
     const char* name = e->Attribute("name");
     m_groupName = name ? name : "";
-    m_positionOffset = parentOffset + Vec2(offsetX.asFloat(), offsetY.asFloat());
+    m_positionOffset = parentOffset + Vec2(float(offsetX), float(offsetY));
     TMXProperties::read(e, m_properties);
     for (const XMLElement* o = e->FirstChildElement("object"); o; o = o->NextSiblingElement("object")) {
         if (!readObject(o, origin, error)) return false;
@@ -89,9 +92,9 @@ bool TMXObjectGroup::readObject(const XMLElement* e, const std::string& origin, 
     if (!readNumbers(e, object, error)) return false;
     readTexts(e, object);
     if (e->Attribute("gid")) {
-        Value gid;
-        if (!TMXProperties::readNumber(e, "gid", gid, error)) return false;
-        object.set("gid", std::move(gid));
+        int64_t gid = 0;
+        if (!TMXProperties::readInteger(e, "gid", gid, error)) return false;
+        object.set("gid", Value(gid));
     }
     if (!readShape(e, object, error)) return false;
     if (const char* tx = e->Attribute("template")) {

@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <cstring>
+#include <optional>
 
 #include "plist/NumberText.h"
 
@@ -44,26 +45,26 @@ Value propertyValue(const XMLElement* p) {
     return typedValue(type ? type : "string", propertyText(p));
 }
 
-}  // namespace
-
-std::optional<Value> parseNumber(std::string_view text) {
-    if (auto i = NumberText::parseInteger(text)) return Value(*i);
-    if (auto d = NumberText::parseReal(text)) return Value(*d);
-    return std::nullopt;
+bool badNumber(const XMLElement* e, const char* name, std::string& error) {
+    error = "line " + std::to_string(e->GetLineNum()) + ": <" + e->Name() + "> " + name + " is not a number";
+    return false;
 }
 
-bool readNumber(const XMLElement* e, const char* name, Value& out, std::string& error, const Value& fallback) {
+}  // namespace
+
+bool readReal(const XMLElement* e, const char* name, double& out, std::string& error) {
     const char* text = e->Attribute(name);
-    if (!text) {
-        out = fallback;
-        return true;
-    }
-    auto number = parseNumber(text);
-    if (!number) {
-        error = "line " + std::to_string(e->GetLineNum()) + ": <" + e->Name() + "> " + name + " is not a number";
-        return false;
-    }
-    out = std::move(*number);
+    auto value = text ? NumberText::parseReal(text) : std::optional<double>(0.0);
+    if (!value) return badNumber(e, name, error);
+    out = *value;
+    return true;
+}
+
+bool readInteger(const XMLElement* e, const char* name, int64_t& out, std::string& error) {
+    const char* text = e->Attribute(name);
+    auto value = text ? NumberText::parseInteger(text) : std::optional<int64_t>(0);
+    if (!value) return badNumber(e, name, error);
+    out = *value;
     return true;
 }
 

@@ -1,7 +1,7 @@
 // Shared readers for TMX text: numbers in attributes and the <properties> block of maps, layers and objects.
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,13 +14,11 @@ class XMLElement;
 namespace engine {
 namespace TMXProperties {
 
-/// A number as Tiled wrote it: an integer when the text is whole ("32"), else a real ("12.5", "1e+06").
-std::optional<Value> parseNumber(std::string_view text);
-
-/// Reads the number attribute `name` of `e` into `out` (`fallback` when absent). False with `error`
-/// set when the attribute is present but not a finite number.
-bool readNumber(const tinyxml2::XMLElement* e, const char* name, Value& out, std::string& error,
-                const Value& fallback = Value(0));
+/// Reads the attribute `name` of `e` as a finite real (0 when absent). False with `error` set when it
+/// is present but not a number. Positions and sizes are reals whatever Tiled's formatting ("32", "32.5").
+bool readReal(const tinyxml2::XMLElement* e, const char* name, double& out, std::string& error);
+/// The same for whole numbers (ids, gids).
+bool readInteger(const tinyxml2::XMLElement* e, const char* name, int64_t& out, std::string& error);
 
 /// Adds every <property> of the <properties> child of `owner` to `out` under its name, typed by
 /// its "type" attribute (string when absent; a value Tiled's type does not allow stays a string).
