@@ -20,7 +20,8 @@ const char* CommandLine::usage() {
            "  --config FILE        read settings from FILE (see docs/settings.md)\n"
            "  --asset-url URL      asset server base URL (ends in /)\n"
            "  --asset-env ENV      asset server environment name\n"
-           "  --demo               run the engine demo scene instead of the game\n";
+           "  --demo               run the engine demo scene instead of the game\n"
+           "  --physics-demo       run the physics demo: bodies dropped onto polygon walls\n";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
@@ -39,6 +40,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--headless") cl.headless = true;
         else if (a == "--demo") cl.demo = true;
+        else if (a == "--physics-demo") cl.physicsDemo = true;
         else if (a == "--data-dir") value(i, cl.dataDir);
         else if (a == "--screenshot") value(i, cl.screenshot);
         else if (a == "--config") value(i, cl.configFile);

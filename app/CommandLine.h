@@ -9,6 +9,7 @@ struct CommandLine {
     bool help = false;
     bool headless = false;
     bool demo = false;
+    bool physicsDemo = false;
     uint64_t frames = 0;
     std::string dataDir;
     std::string screenshot;

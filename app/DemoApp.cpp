@@ -3,6 +3,7 @@
 #include "DemoApp.h"
 #include "DemoLayout.h"
 #include "HostDemo.h"
+#include "PhysicsDemo.h"
 
 #include <cstdio>
 
@@ -152,7 +153,7 @@ bool DemoApp::applicationDidFinishLaunching() {
     director->setDesignResolutionSize(960, 1704, ResolutionPolicy::ShowAll);
     const std::string& font = GameSettings::getInstance().fontPath;
     if (!font.empty()) Label::setDefaultFontFile(font);
-    director->runWithScene(createDemoScene());
+    director->runWithScene(m_physics ? createPhysicsDemoScene() : createDemoScene());
     log("demo: running");
     return true;
 }

@@ -5,7 +5,12 @@
 
 class DemoApp : public engine::Application {
 public:
+    /// With `physics`, the physics demo scene runs instead of the drawing demo.
+    explicit DemoApp(bool physics = false) : m_physics(physics) {}
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+private:
+    bool m_physics;
 };

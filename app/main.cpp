@@ -56,6 +56,6 @@ int main(int argc, char** argv) {
     options.screenshotPath = cl.screenshot;
     // The desktop stands in for the phone's host layer (adverts, shares, rankings, browser …).
     host::DesktopHost::install();
-    DemoApp app;
+    DemoApp app(cl.physicsDemo);
     return app.run(options);
 }
