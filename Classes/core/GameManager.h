@@ -1,0 +1,273 @@
+// The one process-wide holder of the player's state and of the master tables every screen and
+// stage object asks about. Main thread only: host callbacks are handed over to it first.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Types.h"
+#include "gameplay/ObstacleInfo.h"
+
+namespace engine {
+class Node;
+}
+class GirlObject;
+
+enum TutorialProgress { kTutorialNone = 0, kTutorialFirstClear = 1, kTutorialDone = 2 };
+enum AdType { kAdTitle = 0, kAdMenu = 1, kAdNext = 2 };
+
+struct UserCharacter {
+    int id = 0;
+    bool isNew = false;
+    int count = 0;
+    bool saved = false;
+};
+
+struct UserStage {
+    int id = 0;
+    bool saved = false;
+};
+
+struct UserRanking {
+    /// Held XOR-ed with the score mask; 0 here means "no record yet", never a score.
+    int score = 0;
+    int id = 0;
+    int rank = 0;
+    bool hasAwarded = false;
+    int progress = 0;
+    int loopCount = 0;
+    bool saved = false;
+};
+
+struct UserConfig {
+    int id = 0;
+    bool isBGMOn = true;
+    bool isSEOn = true;
+    bool isNotiOn = false;
+    bool saved = false;
+};
+
+struct Character {
+    int id = 0;
+    std::string name, feel, description, csbName;
+    int materialId = 0, materialCount = 0, unlockNum = 0;
+};
+
+struct Area {
+    int id = 0;
+    std::string bgKey = "school";
+    int areaColorId = 0, red = 0, green = 0, blue = 0;
+};
+
+struct AreaUnlock {
+    int id = 0, clearCount = 0, reward = 0;
+};
+
+struct Girl {
+    int id = 0, heart = 0, csbId = 1;
+    std::string girlName = "女子高生";
+};
+
+struct Ranking {
+    int id = 0;
+    std::string lobiId, rankingName, start, end, afterRankingStart, afterRankingEnd, text1, text2, text3;
+    int targetId = 0, stageTop = 0, stageEnd = 0, charaId = 0;
+    std::string rewardPopText;
+};
+
+struct RankingPresent {
+    int id = 0, ranking_id = 0, rank_top = 0, rank_bottom = 0;
+    bool heart_or_chara = true;
+    int quantity = 0, charaId = 0;
+};
+
+struct RankingLoopReward {
+    int id = 0, ranking_id = 0, loop_start = 0, loop_end = 0;
+    bool heart_or_chara = true;
+    int quantity = 0, charaId = 1;
+};
+
+struct LocalPush {
+    int id = 0, seconds = 0;
+    std::string text;
+};
+
+struct BannerImage {
+    int id = 0;
+    std::string image;
+};
+
+struct Banner {
+    int id = 0;
+    std::string url;
+    int probability = 0;
+};
+
+// A getter and a setter per plain property; the few that check their argument are written out.
+#define GM_PROPERTY(Type, member, Stem, Default)                   \
+protected:                                                         \
+    Type member = Default;                                         \
+                                                                   \
+public:                                                            \
+    virtual Type get##Stem() const { return member; }              \
+    virtual void set##Stem(Type value) { member = value; }
+
+class GameManager {
+public:
+    static GameManager* sharedGameManager();
+    virtual ~GameManager() = default;
+
+    /// Puts every field back to its first-launch default (tests and a fresh start only).
+    void resetForTests();
+
+    // --- player state ---
+    virtual int getStageNumber() const { return m_stageNumber; }
+    /// Values below 1 are ignored; also turns to the stage-select page of that stage.
+    virtual void setStageNumber(int stage);
+    virtual int getPageNumber() const { return m_pageNumber; }
+    virtual void setPageNumber(int page);
+    virtual int getEventPageNumber() const { return m_eventPageNumber; }
+    virtual void setEventPageNumber(int page);
+    virtual TutorialProgress getTutorialProgress() const { return m_tutorialProgress; }
+    /// Only 1 and 2 are accepted.
+    virtual void setTutorialProgress(TutorialProgress progress);
+    /// Returns the flag and clears it.
+    virtual bool getIsEnableShowInterstitial();
+    virtual void setIsEnableShowInterstitial(bool value) { m_isEnableShowInterstitial = value; }
+    virtual const ObstacleInfo& getFailedObsInfo() const { return m_failedObsInfo; }
+    virtual void setFailedObsInfo(const ObstacleInfo& info) { m_failedObsInfo = info; }
+    virtual engine::Color4B getWallColor() const { return m_wallColor; }
+    virtual void setWallColor(engine::Color4B color) { m_wallColor = color; }
+    virtual UserConfig getUserConfig() const { return m_userConfig; }
+    virtual void setUserConfig(const UserConfig& config) { m_userConfig = config; }
+
+    GM_PROPERTY(bool, m_hasFinishedInitialization, HasFinishedInitialization, false)
+    GM_PROPERTY(int, m_currentCharaId, CurrentCharaId, 1)
+    GM_PROPERTY(int, m_viewCharaId, ViewCharaId, 1)
+    GM_PROPERTY(int, m_heart, Heart, 0)
+    GM_PROPERTY(int, m_gachaCost, GachaCost, 0)
+    GM_PROPERTY(int, m_continueCost, ContinueCost, 0)
+    GM_PROPERTY(bool, m_isPopShow, IsPopShow, false)
+    GM_PROPERTY(int, m_defHeart, DefHeart, 2)
+    GM_PROPERTY(int, m_defArrow, DefArrow, 5)
+    GM_PROPERTY(int, m_requireClearCount, RequireClearCount, 4)
+    GM_PROPERTY(int, m_eyeBrow, EyeBrow, 2)
+    GM_PROPERTY(int, m_titleAdCount, TitleAdCount, 2)
+    GM_PROPERTY(int, m_menuAdCount, MenuAdCount, 2)
+    GM_PROPERTY(int, m_nextAdCount, NextAdCount, 2)
+    GM_PROPERTY(bool, m_isEventStage, IsEventStage, false)
+    GM_PROPERTY(bool, m_isResetGirl, IsResetGirl, true)
+    GM_PROPERTY(bool, m_isDailyShare, IsDailyShare, true)
+    GM_PROPERTY(long, m_dailyShareRecoverTime, DailyShareRecoverTime, -1)
+    GM_PROPERTY(bool, m_isVideoSkipped, IsVideoSkipped, false)
+    GM_PROPERTY(bool, m_isAdstirVideoPlaying, IsAdstirVideoPlaying, false)
+    GM_PROPERTY(bool, m_isConversion, IsConversion, false)
+    GM_PROPERTY(bool, m_isAdstirVideoInitialized, IsAdstirVideoInitialized, false)
+    GM_PROPERTY(bool, m_isMovieEnable, IsMovieEnable, true)
+    GM_PROPERTY(long, m_movieRecoverTime, MovieRecoverTime, -1)
+    GM_PROPERTY(bool, m_isNewestStageShow, IsNewestStageShow, false)
+    GM_PROPERTY(bool, m_isVerifiedTimeCorrect, IsVerifiedTimeCorrect, false)
+    GM_PROPERTY(bool, m_isTutorialGacha, IsTutorialGacha, false)
+    GM_PROPERTY(bool, m_isPushPopShow, IsPushPopShow, false)
+    GM_PROPERTY(bool, m_isNativeAdShow, IsNativeAdShow, false)
+    GM_PROPERTY(int, m_visibleRect, VisibleRect, 0)
+    GM_PROPERTY(std::string, m_screenName, ScreenName, "")
+    GM_PROPERTY(int, m_version, Version, 0)
+
+public:
+    void initialize();
+    void saveData();
+    void addHeart(int n) { m_heart += n; }
+    int getShowHeart() const { return m_heart > 999 ? 999 : m_heart; }
+    bool isEnableGacha() const { return m_heart >= m_gachaCost; }
+    void addUserRanking(int rankingId);
+    bool isEnableShowAdAndCountdown(AdType type);
+    void setLocalPush();
+    void createNativeAd(engine::Vec2 position, engine::Size size, engine::Size frame);
+    void remakeNativeAd();
+    void showNativeAd();
+    void hideNativeAd();
+    void initRewardButton(engine::Node* node, bool small);
+
+    /// The ranking score of a record, unmasked; and its writer.
+    int getRankingScore(int rankingId);
+    void setRankingScore(int rankingId, int score);
+    /// The mask scores are held under (a setting; the same on every install).
+    static unsigned int scoreMask();
+
+    // --- master data and stage lookups ---
+    int getAreaIdByStageId(int stage) const;
+    int getAreaId(int stage);
+    int getAreaColorId(int stage);
+    bool isExistsStageById(int stage);
+    std::string getCurrentStageTmx();
+    std::string getCurrentBgPath();
+    void initWallColor();
+    int getCurrentStageHeart();
+    int getNewestCleardStage();
+    int getNewestUnlockStage();
+    bool isUnlockArea();
+    bool isEnableEvent();
+    std::string getCharaCsbPath(int charaId);
+    int getRequiredCharaCount(int materialId);
+    std::string getPresentStringByRank(int rank);
+    RankingLoopReward getCurrentRankingLoopReward();
+    int getBannerId();
+    std::string getShareText(bool isClear);
+    /// The number of stages the tables hold (normal or event).
+    int getStageCount(bool event);
+
+    // Player records, read and updated directly by the screens.
+    std::map<int, UserCharacter> userCharacters;
+    std::map<int, UserStage> userStages;
+    std::map<int, UserRanking> userRankings;
+
+    // Master collections, filled by the loading scene after its import.
+    std::map<int, Character> characters;
+    std::map<int, Area> areas;
+    std::map<int, AreaUnlock> areaUnlocks;
+    std::map<int, Girl> girls;
+    std::vector<int> gachaPool;
+    std::map<int, Ranking> rankings;
+    std::map<int, RankingPresent> rankingPresents;
+    std::map<int, RankingLoopReward> rankingLoopRewards;
+    std::map<std::string, ObstacleInfo> jammers;
+    std::map<int, LocalPush> localPushes;
+    std::map<int, BannerImage> bannerImages;
+    std::map<int, Banner> banners;
+    std::map<std::string, float> parameters;
+    std::map<std::string, std::string> words;
+
+    /// The girls of the running stage (not owned) and the create numbers of those already hit.
+    std::vector<GirlObject*> stageGirls;
+    std::vector<int> hitGirlNumbers;
+
+    int nativeAdX = 0, nativeAdY = 0, nativeAdWidth = 0, nativeAdHeight = 0;
+
+protected:
+    GameManager() = default;
+
+private:
+    /// The id of the current stage row; for an event stage also stored as the stage number.
+    int currentStageId();
+    std::string currentStageColumn(const std::string& column, bool tiled);
+    int currentAreaId();
+    void loadUserCharacters();
+    void loadUserData();
+    void loadUserStages();
+    void loadUserRankings();
+    void loadUserConfig();
+
+    static GameManager* m_mySingleton;
+    int m_stageNumber = 1;
+    int m_pageNumber = 0;
+    int m_eventPageNumber = 0;
+    TutorialProgress m_tutorialProgress = kTutorialNone;
+    bool m_isEnableShowInterstitial = false;
+    ObstacleInfo m_failedObsInfo;
+    engine::Color4B m_wallColor{128, 128, 128, 255};
+    UserConfig m_userConfig;
+};
+
+#undef GM_PROPERTY
