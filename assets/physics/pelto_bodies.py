@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Writes res/physics/pelto.plist, the physics body of every stage object.
+
+    python3 assets/physics/pelto_bodies.py          # rewrite the plist
+    python3 assets/physics/pelto_bodies.py --check  # exit 1 when the plist is stale
+
+Lengths are in the units of the node that carries the body (the arrow's are x 4 because the
+arrow node is shown at 0.25). Outlines were fitted to the pictures of res/images around each
+layout's origin (docs/stage-object-layouts.md): convex pieces, wound clockwise with y up.
+"""
+import math
+import sys
+from pathlib import Path
+
+OUT = Path(__file__).resolve().parents[2] / "res" / "physics" / "pelto.plist"
+
+# Category bits shared with the game code.
+ARROW, BOX, GEAR, GIRL, STAR, TOGGLE, PLAYER, WALL = 1, 2, 4, 8, 16, 32, 64, 128
+KARESHI, BOMB, OBSTACLE, FIRE, EXPLODE, FUGU, SERIF, MESH = 256, 512, 1024, 2048, 4096, 8192, 32768, 131072
+AIM_STOP = 16384  # stops the aim line; nothing uses it yet
+
+# Kinds that have a contact handler: arrows and blasts report all of them.
+HANDLED = WALL | GIRL | BOX | STAR | TOGGLE | OBSTACLE | BOMB | FIRE | FUGU
+ARROW_BOUNCES_ON = WALL | GEAR | TOGGLE | OBSTACLE | FUGU | KARESHI | AIM_STOP
+
+
+def star_pieces(tips, inner):
+    """A five-point star as convex pieces: its inner pentagon and one triangle per tip."""
+    angles = [math.atan2(y, x) for x, y in tips]
+    between = []
+    for i in range(5):
+        a, b = angles[i], angles[(i + 1) % 5]
+        if b > a:
+            b -= 2 * math.pi
+        mid = (a + b) / 2
+        between.append((round(inner * math.cos(mid), 1), round(inner * math.sin(mid), 1)))
+    pieces = [list(between)]  # tips run clockwise, so the pentagon does too
+    for i in range(5):
+        pieces.append([between[i - 1], tips[i], between[i]])
+    return pieces
+
+
+def box(w, h, cx=0, cy=0):
+    x0, x1, y0, y1 = cx - w / 2, cx + w / 2, cy - h / 2, cy + h / 2
+    return [(x0, y0), (x0, y1), (x1, y1), (x1, y0)]
+
+
+def shift(points, dx, dy):
+    return [(x + dx, y + dy) for x, y in points]
+
+
+def body(fixtures, dynamic=False, gravity=False):
+    return {"dynamic": dynamic, "gravity": gravity, "fixtures": fixtures}
+
+
+def fixture(category, collision=0, contact=0, density=1, restitution=0.5, friction=0.5, polygons=None, circle=None):
+    return {"density": density, "restitution": restitution, "friction": friction, "category": category,
+            "collision": collision, "contact": contact, "polygons": polygons, "circle": circle}
+
+
+# The switch's body sits 19 above its origin (the bottom of the dome), so its pieces are shifted.
+TOGGLE_DOME = [(-44, 0), (-44, 13), (-35, 27), (-16, 38), (16, 38), (35, 27), (44, 13), (44, 0)]
+TOGGLE_LEVER = [(-8, 36), (-14, 88), (-14, 105), (-9, 110), (9, 110), (14, 105), (14, 88), (8, 36)]
+
+BODIES = {
+    # Arrow shaft and heart tip, pointing right.
+    "Arrow": body([fixture(ARROW, ARROW_BOUNCES_ON, HANDLED, 1, 1, 0,
+                           polygons=[[(200, 0), (150, -24), (-200, -24), (-200, 24), (150, 24)]])],
+                  dynamic=True, gravity=True),
+    # Walls copy only masks and flags onto their own outline.
+    "Wall": body([fixture(WALL, ARROW | BOX | PLAYER, 0, 0.1, 1, 1, polygons=[box(64, 64)])]),
+    "Mesh": body([fixture(MESH, BOX | PLAYER, 0, 0.1, 1, 1, polygons=[box(64, 64)])]),
+    "Player": body([fixture(PLAYER, polygons=[box(80, 160)])]),
+    "Girl": body([fixture(GIRL, polygons=[box(88, 152)])]),
+    "Kareshi": body([fixture(KARESHI, ARROW, 0, 1, 1, 0, polygons=[box(72, 144)])]),
+    "gimmick_H1": body([fixture(OBSTACLE, ARROW, 0, 1, 1, 0, polygons=[box(120, 180)])]),
+    "gimmick_H2": body([fixture(OBSTACLE, ARROW, 0, 1, 1, 0, polygons=[box(120, 180)])]),
+    "serif": body([fixture(SERIF, polygons=[box(400, 168)])]),
+    # Crate from its bottom (-40) to the top of the lid (50), rounded corners cut.
+    "Box": body([fixture(BOX, polygons=[[(-42, -33), (-44, 24), (-36, 50), (36, 50), (44, 24), (42, -33),
+                                         (35, -40), (-35, -40)]])]),
+    # Dome and lever standing up; the lever is out of play while it swings (the body is off).
+    "Toggle": body([fixture(TOGGLE, ARROW, 0, 1, 1, 0,
+                            polygons=[shift(TOGGLE_DOME, 0, -19), shift(TOGGLE_LEVER, 0, -19)])]),
+    # The wheel out to the middle of its teeth.
+    "Gear": body([fixture(GEAR, ARROW, 0, 1, 1, 0, circle=(60, (0, 0)))]),
+    "Star": body([fixture(STAR, polygons=star_pieces([(0, 37), (38, 9), (24, -36), (-24, -36), (-38, 9)], 18))]),
+    # The ball without the fuse; the picture hangs 0.42 up its height, so the ball sits low-left.
+    "Bomb": body([fixture(BOMB, circle=(47, (-2, -5)))]),
+    # The three flicker frames together, flame pointing up from its foot.
+    "Fire": body([fixture(FIRE, polygons=[[(-30, 4), (-31, 32), (-16, 90), (-6, 92), (16, 68), (30, 46),
+                                           (32, 20), (28, 2), (14, -9), (-8, -10)]])]),
+    # The round body (the tail is left out); it grows with the fish and fits the swollen ball.
+    "Fugu": body([fixture(FUGU, ARROW, 0, 1, 1, 0, circle=(46, (-4, 2)))]),
+    # Blasts hit like arrows but push nothing; the game copies only these masks onto its circle.
+    "Explode": body([fixture(EXPLODE, 0, HANDLED, 0.1, 0.5, 0.5, circle=(300, (0, 0)))]),
+}
+
+
+def number(v):
+    if isinstance(v, float) and v.is_integer():
+        v = int(v)
+    return repr(v) if isinstance(v, float) else str(v)
+
+
+def point(p):
+    return "{ %s,%s }" % (number(p[0]), number(p[1]))
+
+
+def write_fixture(f, out):
+    i = " " * 16
+    out.append(i + "<dict>")
+    for key, value in (("density", f["density"]), ("restitution", f["restitution"]), ("friction", f["friction"])):
+        out.append(i + "    <key>%s</key><real>%s</real>" % (key, number(value)))
+    for key, value in (("tag", 0), ("group", 0), ("category_mask", f["category"]),
+                       ("collision_mask", f["collision"]), ("contact_test_mask", f["contact"])):
+        out.append(i + "    <key>%s</key><integer>%d</integer>" % (key, value))
+    if f["circle"]:
+        radius, centre = f["circle"]
+        out.append(i + "    <key>fixture_type</key><string>CIRCLE</string>")
+        out.append(i + "    <key>circle</key>")
+        out.append(i + "    <dict>")
+        out.append(i + "        <key>radius</key><real>%s</real>" % number(radius))
+        out.append(i + "        <key>position</key><string>%s</string>" % point(centre))
+        out.append(i + "    </dict>")
+    else:
+        out.append(i + "    <key>fixture_type</key><string>POLYGON</string>")
+        out.append(i + "    <key>polygons</key>")
+        out.append(i + "    <array>")
+        for polygon in f["polygons"]:
+            out.append(i + "        <array>")
+            out.extend(i + "            <string>%s</string>" % point(p) for p in polygon)
+            out.append(i + "        </array>")
+        out.append(i + "    </array>")
+    out.append(i + "</dict>")
+
+
+def write_body(name, b, out):
+    flag = lambda v: "<true/>" if v else "<false/>"
+    out += ["        <key>%s</key>" % name, "        <dict>",
+            "            <key>anchorpoint</key><string>{ 0.5,0.5 }</string>",
+            "            <key>is_dynamic</key>" + flag(b["dynamic"]),
+            "            <key>affected_by_gravity</key>" + flag(b["gravity"]),
+            "            <key>allows_rotation</key><false/>",
+            "            <key>linear_damping</key><real>0</real>",
+            "            <key>angular_damping</key><real>0</real>",
+            "            <key>velocity_limit</key><real>1e+06</real>",
+            "            <key>angular_velocity_limit</key><real>1e+06</real>",
+            "            <key>fixtures</key>", "            <array>"]
+    for f in b["fixtures"]:
+        write_fixture(f, out)
+    out += ["            </array>", "        </dict>"]
+
+
+def document():
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<!DOCTYPE plist PUBLIC "-//Apple Computer//DTD PLIST 1.0//EN" '
+           '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+           '<plist version="1.0">', "<dict>", "    <key>bodies</key>", "    <dict>"]
+    for name, b in BODIES.items():
+        write_body(name, b, out)
+    out += ["    </dict>", "    <key>metadata</key>", "    <dict>",
+            "        <key>format</key><integer>1</integer>", "    </dict>", "</dict>", "</plist>"]
+    return "\n".join(out) + "\n"
+
+
+def main():
+    text = document()
+    if "--check" in sys.argv[1:]:
+        fresh = OUT.exists() and OUT.read_text(encoding="utf-8") == text
+        print("pelto.plist is up to date" if fresh else "pelto.plist is stale: run assets/physics/pelto_bodies.py")
+        return 0 if fresh else 1
+    if not OUT.exists() or OUT.read_text(encoding="utf-8") != text:
+        OUT.write_text(text, encoding="utf-8")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
