@@ -6,6 +6,8 @@
 #include "CommandLine.h"
 #include "DemoApp.h"
 #include "DesktopHost.h"
+#include "core/AppDelegate.h"
+#include "screens/TitleScene.h"
 #include "core/FileUtils.h"
 #include "core/GameSettings.h"
 #include "core/Log.h"
@@ -56,6 +58,12 @@ int main(int argc, char** argv) {
     options.screenshotPath = cl.screenshot;
     // The desktop stands in for the phone's host layer (adverts, shares, rankings, browser …).
     host::DesktopHost::install();
-    DemoApp app(cl.physicsDemo);
+    if (cl.demo || cl.physicsDemo) {
+        DemoApp demo(cl.physicsDemo);
+        return demo.run(options);
+    }
+    // Headless without a frame limit: leave shortly after the title shows, instead of spinning.
+    if (cl.headless && cl.frames == 0) TitleScene::setQuitAfterFrames(30);
+    AppDelegate app;
     return app.run(options);
 }

@@ -18,3 +18,19 @@ int DataCenter<sqliteDAO*>::dataRegister(sqliteDAO* dao, const std::string& name
     }
     return dao->replaceTable(entryOf(parsed, name + "Detail"));
 }
+
+int DataCenter<sqliteDAO*>::dataRegisterAll(const std::map<std::string, sqliteDAO*>& registry, const Parsed& parsed) {
+    std::vector<std::pair<sqliteDAO*, const sqliteDAO::TextTable*>> tables;
+    for (const auto& [name, dao] : registry) {
+        if (!dao || !dao->initParam(name, entryOf(parsed, name + "Structure"))) {
+            engine::log("%s: structure refused; no table replaced", name.c_str());
+            return 1;
+        }
+        tables.emplace_back(dao, &entryOf(parsed, name + "Detail"));
+    }
+    if (sqliteDAO::replaceTables(tables) != 0) {
+        engine::log("master import failed; every table kept as it was");
+        return 1;
+    }
+    return 0;
+}

@@ -20,4 +20,7 @@ public:
     /// table in one transaction. A refused structure or any failure leaves the table as it was.
     /// Returns 0 on success, 1 otherwise.
     static int dataRegister(sqliteDAO* dao, const std::string& name, const Parsed& parsed);
+    /// dataRegister for every table of `registry` at once: the structures are all checked first,
+    /// then every table is replaced in one transaction. Any refusal or failure changes nothing.
+    static int dataRegisterAll(const std::map<std::string, sqliteDAO*>& registry, const Parsed& parsed);
 };

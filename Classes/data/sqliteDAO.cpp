@@ -407,6 +407,23 @@ int sqliteDAO::replaceTable(const TextTable& rows) {
     });
 }
 
+int sqliteDAO::replaceTables(const std::vector<std::pair<sqliteDAO*, const TextTable*>>& tables) {
+    if (tables.empty()) return 0;
+    SqliteConnection db;
+    if (tables.front().first->sqliteOpen(db) != SQLITE_OK) {
+        engine::log("OPEN WRONG");
+        return 1;
+    }
+    // One transaction for every table: an import either lands whole or leaves all as they were.
+    return inTransaction(db, [&] {
+        for (const auto& [dao, rows] : tables) {
+            if (dao->dropTableOn(db) != SQLITE_OK || dao->createTableOn(db) != SQLITE_OK) return 1;
+            if (dao->insertRowsOn(db, *rows) != 0) return 1;
+        }
+        return 0;
+    });
+}
+
 void sqliteDAO::insertFromPlist(const std::string& path) {
     std::vector<std::string> names = quotedNames(columnNames);
     for (const auto& values : PlistRowReader::read(path)) {

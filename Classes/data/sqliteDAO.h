@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SqliteConnection;
@@ -65,6 +66,8 @@ public:
     /// Takes the name and the columns of a downloaded structure (row 0 names, row 1 types).
     /// Returns false, leaving the columns empty, when a type text is not a plain column type.
     bool initParam(const std::string& name, const TextTable& structure);
+    /// replaceTable for several tables of one database in one transaction: all or none change.
+    static int replaceTables(const std::vector<std::pair<sqliteDAO*, const TextTable*>>& tables);
     void insertFromPlist(const std::string& path);
 
     std::string getDBPath() const { return dbPath; }

@@ -77,7 +77,10 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         std::string candidate = base + filename;
         if (isRegularFile(candidate)) return candidate;
     }
-    // The data folder is always searched last (downloaded and generated files live there).
+    // The resource root itself comes after the search paths, so "res/…" names resolve whatever
+    // folders the game searches; the data folder is always last (downloaded and generated files).
+    std::string inRoot = m_resourceRoot + filename;
+    if (!m_resourceRoot.empty() && isRegularFile(inRoot)) return inRoot;
     std::string inData = m_writablePath + filename;
     return isRegularFile(inData) ? inData : "";
 }

@@ -1,0 +1,105 @@
+#include "core/AppDelegate.h"
+
+#include <string>
+
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
+#include "core/Log.h"
+#include "data/LoadingScene.h"
+#include "data/tables/TableCatalogue.h"
+#include "events/RankingManager.h"
+#include "host/AdNativeBridge.h"
+#include "host/CommonNativeBridge.h"
+#include "host/NativeBannerLauncher.h"
+#include "host/NotificationNativeBridge.h"
+#include "NendInterstitialModule.h"
+
+namespace {
+constexpr float kDesignWidth = 960;
+constexpr float kDesignHeight = 1704;
+}  // namespace
+
+void AppDelegate::initGLContextAttrs() { setGLContextAttrs(engine::GLContextAttrs{8, 8, 8, 8, 24, 8}); }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    // The view is made by the platform layer before launch (named by the run options).
+    director->setAnimationInterval(1.0 / 60);
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ShowAll);
+    initSqlite();
+    setAdCB();
+    NativeExt::AdNativeBridge::initAdstirVideo();
+    GameManager::sharedGameManager()->initialize();
+    const GameSettings& settings = GameSettings::getInstance();
+    // Copied first: the module keeps pointers no longer than the call.
+    std::string key = settings.interstitialKey;
+    std::string spot = settings.interstitialSpot;
+    NendInterstitialModule::createNADInterstitial(key.c_str(), spot.c_str());
+    director->runWithScene(LoadingScene::createScene());
+    return true;
+}
+
+void AppDelegate::initSqlite() {
+    TableCatalogue::createAllTables();
+    TableCatalogue::registerKinds();
+}
+
+const char* AppDelegate::adEventName(int code) {
+    static const char* const kNames[] = {"adstirVideoOnLoad",     "adstirVideoOnFailed",       "adstirVideoOnStart",
+                                         "adstirVideoOnStartFailed", "adstirVideoOnFinished", "adstirVideoOnReward",
+                                         "adstirVideoOnRewardCanceled"};
+    if (code < 100 || code > 106) return nullptr;
+    return kNames[code - 100];
+}
+
+void AppDelegate::onAdCode(int code) {
+    if (code == 200) return;
+    const char* name = adEventName(code);
+    if (!name) {
+        engine::log("assert: unknown advert callback code %d", code);
+        return;
+    }
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
+}
+
+void AppDelegate::setAdCB() {
+    // The bridge hands every code to the main thread first, so the game state is never touched
+    // from the host's own thread.
+    NativeExt::AdNativeBridge::setAdCallBack([](int code) { onAdCode(code); });
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    GameManager* game = GameManager::sharedGameManager();
+    game->saveData();
+    game->setLocalPush();
+    RankingManager::getInstance()->sendRanking();
+    std::string screen = game->getScreenName();
+    NativeExt::CommonNativeBridge::sendScreen(screen);
+    if (screen == "Game" || screen == "Clear" || screen == "Failed") {
+        NativeExt::CommonNativeBridge::sendEvent(game->getIsEventStage() ? "EventStage" : "NormalStage",
+                                                 std::to_string(game->getStageNumber()), "", 1);
+    }
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    NativeExt::NotificationNativeBridge::cancelAll();
+    NativeBannerLauncher::bannerInstance(true, "BOTTOM", "CENTER_HORIZONTAL");
+    NativeBannerLauncher::loadBannerView();
+    GameManager* game = GameManager::sharedGameManager();
+    if (game->getIsNativeAdShow()) {
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("EVENT_COME_TO_FOREGROUND_ROGUE");
+    }
+    int visibleRect = game->getVisibleRect();
+    NativeExt::AdNativeBridge::createRectangle(visibleRect == 1);
+    if (visibleRect != 0) {
+        NativeExt::AdNativeBridge::showRectangle();
+        NativeBannerLauncher::hideBannerView();
+    } else {
+        NativeExt::AdNativeBridge::hideRectangle();
+        NativeBannerLauncher::showBannerView();
+    }
+}

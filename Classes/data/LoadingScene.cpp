@@ -1,0 +1,261 @@
+#include "data/LoadingScene.h"
+
+#include <cstdlib>
+
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
+#include "core/Log.h"
+#include "data/ApiCenter.h"
+#include "data/ParseCenter.h"
+#include "data/TimeUtil.h"
+#include "data/sqliteDAO.h"
+#include "gameplay/PhysicsShapeCache.h"
+#include "host/NativeBannerLauncher.h"
+#include "layout/ActionTimeline.h"
+#include "layout/CSLoader.h"
+#include "net/HttpResponse.h"
+#include "screens/TitleScene.h"
+
+namespace {
+
+sqliteDAO::Rows allRows(sqliteDAO::kTable kind) { return sqliteDAO::getInstance(kind)->getAllData(); }
+
+int num(const sqliteDAO::Row& row, const char* key) {
+    auto it = row.find(key);
+    return it == row.end() ? 0 : std::atoi(it->second.c_str());
+}
+
+std::string text(const sqliteDAO::Row& row, const char* key) {
+    auto it = row.find(key);
+    return it == row.end() ? std::string() : it->second;
+}
+
+std::string documentBase() {
+    const GameSettings& settings = GameSettings::getInstance();
+    return settings.resolvedAssetUrl() + settings.assetEnv + "/resource/";
+}
+
+}  // namespace
+
+engine::Scene* LoadingScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    LoadingScene* layer = engine::createWithInit<LoadingScene>();
+    if (scene && layer) scene->addChild(layer);
+    return scene;
+}
+
+std::string LoadingScene::versionUrl() { return documentBase() + "version-master.json"; }
+std::string LoadingScene::masterUrl() { return documentBase() + "game-master.json.encrypted"; }
+
+bool LoadingScene::init() {
+    if (!Layer::init()) return false;
+    engine::FileUtils::getInstance().setSearchPaths({"res"});
+    m_layout = engine::CSLoader::createNode("res/loading.csb");
+    if (m_layout) {
+        addChild(m_layout);
+        if (auto* timeline = engine::CSLoader::createTimeline("res/loading.csb")) {
+            m_layout->runAction(timeline);
+            timeline->play("tokai_loop", true);
+        }
+    }
+    checkVersionData();
+    NativeBannerLauncher::bannerInstance(true, "BOTTOM", "CENTER_HORIZONTAL");
+    NativeBannerLauncher::loadBannerView();
+    return true;
+}
+
+void LoadingScene::checkVersionData() {
+    // Kept alive until the answer arrives, whatever happens to the scene meanwhile.
+    retain();
+    ApiCenter::getInstance()->getData(versionUrl(), engine::HttpRequest::Type::GET, this, "VersionMasterData",
+                                      [this](engine::HttpClient*, engine::HttpResponse* response) {
+                                          onCompleteRequestVersion(response);
+                                          release();
+                                      });
+}
+
+void LoadingScene::onCompleteRequestVersion(engine::HttpResponse* response) {
+    if (!response || !response->isSucceed()) {
+        engine::log("getData version master is failed");
+        onInitFinish();
+        return;
+    }
+    if (!onParse(response, ParseCenter::kVersion)) {
+        onInitFinish();
+        return;
+    }
+    auto rows = allRows(sqliteDAO::kVersionMaster);
+    if (rows.empty()) {
+        engine::log("version master has no row; keeping the stored master data");
+        onInitFinish();
+        return;
+    }
+    m_serverVersion = num(rows.front(), "versionNumber");
+    GameManager* game = GameManager::sharedGameManager();
+    if (game->getVersion() >= m_serverVersion && GameSettings::getInstance().assetEnv != "dev") {
+        engine::log("****skip download master.");
+        onInitFinish();
+        return;
+    }
+    reloadMasterData();
+}
+
+void LoadingScene::reloadMasterData() {
+    retain();
+    ApiCenter::getInstance()->getData(masterUrl(), engine::HttpRequest::Type::GET, this, "MasterData",
+                                      [this](engine::HttpClient* client, engine::HttpResponse* response) {
+                                          onCompleteRequestMaster(client, response);
+                                          release();
+                                      });
+}
+
+void LoadingScene::onCompleteRequestMaster(engine::HttpClient*, engine::HttpResponse* response) {
+    GameManager* game = GameManager::sharedGameManager();
+    if (response && response->isSucceed() && onParse(response, ParseCenter::kMaster)) {
+        // Recorded only now: a failed download must not make later runs skip the import.
+        game->setVersion(m_serverVersion);
+        engine::log("master data version %d imported", m_serverVersion);
+    } else {
+        engine::log("master data not imported; keeping version %d and the stored tables", game->getVersion());
+    }
+    onInitFinish();
+}
+
+bool LoadingScene::onParse(engine::HttpResponse* response, int kind) {
+    if (!response) return false;
+    const std::vector<char>& body = response->getResponseData();
+    std::string document(body.begin(), body.end());
+    if (kind == ParseCenter::kMaster) {
+        const char key = static_cast<char>(GameSettings::getInstance().scrambleKey);
+        for (char& c : document) c = static_cast<char>(c ^ key);
+    }
+    ParseCenter parser(kind);
+    if (!parser.dataParse(document)) return false;
+    return DataCenter<sqliteDAO*>::dataRegisterAll(parser.registry, parser.parsed) == 0;
+}
+
+void LoadingScene::onInitFinish() {
+    if (m_finished) return;
+    m_finished = true;
+    auto& files = engine::FileUtils::getInstance();
+    files.setSearchPaths({files.getWritablePath(), "res", "res/android_share", "res/houseWall"});
+    initData();
+    PhysicsShapeCache::getInstance()->addShapesWithFile("res/physics/pelto.plist");
+    engine::Director::getInstance()->replaceScene(TitleScene::createScene());
+}
+
+// --- the master cache ---
+
+void LoadingScene::initParameters() {
+    GameManager* game = GameManager::sharedGameManager();
+    for (const auto& row : allRows(sqliteDAO::kParameter)) {
+        game->parameters[text(row, "key")] = static_cast<float>(std::strtod(text(row, "value").c_str(), nullptr));
+    }
+    game->setGachaCost(static_cast<int>(game->parameters["gachaCost"]));
+    game->setContinueCost(static_cast<int>(game->parameters["continueCost"]));
+    game->setDefHeart(static_cast<int>(game->parameters["defHeart"]));
+    game->setDefArrow(static_cast<int>(game->parameters["defArrow"]));
+    game->setEyeBrow(static_cast<int>(game->parameters["eyeBrow"]));
+}
+
+void LoadingScene::initJammers() {
+    GameManager* game = GameManager::sharedGameManager();
+    auto links = allRows(sqliteDAO::kJammerSerif);
+    sqliteDAO* serifs = sqliteDAO::getInstance(sqliteDAO::kSerif);
+    for (const auto& row : allRows(sqliteDAO::kJammer)) {
+        ObstacleInfo info;
+        info.csbName = text(row, "csbName");
+        info.imageName = text(row, "imageName");
+        info.plistName = text(row, "plistName");
+        info.width = num(row, "width");
+        info.height = num(row, "height");
+        int id = num(row, "id");
+        for (const auto& link : links) {
+            if (num(link, "gimmickId") != id) continue;
+            info.serifs.push_back(serifs->getOneDataById(num(link, "serifId"), "imageName"));
+        }
+        game->jammers[text(row, "key")] = info;
+    }
+}
+
+void LoadingScene::initRankings() {
+    GameManager* game = GameManager::sharedGameManager();
+    for (const auto& row : allRows(sqliteDAO::kRanking)) {
+        Ranking r;
+        r.id = num(row, "id");
+        r.lobiId = text(row, "lobiId");
+        r.rankingName = text(row, "rankingName");
+        r.start = text(row, "start");
+        r.end = text(row, "end");
+        r.afterRankingStart = text(row, "afterRankingStart");
+        r.afterRankingEnd = text(row, "afterRankingEnd");
+        r.text1 = text(row, "text1");
+        r.text2 = text(row, "text2");
+        r.text3 = text(row, "text3");
+        r.targetId = num(row, "targetId");
+        r.stageTop = num(row, "stageTop");
+        r.stageEnd = num(row, "stageEnd");
+        r.charaId = num(row, "charaId");
+        r.rewardPopText = text(row, "rewardPopText");
+        game->rankings[r.id] = r;
+    }
+    for (const auto& row : allRows(sqliteDAO::kRankingPresent)) {
+        game->rankingPresents[num(row, "id")] =
+            RankingPresent{num(row, "id"), num(row, "ranking_id"), num(row, "rank_top"), num(row, "rank_bottom"),
+                           text(row, "heart_or_chara") == "heart", num(row, "quantity"), num(row, "charaId")};
+    }
+    for (const auto& row : allRows(sqliteDAO::kRankingLoopReward)) {
+        game->rankingLoopRewards[num(row, "id")] =
+            RankingLoopReward{num(row, "id"), num(row, "ranking_id"), num(row, "loop_start"), num(row, "loop_end"),
+                              text(row, "heart_or_chara") == "heart", num(row, "quantity"), num(row, "charaId")};
+    }
+}
+
+void LoadingScene::initData() {
+    GameManager* game = GameManager::sharedGameManager();
+    // Filled afresh: the pool and the lists append, so a second fill must not double them.
+    game->characters.clear(), game->areas.clear(), game->areaUnlocks.clear(), game->girls.clear();
+    game->gachaPool.clear(), game->rankings.clear(), game->rankingPresents.clear();
+    game->rankingLoopRewards.clear(), game->jammers.clear(), game->localPushes.clear();
+    game->bannerImages.clear(), game->banners.clear(), game->parameters.clear(), game->words.clear();
+    initParameters();
+    for (const auto& row : allRows(sqliteDAO::kArea)) {
+        Area area{num(row, "id"), text(row, "bgKey"), num(row, "areaColorId"), num(row, "red"), num(row, "green"), num(row, "blue")};
+        if (area.bgKey.empty()) area.bgKey = "school";
+        game->areas[area.id] = area;
+    }
+    for (const auto& row : allRows(sqliteDAO::kCharacter)) {
+        game->characters[num(row, "id")] =
+            Character{num(row, "id"), text(row, "name"), text(row, "feel"), text(row, "description"), text(row, "csbName"),
+                      num(row, "materialId"), num(row, "materialCount"), num(row, "unlockNum")};
+    }
+    for (const auto& row : allRows(sqliteDAO::kAreaUnlock)) {
+        game->areaUnlocks[num(row, "id")] = AreaUnlock{num(row, "id"), num(row, "clearCount"), num(row, "reward")};
+    }
+    for (const auto& row : allRows(sqliteDAO::kGirl)) {
+        Girl girl{num(row, "id"), num(row, "heart"), num(row, "csbId"), text(row, "girlName")};
+        if (girl.csbId == 0) girl.csbId = 1;
+        if (girl.girlName.empty()) girl.girlName = Girl().girlName;
+        game->girls[girl.id] = girl;
+    }
+    initJammers();
+    for (const auto& row : allRows(sqliteDAO::kLocalPush)) {
+        game->localPushes[num(row, "id")] = LocalPush{num(row, "id"), num(row, "seconds"), text(row, "text")};
+    }
+    for (const auto& row : allRows(sqliteDAO::kBannerImage)) {
+        game->bannerImages[num(row, "id")] = BannerImage{num(row, "id"), text(row, "image")};
+    }
+    for (const auto& row : allRows(sqliteDAO::kBanner)) {
+        game->banners[num(row, "id")] = Banner{num(row, "id"), text(row, "url"), num(row, "probability")};
+    }
+    for (const auto& row : allRows(sqliteDAO::kGacha)) {
+        for (int k = 0; k < num(row, "probability"); ++k) game->gachaPool.push_back(num(row, "characterId"));
+    }
+    initRankings();
+    for (const auto& row : allRows(sqliteDAO::kWord)) game->words[text(row, "key")] = text(row, "value");
+    MLUtil::TimeUtil::verifyTime(game->words["serverTimeURL"], [](bool correct) {
+        GameManager::sharedGameManager()->setIsVerifiedTimeCorrect(correct);
+    });
+}

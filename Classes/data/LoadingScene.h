@@ -1,0 +1,42 @@
+// The first scene of every run: brings newer master data from the asset server into the database,
+// fills the game state's master cache, loads the physics bodies and moves on to the title.
+#pragma once
+
+#include <string>
+
+#include "core/Scene.h"
+
+namespace engine {
+class HttpClient;
+class HttpResponse;
+class Node;
+}
+
+class LoadingScene : public engine::Layer {
+public:
+    static engine::Scene* createScene();
+    bool init() override;
+
+    void checkVersionData();
+    void reloadMasterData();
+    /// Parses a body as a document of that kind and replaces its tables; false (logged, nothing
+    /// changed) when the document is not usable.
+    bool onParse(engine::HttpResponse* response, int kind);
+    void onCompleteRequestVersion(engine::HttpResponse* response);
+    void onCompleteRequestMaster(engine::HttpClient* client, engine::HttpResponse* response);
+    /// Fills the master cache of the game state from the tables.
+    static void initData();
+    void onInitFinish();
+
+    /// The two document addresses of the configured server and environment.
+    static std::string versionUrl();
+    static std::string masterUrl();
+
+private:
+    static void initParameters();
+    static void initJammers();
+    static void initRankings();
+    engine::Node* m_layout = nullptr;
+    int m_serverVersion = 0;
+    bool m_finished = false;
+};

@@ -1,0 +1,161 @@
+#include "data/ParseCenter.h"
+
+#include <cstdio>
+
+#include "core/Log.h"
+
+namespace {
+
+constexpr std::pair<const char*, sqliteDAO::kTable> kMasterTables[] = {
+    {"character", sqliteDAO::kCharacter},       {"stage", sqliteDAO::kStage},
+    {"stage_event", sqliteDAO::kStageEvent},    {"area", sqliteDAO::kArea},
+    {"area_unlock", sqliteDAO::kAreaUnlock},    {"gacha", sqliteDAO::kGacha},
+    {"ranking", sqliteDAO::kRanking},           {"ranking_present", sqliteDAO::kRankingPresent},
+    {"ranking_loop_reward", sqliteDAO::kRankingLoopReward}, {"girl", sqliteDAO::kGirl},
+    {"jammer", sqliteDAO::kJammer},             {"jammer_serif", sqliteDAO::kJammerSerif},
+    {"parameter", sqliteDAO::kParameter},       {"word", sqliteDAO::kWord},
+    {"local_push", sqliteDAO::kLocalPush},      {"banner_image", sqliteDAO::kBannerImage},
+    {"banner", sqliteDAO::kBanner},             {"serif", sqliteDAO::kSerif},
+    {"tiled", sqliteDAO::kTiled},               {"tiled_event", sqliteDAO::kTiledEvent},
+};
+
+std::string keyOf(size_t i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "key_%d", static_cast<int>(i));
+    return key;
+}
+
+std::string numberText(double value) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%lf", value);
+    return text;
+}
+
+const picojson::value* find(const picojson::object& object, const std::string& key) {
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+ParseCenter::ParseCenter(int kind) {
+    if (kind == kVersion) {
+        registry["version_master"] = sqliteDAO::getInstance(sqliteDAO::kVersionMaster);
+        return;
+    }
+    for (const auto& [name, table] : kMasterTables) registry[name] = sqliteDAO::getInstance(table);
+}
+
+bool ParseCenter::dataParse(const std::string& text) {
+    parsed.clear();
+    picojson::value document;
+    std::string error = picojson::parse(document, text);
+    if (!error.empty()) {
+        engine::log("error");
+        return false;
+    }
+    const picojson::value* master = document.is<picojson::object>() ? find(document.get<picojson::object>(), "gameMaster") : nullptr;
+    if (!master || !master->is<picojson::object>()) {
+        engine::log("master document: no \"gameMaster\" object; nothing imported");
+        return false;
+    }
+    for (const auto& [name, dao] : registry) {
+        const picojson::value* array = find(master->get<picojson::object>(), name);
+        if (!array || !parseTable(name, *array)) {
+            if (!array) engine::log("master document: table \"%s\" is missing; nothing imported", name.c_str());
+            parsed.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseCenter::parseTable(const std::string& name, const picojson::value& array) {
+    if (!array.is<picojson::array>() || array.get<picojson::array>().size() < 2) {
+        engine::log("master document: \"%s\" needs an array of names, types and records; nothing imported", name.c_str());
+        return false;
+    }
+    const auto& elements = array.get<picojson::array>();
+    if (!checkStructure(name, elements[0], elements[1])) return false;
+    auto& structure = parsed[name + "Structure"];
+    structure.push_back(parseStructureData(elements[0].get<picojson::object>()));
+    // Only as many types as there are names: extra type entries carry nothing.
+    auto types = parseStructureData(elements[1].get<picojson::object>());
+    types.resize(structure[0].size());
+    structure.push_back(types);
+    auto& detail = parsed[name + "Detail"];
+    for (size_t i = 2; i < elements.size(); ++i) {
+        if (!checkRecord(name, i, elements[i], structure[0].size())) return false;
+        detail.push_back(parseInsertData(structure, elements[i].get<picojson::object>()));
+    }
+    return true;
+}
+
+bool ParseCenter::checkStructure(const std::string& name, const picojson::value& names, const picojson::value& types) {
+    size_t width = 0;
+    for (const picojson::value* part : {&names, &types}) {
+        const picojson::value* num = part->is<picojson::object>() ? find(part->get<picojson::object>(), "num") : nullptr;
+        if (!num || !num->is<double>() || num->get<double>() < 0 || num->get<double>() > 10000) {
+            engine::log("master document: \"%s\" has no valid \"num\"; nothing imported", name.c_str());
+            return false;
+        }
+        size_t count = static_cast<size_t>(num->get<double>());
+        if (part == &names) width = count;
+        if (part == &types && count < width) {
+            engine::log("master document: \"%s\" has fewer types than names; nothing imported", name.c_str());
+            return false;
+        }
+        for (size_t i = 0; i < (part == &names ? count : width); ++i) {
+            const picojson::value* entry = find(part->get<picojson::object>(), keyOf(i));
+            if (entry && entry->is<std::string>()) continue;
+            engine::log("master document: \"%s\" %s %s is not a text; nothing imported", name.c_str(),
+                        part == &names ? "name" : "type", keyOf(i).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseCenter::checkRecord(const std::string& name, size_t index, const picojson::value& record, size_t width) {
+    if (!record.is<picojson::object>()) {
+        engine::log("master document: \"%s\" record %d is not an object; nothing imported", name.c_str(),
+                    static_cast<int>(index - 2));
+        return false;
+    }
+    for (size_t i = 0; i < width; ++i) {
+        const picojson::value* value = find(record.get<picojson::object>(), keyOf(i));
+        if (!value || value->is<std::string>() || value->is<double>()) continue;
+        engine::log("master document: \"%s\" record %d %s is neither a number nor a text; nothing imported",
+                    name.c_str(), static_cast<int>(index - 2), keyOf(i).c_str());
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ParseCenter::parseStructureData(const picojson::object& object) {
+    std::vector<std::string> texts;
+    const picojson::value* num = find(object, "num");
+    size_t count = num && num->is<double>() ? static_cast<size_t>(num->get<double>()) : 0;
+    for (size_t i = 0; i < count; ++i) {
+        const picojson::value* entry = find(object, keyOf(i));
+        texts.push_back(entry && entry->is<std::string>() ? entry->get<std::string>() : "");
+    }
+    return texts;
+}
+
+std::vector<std::string> ParseCenter::parseInsertData(const std::vector<std::vector<std::string>>& structure,
+                                                      const picojson::object& object) {
+    std::vector<std::string> values;
+    if (structure.size() < 2) return values;
+    for (size_t i = 0; i < structure[0].size(); ++i) {
+        const picojson::value* value = find(object, keyOf(i));
+        if (!value) {
+            values.emplace_back();
+        } else if (value->is<double>()) {
+            values.push_back(numberText(value->get<double>()));
+        } else {
+            values.push_back(value->is<std::string>() ? value->get<std::string>() : "");
+        }
+    }
+    return values;
+}

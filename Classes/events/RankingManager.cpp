@@ -1,0 +1,98 @@
+#include "events/RankingManager.h"
+
+#include <cstdlib>
+
+#include <picojson.h>
+
+#include "core/GameManager.h"
+#include "core/Log.h"
+#include "host/LobiNativeBridge.h"
+
+RankingManager* RankingManager::m_mySingleton = nullptr;
+
+RankingManager* RankingManager::getInstance() {
+    if (!m_mySingleton) m_mySingleton = new RankingManager();
+    return m_mySingleton;
+}
+
+int RankingManager::getActiveRankingId() {
+    const auto& rankings = GameManager::sharedGameManager()->rankings;
+    return rankings.empty() ? -1 : rankings.begin()->first;
+}
+
+bool RankingManager::canSatisfyRankingSendCondition(int) { return true; }
+
+void RankingManager::addRankingScore(int points) {
+    GameManager* game = GameManager::sharedGameManager();
+    // A copy of the ids: sending may not change the collection, but the loop must not care.
+    std::vector<int> ids;
+    for (const auto& [id, ranking] : game->rankings) ids.push_back(id);
+    for (int id : ids) {
+        game->addUserRanking(id);
+        game->setRankingScore(id, game->getRankingScore(id) + points);
+        sendRanking();
+    }
+}
+
+void RankingManager::sendRanking(Done done) {
+    GameManager* game = GameManager::sharedGameManager();
+    bool sent = false;
+    for (const auto& [id, ranking] : game->rankings) {
+        if (!canSatisfyRankingSendCondition(id)) continue;
+        game->addUserRanking(id);
+        int score = game->getRankingScore(id);
+        if (score < 0) continue;
+        NativeExt::LobiNativeBridge::sendRanking(ranking.lobiId, score, [done](const std::string&) {
+            if (done) done();
+        });
+        sent = true;
+    }
+    if (!sent && done) done();
+}
+
+void RankingManager::getRank(int rankingId, RankCallback callback) {
+    std::string serviceId = GameManager::sharedGameManager()->rankings[rankingId].lobiId;
+    NativeExt::LobiNativeBridge::getRankingList([serviceId, callback](const std::string& text) {
+        parseRankingList(text, serviceId, callback);
+    });
+}
+
+namespace {
+
+const picojson::value* member(const picojson::value& object, const char* key) {
+    if (!object.is<picojson::object>()) return nullptr;
+    const auto& map = object.get<picojson::object>();
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+}
+
+const std::string* textMember(const picojson::value* object, const char* key) {
+    const picojson::value* value = object ? member(*object, key) : nullptr;
+    return value && value->is<std::string>() ? &value->get<std::string>() : nullptr;
+}
+
+}  // namespace
+
+void RankingManager::parseRankingList(const std::string& text, const std::string& serviceId,
+                                      const RankCallback& callback) {
+    picojson::value document;
+    std::string error = picojson::parse(document, text);
+    if (!error.empty()) {
+        engine::log("ranking list: not JSON (%s)", error.c_str());
+        return;
+    }
+    const picojson::value* list = member(document, "rankings");
+    if (!list || !list->is<picojson::array>()) return;
+    for (const auto& entry : list->get<picojson::array>()) {
+        const std::string* id = textMember(member(entry, "ranking"), "id");
+        const picojson::value* order = member(entry, "order");
+        // Entries of another shape are skipped, not guessed at.
+        if (!id || *id != serviceId || !order || !order->is<picojson::object>()) continue;
+        if (order->get<picojson::object>().empty()) continue;
+        const std::string* rank = textMember(order, "rank");
+        const std::string* name = textMember(order, "name");
+        const std::string* score = textMember(order, "score");
+        if (!rank || !name || !score || !callback) continue;
+        callback(std::atoi(rank->c_str()), *name, std::atoi(score->c_str()));
+    }
+}

@@ -1,0 +1,27 @@
+// The one place that talks to the ranking service: adds event points to every ranking, sends the
+// scores and reads the player's place back. Keeps no state: the records live in the game state.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class RankingManager {
+public:
+    using Done = std::function<void()>;
+    using RankCallback = std::function<void(int rank, const std::string& name, int score)>;
+
+    static RankingManager* getInstance();
+
+    /// The first ranking id in ascending order, −1 when there is none.
+    int getActiveRankingId();
+    bool canSatisfyRankingSendCondition(int id);
+    void addRankingScore(int points);
+    void sendRanking(Done done = nullptr);
+    void getRank(int rankingId, RankCallback callback);
+    /// Calls `callback` for every list entry of `serviceId` that has an order (list order).
+    static void parseRankingList(const std::string& text, const std::string& serviceId, const RankCallback& callback);
+
+private:
+    RankingManager() = default;
+    static RankingManager* m_mySingleton;
+};
