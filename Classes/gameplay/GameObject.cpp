@@ -1,0 +1,73 @@
+#include "gameplay/GameObject.h"
+
+#include <algorithm>
+
+#include "actions/ActionInterval.h"
+#include "core/GameManager.h"
+#include "core/Log.h"
+#include "render/Sprite.h"
+#include "render/SpriteFrame.h"
+#include "render/SpriteFrameCache.h"
+
+using engine::Vec2;
+
+namespace {
+const char* const kColorSheet = "res/images/color.plist";
+}
+
+GameObject* GameObject::create() {
+    return engine::createWithInit<GameObject>();
+}
+
+bool GameObject::init() {
+    m_tiledId = 0;
+    m_moveId = 0;
+    m_afterPos = Vec2();
+    m_eventId = 0;
+    m_time = 3.0f;
+    m_limit = 0;
+    m_isLoop = false;
+    m_back = 0;
+    m_category = Category::None;
+    return true;
+}
+
+float GameObject::returnDelay(float limit, float time) {
+    return std::max(0.0f, limit + 0.5f - time - 0.2f);
+}
+
+void GameObject::runEvent() {
+    if (m_afterPos.x == 0 && m_afterPos.y == 0) {
+        engine::log("%s", kNoTargetLog);
+        return;
+    }
+    const Vec2 start = getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
+    auto* forward = engine::MoveTo::create(m_time, m_afterPos);
+    if (m_isLoop) {
+        auto* leg = engine::Sequence::create(forward, engine::MoveTo::create(m_time, start));
+        runAction(engine::RepeatForever::create(leg));
+        return;
+    }
+    if (m_back == 0) {
+        runAction(forward);
+        return;
+    }
+    runAction(engine::Sequence::create(forward, engine::DelayTime::create(returnDelay(m_limit, m_time)),
+                                       engine::MoveTo::create(m_back, start)));
+}
+
+void GameObject::updateColor(engine::Node* node, const std::string& childName, const std::string& framePrefix) {
+    auto* manager = GameManager::sharedGameManager();
+    const int colorId = manager->getAreaColorId(manager->getStageNumber());
+    if (colorId <= 1 || !node) return;
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    if (!frames.isSpriteFramesWithFileLoaded(kColorSheet)) frames.addSpriteFramesWithFile(kColorSheet);
+    auto* child = dynamic_cast<engine::Sprite*>(node->getChildByName(childName));
+    auto* frame = frames.getSpriteFrameByName(framePrefix + std::to_string(colorId) + ".png");
+    if (!child || !frame) {
+        engine::log("updateColor: %s or its colour frame is missing", childName.c_str());
+        return;
+    }
+    child->setTexture(frame->getTexture());
+    child->setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
