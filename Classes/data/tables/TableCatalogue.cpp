@@ -53,5 +53,8 @@ void TableCatalogue::registerKinds() {
         sqliteDAO* instance = sqliteDAO::getInstance(static_cast<sqliteDAO::kTable>(kind));
         instance->dbPath = path;
         instance->tableName = tables[kind]->tableName;
+        // The built-in columns until an import brings the document's: lookups by id need the key.
+        instance->columnNames = tables[kind]->columnNames;
+        instance->columnTypes = tables[kind]->columnTypes;
     }
 }

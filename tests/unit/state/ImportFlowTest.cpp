@@ -1,0 +1,173 @@
+// The loading scene's import: versions, environments, failed downloads and malformed documents.
+#include "StateFixture.h"
+
+#include <picojson.h>
+
+#include "data/LoadingScene.h"
+#include "data/ParseCenter.h"
+
+namespace statetest {
+namespace {
+
+class ImportFlow : public StateTest {
+protected:
+    int rows(sqliteDAO::kTable kind) { return static_cast<int>(table(kind)->getAllData().size()); }
+    /// The stored master tables, to see that a refused document changed nothing.
+    std::map<std::string, sqliteDAO::Rows> masterTables() {
+        std::map<std::string, sqliteDAO::Rows> tables;
+        ParseCenter parser(ParseCenter::kMaster);
+        for (const auto& [name, dao] : parser.registry) tables[name] = dao->getAllData();
+        return tables;
+    }
+    void importBundled() {
+        ASSERT_TRUE(loadToTitle());
+        ASSERT_GT(rows(sqliteDAO::kCharacter), 0);
+        m_log.clear();
+    }
+};
+
+TEST_F(ImportFlow, FreshInstallImportsTheBundledMasterData) {
+    ASSERT_TRUE(loadToTitle());
+    EXPECT_TRUE(m_log.contains("master data version"));
+    EXPECT_EQ(rows(sqliteDAO::kCharacter), 12);
+    EXPECT_EQ(rows(sqliteDAO::kArea), 4);
+    EXPECT_GE(rows(sqliteDAO::kGirl), 6);
+    EXPECT_GT(game()->getVersion(), 0);
+    // The cache is filled from the new tables.
+    EXPECT_EQ(game()->characters.size(), 12u);
+    EXPECT_FALSE(game()->gachaPool.empty());
+    EXPECT_GT(game()->getGachaCost(), 0);
+    EXPECT_FALSE(game()->words["serverTimeURL"].empty());
+}
+
+TEST_F(ImportFlow, VersionDecidesWhetherToDownload) {
+    struct Case {
+        const char* env;
+        int stored, server;
+        bool downloads;
+    } cases[] = {{"prd", 5, 5, false}, {"prd", 6, 5, false}, {"prd", 4, 5, true}, {"dev", 5, 5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.env) + " stored " + std::to_string(c.stored));
+        GameSettings::getInstance().set("asset_env", c.env);
+        serve(c.env, versionDocument(c.server), bundled(c.env, "game-master.json.encrypted"));
+        game()->resetForTests();
+        game()->setVersion(c.stored);
+        m_log.clear();
+        ASSERT_TRUE(loadToTitle());
+        EXPECT_EQ(m_log.contains("****skip download master."), !c.downloads);
+        EXPECT_EQ(m_log.contains("imported"), c.downloads);
+        EXPECT_EQ(game()->getVersion(), c.downloads ? c.server : c.stored);
+    }
+}
+
+TEST_F(ImportFlow, FailedMasterDownloadKeepsTheOldVersionAndTables) {
+    importBundled();
+    auto before = masterTables();
+    int version = game()->getVersion();
+    serve("prd", versionDocument(version + 1), "");
+    failMaster("prd");
+    ASSERT_TRUE(loadToTitle());
+    EXPECT_EQ(game()->getVersion(), version);
+    EXPECT_EQ(masterTables(), before);
+    // The next run tries again.
+    serveBundled("prd");
+    serve("prd", versionDocument(version + 1), bundled("prd", "game-master.json.encrypted"));
+    m_log.clear();
+    ASSERT_TRUE(loadToTitle());
+    EXPECT_EQ(game()->getVersion(), version + 1);
+}
+
+TEST_F(ImportFlow, UnreachableServerKeepsEverything) {
+    importBundled();
+    auto before = masterTables();
+    GameSettings::getInstance().set("asset_url", "http://127.0.0.1:1/");
+    ASSERT_TRUE(loadToTitle());
+    EXPECT_TRUE(m_log.contains("getData version master is failed"));
+    EXPECT_EQ(masterTables(), before);
+    EXPECT_FALSE(game()->characters.empty());
+}
+
+// Takes the bundled document apart so a test can break one piece of it.
+picojson::value bundledDocument() {
+    std::string text = scrambled(bundled("prd", "game-master.json.encrypted"));
+    picojson::value doc;
+    picojson::parse(doc, text);
+    return doc;
+}
+
+picojson::array& tableOf(picojson::value& doc, const std::string& name) {
+    return doc.get<picojson::object>()["gameMaster"].get<picojson::object>()[name].get<picojson::array>();
+}
+
+TEST_F(ImportFlow, MalformedDocumentsChangeNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(picojson::value&)> breakIt;
+        std::string raw;  // used instead when not empty
+    } cases[] = {
+        {"not JSON", nullptr, "{\"gameMaster\": ["},
+        {"no gameMaster", [](picojson::value& d) { d.get<picojson::object>().erase("gameMaster"); }, ""},
+        {"a table missing", [](picojson::value& d) { d.get<picojson::object>()["gameMaster"].get<picojson::object>().erase("word"); }, ""},
+        {"num not a number", [](picojson::value& d) { tableOf(d, "girl")[0].get<picojson::object>()["num"] = picojson::value("4"); }, ""},
+        {"a name not a text", [](picojson::value& d) { tableOf(d, "area")[0].get<picojson::object>()["key_1"] = picojson::value(3.0); }, ""},
+        {"a type not a text", [](picojson::value& d) { tableOf(d, "area")[1].get<picojson::object>()["key_0"] = picojson::value(true); }, ""},
+        {"a record value of another type", [](picojson::value& d) { tableOf(d, "character")[2].get<picojson::object>()["key_1"] = picojson::value(picojson::array{}); }, ""},
+        {"too few types", [](picojson::value& d) {
+             auto& types = tableOf(d, "gacha")[1].get<picojson::object>();
+             types["num"] = picojson::value(1.0);
+         }, ""},
+        {"an unknown column type", [](picojson::value& d) { tableOf(d, "ranking")[1].get<picojson::object>()["key_1"] = picojson::value("TEXT); DROP TABLE word; --"); }, ""},
+        {"a record that fails to insert", [](picojson::value& d) {
+             auto& records = tableOf(d, "word");
+             records.push_back(records[2]);  // the same primary key twice
+         }, ""},
+    };
+    importBundled();
+    auto before = masterTables();
+    int version = game()->getVersion();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string body = c.raw;
+        if (body.empty()) {
+            picojson::value doc = bundledDocument();
+            c.breakIt(doc);
+            body = doc.serialize();
+        }
+        serve("prd", versionDocument(version + 1), scrambled(body));
+        m_log.clear();
+        ASSERT_TRUE(loadToTitle());
+        EXPECT_EQ(game()->getVersion(), version);
+        EXPECT_EQ(masterTables(), before);
+    }
+}
+
+TEST_F(ImportFlow, CacheFillsTheGachaPoolAndTheObstacleLines) {
+    table(sqliteDAO::kGacha)->replaceBySentence("id, characterId, probability", "1, 3, 2");
+    table(sqliteDAO::kGacha)->replaceBySentence("id, characterId, probability", "2, 5, 1");
+    table(sqliteDAO::kJammer)->replaceBySentence("id, key, csbName, imageName, plistName, width, height", "4, 'macho', 'gimmick_H1', 'obs_macho', '', 4, 6");
+    table(sqliteDAO::kJammerSerif)->replaceBySentence("id, gimmickId, serifId", "1, 4, 10");
+    table(sqliteDAO::kJammerSerif)->replaceBySentence("id, gimmickId, serifId", "2, 2, 11");
+    table(sqliteDAO::kJammerSerif)->replaceBySentence("id, gimmickId, serifId", "3, 4, 12");
+    for (int id : {10, 11, 12})
+        table(sqliteDAO::kSerif)->replaceBySentence("id, imageName", std::to_string(id) + ", 'serif_" + std::to_string(id) + "_'");
+    LoadingScene::initData();
+    EXPECT_EQ(game()->gachaPool, (std::vector<int>{3, 3, 5}));
+    ASSERT_TRUE(game()->jammers.count("macho"));
+    EXPECT_EQ(game()->jammers["macho"].serifs, (std::vector<std::string>{"serif_10_", "serif_12_"}));
+    EXPECT_EQ(game()->jammers["macho"].width, 4);
+    LoadingScene::initData();  // a second fill replaces, never doubles
+    EXPECT_EQ(game()->gachaPool.size(), 3u);
+}
+
+TEST_F(ImportFlow, NumbersInTextColumnsKeepTheirDecimals) {
+    ParseCenter parser(ParseCenter::kMaster);
+    std::vector<std::vector<std::string>> structure{{"id", "name", "count"},
+                                                    {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL", "INTEGER NOT NULL"}};
+    picojson::value record;
+    picojson::parse(record, R"({"key_0": 1, "key_1": 7, "key_2": 7})");
+    EXPECT_EQ(parser.parseInsertData(structure, record.get<picojson::object>()),
+              (std::vector<std::string>{"1.000000", "7.000000", "7.000000"}));
+}
+
+}  // namespace
+}  // namespace statetest

@@ -1,0 +1,108 @@
+// Shared fixture of the game-state tests: its own data folder and encrypted database with every
+// table created, a fresh game state and Director, the log lines of the test, and a loopback asset
+// server that serves the bundled master documents (or whatever a test puts in their place).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/Harness.h"
+#include "core/AppDelegate.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
+#include "core/Log.h"
+#include "data/ApiCenter.h"
+#include "data/LoadingScene.h"
+#include "data/sqliteDAO.h"
+#include "net/HttpClient.h"
+#include "unit/data/DataTestSupport.h"
+#include "unit/data/HttpTestSupport.h"
+
+namespace statetest {
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+inline std::string bundled(const std::string& env, const std::string& file) {
+    return readFile(std::string(PELTO_SOURCE_DIR) + "/res/assets/" + env + "/resource/" + file);
+}
+
+/// The bytes of a master document as the server sends them.
+inline std::string scrambled(std::string text) {
+    const char key = static_cast<char>(GameSettings::getInstance().scrambleKey);
+    for (char& c : text) c = static_cast<char>(c ^ key);
+    return text;
+}
+
+inline std::string versionDocument(int version) {
+    return "{\"gameMaster\":{\"version_master\":[{\"num\":2,\"key_0\":\"id\",\"key_1\":\"versionNumber\"},"
+           "{\"num\":2,\"key_0\":\"INTEGER PRIMARY KEY NOT NULL\",\"key_1\":\"INTEGER NOT NULL\"},"
+           "{\"key_0\":1,\"key_1\":" + std::to_string(version) + "}]}}";
+}
+
+class StateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::getInstance().setWritablePath(datatest::dataFolder());
+        std::filesystem::remove(datatest::dataFolder() + "pelto.db");
+        GameSettings& settings = GameSettings::getInstance();
+        settings.set("db_passphrase", datatest::kPassphrase);
+        settings.set("scramble_key", "0x5A");
+        settings.set("score_mask", "0x5EED1234");
+        settings.set("asset_env", "prd");
+        settings.set("asset_url", m_server.url("/"));
+        engine::Log::setQuiet(true);
+        AppDelegate::initSqlite();
+        GameManager::sharedGameManager()->resetForTests();
+        ApiCenter::getInstance()->setHttpClient(&m_client);
+        serveBundled("prd");
+    }
+    void TearDown() override {
+        ApiCenter::getInstance()->setHttpClient(nullptr);
+        GameManager::sharedGameManager()->resetForTests();
+        engine::Log::setQuiet(false);
+    }
+
+    GameManager* game() { return GameManager::sharedGameManager(); }
+    static sqliteDAO* table(sqliteDAO::kTable kind) { return sqliteDAO::getInstance(kind); }
+
+    void serve(const std::string& env, const std::string& version, const std::string& master) {
+        m_server.on("/" + env + "/resource/version-master.json", [version] { return datatest::LoopbackServer::Answer{200, version}; });
+        m_server.on("/" + env + "/resource/game-master.json.encrypted", [master] { return datatest::LoopbackServer::Answer{200, master}; });
+    }
+    void serveBundled(const std::string& env) {
+        serve(env, bundled(env, "version-master.json"), bundled(env, "game-master.json.encrypted"));
+    }
+    void failMaster(const std::string& env) {
+        m_server.on("/" + env + "/resource/game-master.json.encrypted", [] { return datatest::LoopbackServer::Answer{500, ""}; });
+    }
+
+    /// Runs the loading scene until the title replaces it; false when it never does.
+    bool loadToTitle() {
+        m_harness.runScene(LoadingScene::createScene());
+        for (int i = 0; i < 2000 && !m_log.contains("title shown"); ++i) {
+            m_harness.advanceFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        m_harness.advanceFrames(2);
+        return m_log.contains("title shown");
+    }
+
+    testsupport::Harness m_harness;
+    testsupport::LogCapture m_log;
+    datatest::LoopbackServer m_server;
+    engine::HttpClient m_client;
+};
+
+}  // namespace statetest
