@@ -159,6 +159,18 @@ TEST_F(ImportFlow, CacheFillsTheGachaPoolAndTheObstacleLines) {
     EXPECT_EQ(game()->gachaPool.size(), 3u);
 }
 
+TEST_F(ImportFlow, FillingTheCacheChecksTheDeviceClockAgainstTheServerTime) {
+    importBundled();
+    table(sqliteDAO::kWord)->replaceBySentence("id, key, value", "900, 'serverTimeURL', '" + m_server.url("/api/server-time.json") + "'");
+    game()->setIsVerifiedTimeCorrect(false);
+    LoadingScene::initData();
+    for (int i = 0; i < 500 && !game()->getIsVerifiedTimeCorrect(); ++i) {
+        m_harness.advanceFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(game()->getIsVerifiedTimeCorrect());
+}
+
 TEST_F(ImportFlow, NumbersInTextColumnsKeepTheirDecimals) {
     ParseCenter parser(ParseCenter::kMaster);
     std::vector<std::vector<std::string>> structure{{"id", "name", "count"},

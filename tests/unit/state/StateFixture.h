@@ -67,6 +67,9 @@ protected:
         GameManager::sharedGameManager()->resetForTests();
         ApiCenter::getInstance()->setHttpClient(&m_client);
         serveBundled("prd");
+        m_server.on("/api/server-time.json", [] {
+            return datatest::LoopbackServer::Answer{200, "{\"serverTime\": " + std::to_string(time(nullptr)) + "}"};
+        });
     }
     void TearDown() override {
         ApiCenter::getInstance()->setHttpClient(nullptr);
