@@ -1,0 +1,84 @@
+// A running physics scene with a stage layer, the shipped body definitions, recorded sounds and
+// the puffer-fish parameters of the shipped master data; helpers to build stage dictionaries.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "audio/AudioEngine.h"
+#include "audio/SilentAudioBackend.h"
+#include "core/FileUtils.h"
+#include "core/GameManager.h"
+#include "core/Scene.h"
+#include "core/SoundManager.h"
+#include "gameplay/PhysicsShapeCache.h"
+#include "physics/PhysicsWorld.h"
+#include "plist/Value.h"
+#include "support/Harness.h"
+
+namespace gimmicktest {
+
+using Props = std::vector<std::pair<std::string, engine::Value>>;
+
+/// A stage object's dictionary as the loader hands it over.
+inline engine::ValueMap stageDict(float x, float y, int tiledId, const Props& extra = {}) {
+    engine::ValueMap dict;
+    dict.set("x", engine::Value(static_cast<double>(x)));
+    dict.set("y", engine::Value(static_cast<double>(y)));
+    dict.set("tiledId", engine::Value(tiledId));
+    for (const auto& [key, value] : extra) dict.set(key, value);
+    return dict;
+}
+
+inline engine::Value text(const char* s) { return engine::Value(std::string(s)); }
+
+class GimmickWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Area colour look-ups open the database: keep it out of the real data folder.
+        m_oldData = engine::FileUtils::getInstance().getWritablePath();
+        engine::FileUtils::getInstance().setWritablePath(m_data.path());
+        GameManager::sharedGameManager()->resetForTests();
+        GameManager::sharedGameManager()->parameters["fuguNormal"] = 2;
+        GameManager::sharedGameManager()->parameters["fuguBig"] = 4;
+        audio = engine::AudioEngine::useSilentBackend();
+        SoundManager::getInstance()->reset();
+        ASSERT_TRUE(PhysicsShapeCache::getInstance()->addShapesWithFile("res/physics/pelto.plist"));
+        scene = engine::Scene::createWithPhysics();
+        harness.runScene(scene);
+        scene->getPhysicsWorld()->setGravity({0, -250});
+        stage = engine::Node::create();
+        scene->addChild(stage);
+    }
+    void TearDown() override {
+        engine::AudioEngine::end();
+        GameManager::sharedGameManager()->resetForTests();
+        engine::FileUtils::getInstance().setWritablePath(m_oldData);
+    }
+
+    template <class T>
+    T* add(T* object) {
+        stage->addChild(object, 2);
+        return object;
+    }
+
+    /// How many times the effect was started.
+    size_t played(const std::string& name) const {
+        size_t n = 0;
+        for (const auto& r : audio->requests(engine::SilentAudioBackend::Kind::PlayEffect))
+            if (r.path.find("/" + name + ".") != std::string::npos) ++n;
+        return n;
+    }
+
+    testsupport::TempDir m_data;
+    std::string m_oldData;
+    testsupport::Harness harness;
+    engine::SilentAudioBackend* audio = nullptr;
+    engine::Scene* scene = nullptr;
+    engine::Node* stage = nullptr;
+};
+
+}  // namespace gimmicktest
