@@ -1,0 +1,177 @@
+// One stage being played: the screen from its layouts, the stage loaded into a physics world, the
+// drag that aims and shoots with a predicted path, contacts handed to the objects hit, and the
+// decision that the stage is cleared or failed. Also the first two stages' tutorial and the pause.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/ButtonLarkAdapter.h"
+#include "core/Scene.h"
+#include "core/Types.h"
+#include "plist/Value.h"
+
+namespace engine {
+class DrawNode;
+class EventListener;
+class PhysicsContact;
+class PhysicsShape;
+class Sprite;
+class SpriteBatchNode;
+class Touch;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+class Arrow;
+class ClearScreen;
+class GameManager;
+class GameObject;
+class PlayerObject;
+class Wall;
+
+class GameScene : public engine::Layer, public ButtonLarkAdapter<int> {
+public:
+    /// How a stage run ends, for the designer tools.
+    enum class Result { kUnfinished, kCleared, kFailed };
+
+    static engine::Scene* createScene();
+    GameScene();
+    ~GameScene() override;
+    bool init() override;
+    void update(float dt) override;
+
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
+
+    /// The pull, at most 380 long.
+    static engine::Vec2 getShotPower(engine::Vec2 pull);
+    /// The mirror image of `direction` across the surface whose normal is `normal`.
+    static engine::Vec2 getReflectVector(engine::Vec2 direction, engine::Vec2 normal);
+    /// Where the ray from `point` along `direction` leaves the visible screen.
+    static engine::Vec2 getScreenEndPoint(engine::Vec2 point, engine::Vec2 direction);
+    void drawAimLine();
+    /// The predicted path of a shot along `direction` from the shooting position (≤ 11 points).
+    std::vector<engine::Vec2> aimPath(engine::Vec2 direction);
+
+    // Stage loading (the stage document and its factories).
+    void loadTiledData(const std::string& tmx, std::function<void()> onLoaded);
+    Wall* createWall(engine::ValueMap dict);
+    PlayerObject* createPlayer(engine::ValueMap dict);
+    GameObject* createGirl(engine::ValueMap dict);
+    GameObject* createObstacle(engine::ValueMap dict);
+    GameObject* createBox(engine::ValueMap dict);
+    GameObject* createToggle(engine::ValueMap dict);
+    GameObject* createGear(engine::ValueMap dict);
+    GameObject* createStar(engine::ValueMap dict);
+    GameObject* createBomb(engine::ValueMap dict);
+    GameObject* createFire(engine::ValueMap dict);
+    GameObject* createFugu(engine::ValueMap dict);
+
+    // Contacts.
+    engine::PhysicsShape* getContactedObject(engine::PhysicsContact& contact, bool other);
+    /// The object of that tiledId, or null (logged) when the stage has none.
+    GameObject* getObjectByTiledId(int tiledId);
+    bool onContactBegin(engine::PhysicsContact& contact);
+    void onContactWall(engine::PhysicsContact& contact);
+    void onContactGirl(engine::PhysicsContact& contact);
+    void onContactBox(engine::PhysicsContact& contact);
+    void onContactStar(engine::PhysicsContact& contact);
+    void onContactToggle(engine::PhysicsContact& contact);
+    void onContactObstacle(engine::PhysicsContact& contact);
+    void onContactBomb(engine::PhysicsContact& contact);
+    void onContactFire(engine::PhysicsContact& contact);
+    void onContactFugu(engine::PhysicsContact& contact);
+
+    void onGameClear();
+    void onGameFailed();
+
+    void setTutorial(engine::Node* layer);
+    void initHeaderInfo(engine::Node* header);
+    void showRectangle(bool show);
+    void setHeader(engine::Node* header) { m_header = header; }
+    void setScene(engine::Scene* scene) { m_scene = scene; }
+    void setClear(ClearScreen* clear);
+    /// Paints a static wall (moving walls paint themselves).
+    void drawWall(bool isMoving, const std::vector<engine::Vec2>& vecs, int alpha);
+
+    void pushMenu(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void pushClose(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void pushReload(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void pushStageSelect(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void pushStageNext(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void pushGacha(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+
+    // What the designer tools and tests read.
+    PlayerObject* getPlayer() const { return m_player; }
+    const std::vector<Wall*>& getWalls() const { return m_walls; }
+    const std::vector<GameObject*>& getObjects() const { return m_objects; }
+    bool isEnded() const { return m_ended; }
+    bool isPaused() const { return m_paused; }
+    Result getResult() const { return m_result; }
+    size_t getAimDotCount() const { return m_dots.size(); }
+    const std::vector<engine::Sprite*>& getAimDots() const { return m_dots; }
+    engine::Node* getPausePopup() const { return m_pausePopup; }
+    ClearScreen* getClear() const { return m_clear; }
+
+    /// The stage document to play instead of the current stage's row (designer tools); empty
+    /// returns to the stored stages.
+    static void setStageOverride(const std::string& tmx) { s_stageOverride = tmx; }
+    static const std::string& getStageOverride() { return s_stageOverride; }
+    /// Called once when a stage run ends (cleared or failed), for the designer tools.
+    static void setOnResult(std::function<void(Result)> onResult) { s_onResult = std::move(onResult); }
+
+private:
+    void onStageLoaded();
+    void installListeners();
+    void pauseAll(bool pause);
+    void showTutorialWord(const std::string& key, float fontSize, bool fitContent);
+    void startTutorialHand(engine::Node* hand);
+    void addTutorialObstacleHands();
+    void setTutorialOnClear(int progress);
+    void finish(Result result);
+    Arrow* arrowOfContact(engine::PhysicsContact& contact);
+    GameObject* objectOfContact(engine::PhysicsContact& contact);
+    void addObject(GameObject* object, int z);
+    engine::Vec2 markerOf(std::map<int, engine::Vec2>& markers, int id);
+    void addLoadedObject(const std::string& type, engine::ValueMap& dict);
+    void linkMotions();
+    bool castAim(engine::Vec2 from, engine::Vec2 to, engine::Vec2& point, engine::Vec2& normal);
+    void placeDots(const std::vector<engine::Vec2>& path);
+
+    GameManager* m_game;
+    engine::Node* m_tutorial = nullptr;
+    engine::Node* m_header = nullptr;
+    engine::Node* m_hand = nullptr;
+    engine::Node* m_pausePopup = nullptr;
+    engine::Scene* m_scene = nullptr;
+    engine::ui::Text* m_tutorialText = nullptr;
+    std::string m_pausePath = "res/POP_pause.csb";
+    std::string m_pauseIn = "pop_in";
+    std::string m_pauseOut = "pop_out";
+    ClearScreen* m_clear = nullptr;
+    PlayerObject* m_player = nullptr;
+    engine::DrawNode* m_wallPainter = nullptr;
+    std::vector<engine::Node*> m_tutorialHands;
+    std::vector<engine::Sprite*> m_dots;
+    std::vector<Wall*> m_walls;
+    std::vector<GameObject*> m_objects;
+    engine::SpriteBatchNode* m_dotBatch = nullptr;
+    std::map<int, engine::Vec2> m_beforePositions;
+    std::map<int, engine::Vec2> m_afterPositions;
+    int m_contactListener = 0;
+    engine::Vec2 m_pull;
+    engine::Vec2 m_touchStart;
+    int m_frameCounter = 0;
+    bool m_paused = false;
+    bool m_ended = false;
+    bool m_dragging = false;
+    int m_girlCounter = 1;
+    Result m_result = Result::kUnfinished;
+    static std::string s_stageOverride;
+    static std::function<void(Result)> s_onResult;
+};
