@@ -36,24 +36,28 @@ float GameObject::returnDelay(float limit, float time) {
     return std::max(0.0f, limit + 0.5f - time - 0.2f);
 }
 
-void GameObject::runEvent() {
-    if (m_afterPos.x == 0 && m_afterPos.y == 0) {
+void GameObject::runEvent() { runMotion(this, m_afterPos, m_time, m_limit, m_isLoop, m_back); }
+
+void GameObject::runMotion(engine::Node* node, const Vec2& afterPos, float time, float limit, bool isLoop,
+                           float back) {
+    if (afterPos.x == 0 && afterPos.y == 0) {
         engine::log("%s", kNoTargetLog);
         return;
     }
-    const Vec2 start = getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
-    auto* forward = engine::MoveTo::create(m_time, m_afterPos);
-    if (m_isLoop) {
-        auto* leg = engine::Sequence::create(forward, engine::MoveTo::create(m_time, start));
-        runAction(engine::RepeatForever::create(leg));
+    engine::Node* parent = node->getParent();
+    const Vec2 start = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    auto* forward = engine::MoveTo::create(time, afterPos);
+    if (isLoop) {
+        auto* leg = engine::Sequence::create(forward, engine::MoveTo::create(time, start));
+        node->runAction(engine::RepeatForever::create(leg));
         return;
     }
-    if (m_back == 0) {
-        runAction(forward);
+    if (back == 0) {
+        node->runAction(forward);
         return;
     }
-    runAction(engine::Sequence::create(forward, engine::DelayTime::create(returnDelay(m_limit, m_time)),
-                                       engine::MoveTo::create(m_back, start)));
+    node->runAction(engine::Sequence::create(forward, engine::DelayTime::create(returnDelay(limit, time)),
+                                             engine::MoveTo::create(back, start)));
 }
 
 void GameObject::updateColor(engine::Node* node, const std::string& childName, const std::string& framePrefix) {

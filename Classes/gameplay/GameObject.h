@@ -72,6 +72,12 @@ public:
     /// The wait between the forward move and the return: limit + 0.5 − time − 0.2 (never below 0).
     static float returnDelay(float limit, float time);
 
+    /// The scripted glide shared with walls: to afterPos in `time` s, then (loop) back and forth
+    /// forever, or (back > 0) back to the start in `back` s after returnDelay. Logs and does
+    /// nothing when afterPos is (0, 0).
+    static void runMotion(engine::Node* node, const engine::Vec2& afterPos, float time, float limit, bool isLoop,
+                          float back);
+
 protected:
     // Fresh objects start at zero; init() sets the base defaults (some kinds skip it on purpose).
     int m_tiledId = 0;

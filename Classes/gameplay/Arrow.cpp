@@ -1,0 +1,79 @@
+#include "gameplay/Arrow.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/Director.h"
+#include "core/Log.h"
+#include "gameplay/PhysicsShapeCache.h"
+#include "layout/ActionTimeline.h"
+#include "layout/CSLoader.h"
+#include "physics/PhysicsBody.h"
+#include "render/ParticleSystem.h"
+
+using engine::Vec2;
+
+namespace {
+const char* const kArrowLayout = "res/Aroow.csb";
+const char* const kTrailLayout = "res/Aroow_effects2.csb";
+
+bool isFarOffScreen(const Vec2& p, float margin) {
+    const engine::Size size = engine::Director::getInstance()->getVisibleSize();
+    return p.x < -margin || p.x > size.width + margin || p.y < -margin || p.y > size.height + margin;
+}
+}  // namespace
+
+Arrow* Arrow::create() { return engine::createWithInit<Arrow>(); }
+
+bool Arrow::init() {
+    m_isHit = false;
+    m_isStar = false;
+    m_life = kLife;
+    m_layout = engine::CSLoader::createNode(kArrowLayout);
+    if (m_layout) addChild(m_layout);
+    if (engine::Node* trail = engine::CSLoader::createNode(kTrailLayout)) {
+        addChild(trail);
+        m_starTrail = dynamic_cast<engine::ParticleSystem*>(trail->getChildByName("Particle_1"));
+        if (m_starTrail) m_starTrail->stopSystem();
+    }
+    if (engine::PhysicsBody* body = PhysicsShapeCache::getInstance()->createBodyWithName("Arrow")) setPhysicsBody(body);
+    // The timeline binds on this node: the layout's root and sprite share the name "arrow".
+    m_timeline = engine::CSLoader::createTimeline(kArrowLayout);
+    if (m_timeline) runAction(m_timeline);
+    setScale(kScale);
+    scheduleUpdate();
+    return true;
+}
+
+void Arrow::update(float dt) {
+    rotateToFront();
+    if (isFarOffScreen(getPosition(), kScreenMargin)) onHit();
+    m_life -= dt;
+    if (m_life < 0) onHit();
+}
+
+void Arrow::rotateToFront() {
+    const Vec2 p = getPosition();
+    const float degrees = -std::atan2(p.y - m_lastPosition.y, p.x - m_lastPosition.x) * 180.0f / std::numbers::pi_v<float>;
+    setRotation(degrees);
+    m_lastPosition = p;
+}
+
+void Arrow::onPowerUp() {
+    if (!m_starTrail) return;
+    m_starTrail->setDuration(engine::ParticleSystem::kDurationInfinity);
+    m_starTrail->resetSystem();
+}
+
+void Arrow::onHit() {
+    if (m_hitPending || m_isHit) return;
+    m_hitPending = true;
+    scheduleOnce([this](float) { stopForGood(); }, kHitDelay, "arrow_hit");
+}
+
+void Arrow::stopForGood() {
+    m_isHit = true;
+    setVisible(false);
+    if (getPhysicsBody()) getPhysicsBody()->setEnabled(false);
+    unscheduleUpdate();
+}
