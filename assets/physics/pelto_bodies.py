@@ -8,7 +8,6 @@ Lengths are in the units of the node that carries the body (the arrow's are x 4 
 arrow node is shown at 0.25). Outlines were fitted to the pictures of res/images around each
 layout's origin (docs/stage-object-layouts.md): convex pieces, wound clockwise with y up.
 """
-import math
 import sys
 from pathlib import Path
 
@@ -22,22 +21,6 @@ AIM_STOP = 16384  # stops the aim line; nothing uses it yet
 # Kinds that have a contact handler: arrows and blasts report all of them.
 HANDLED = WALL | GIRL | BOX | STAR | TOGGLE | OBSTACLE | BOMB | FIRE | FUGU
 ARROW_BOUNCES_ON = WALL | GEAR | TOGGLE | OBSTACLE | FUGU | KARESHI | AIM_STOP
-
-
-def star_pieces(tips, inner):
-    """A five-point star as convex pieces: its inner pentagon and one triangle per tip."""
-    angles = [math.atan2(y, x) for x, y in tips]
-    between = []
-    for i in range(5):
-        a, b = angles[i], angles[(i + 1) % 5]
-        if b > a:
-            b -= 2 * math.pi
-        mid = (a + b) / 2
-        between.append((round(inner * math.cos(mid), 1), round(inner * math.sin(mid), 1)))
-    pieces = [list(between)]  # tips run clockwise, so the pentagon does too
-    for i in range(5):
-        pieces.append([between[i - 1], tips[i], between[i]])
-    return pieces
 
 
 def box(w, h, cx=0, cy=0):
@@ -84,7 +67,8 @@ BODIES = {
                             polygons=[shift(TOGGLE_DOME, 0, -19), shift(TOGGLE_LEVER, 0, -19)])]),
     # The wheel out to the middle of its teeth.
     "Gear": body([fixture(GEAR, ARROW, 0, 1, 1, 0, circle=(60, (0, 0)))]),
-    "Star": body([fixture(STAR, polygons=star_pieces([(0, 37), (38, 9), (24, -36), (-24, -36), (-38, 9)], 18))]),
+    # One piece through the five tips: a star cut into pieces would report one contact per piece.
+    "Star": body([fixture(STAR, polygons=[[(0, 37), (38, 9), (24, -36), (-24, -36), (-38, 9)]])]),
     # The ball without the fuse; the picture hangs 0.42 up its height, so the ball sits low-left.
     "Bomb": body([fixture(BOMB, circle=(47, (-2, -5)))]),
     # The three flicker frames together, flame pointing up from its foot.
