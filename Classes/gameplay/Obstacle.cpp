@@ -1,0 +1,134 @@
+#include "gameplay/Obstacle.h"
+
+#include "core/GameManager.h"
+#include "core/Log.h"
+#include "data/StringUtil.h"
+#include "gameplay/PhysicsShapeCache.h"
+#include "layout/ActionTimeline.h"
+#include "layout/CSLoader.h"
+#include "physics/PhysicsBody.h"
+#include "plist/Value.h"
+#include "plist/ValueMap.h"
+#include "render/Sprite.h"
+#include "render/SpriteFrame.h"
+#include "render/SpriteFrameCache.h"
+
+using engine::Vec2;
+
+namespace {
+constexpr float kCell = 32.0f;
+constexpr float kBubbleScale = 0.5f;
+
+bool isRaisedKind(const std::string& csbName) { return csbName == "gimmick_H1" || csbName == "gimmick_H2"; }
+
+std::string twoDigits(int number) { return MLUtil::StringUtil::zeroPadNumber(number, 2); }
+}  // namespace
+
+Obstacle* Obstacle::create() { return engine::createWithInit<Obstacle>(); }
+
+bool Obstacle::init() {
+    // Only the kind: the other base fields stay zero, so an obstacle never moves by script.
+    setCategory(Category::Obstacle);
+    return true;
+}
+
+bool Obstacle::isPlainName(const std::string& name) {
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+ObstacleInfo Obstacle::lookUpInfo(const std::string& key) {
+    const auto& jammers = GameManager::sharedGameManager()->jammers;
+    auto it = jammers.find(key);
+    if (it == jammers.end()) return ObstacleInfo();
+    const ObstacleInfo& info = it->second;
+    // Downloaded names pick layouts and pictures under res/, never a path out of it.
+    bool plain = isPlainName(info.csbName) && isPlainName(info.imageName) && isPlainName(info.plistName);
+    for (const std::string& serif : info.serifs) plain = plain && isPlainName(serif);
+    if (!plain) {
+        engine::log("obstacle \"%s\": a layout or picture name is not a plain name; the obstacle is left out",
+                    key.c_str());
+        return ObstacleInfo();
+    }
+    return info;
+}
+
+int Obstacle::areaColor() {
+    auto* manager = GameManager::sharedGameManager();
+    return manager->getAreaColorId(manager->getStageNumber());
+}
+
+void Obstacle::setObjInfo(const engine::ValueMap& dict) {
+    const float x = dict["x"].asFloat();
+    const float y = dict["y"].asFloat();
+    m_info = lookUpInfo(dict["obsType"].asString());
+    if (m_info.csbName.empty()) return;
+    placeAt(x, y);
+    m_layout = engine::CSLoader::createNode("res/" + m_info.csbName + ".csb");
+    if (!m_layout) return;
+    addChild(m_layout);
+    setTiledId(dict["tiledId"].asInt());
+    if (engine::PhysicsBody* body = PhysicsShapeCache::getInstance()->createBodyWithName(m_info.csbName)) {
+        m_layout->setPhysicsBody(body);
+        body->setTag(getTiledId());
+    }
+    recolorFigure();
+    if (!m_info.serifs.empty()) initBubble();
+}
+
+void Obstacle::placeAt(float x, float y) {
+    const float raise = isRaisedKind(m_info.csbName) ? 10.0f : 0.0f;
+    setPosition(Vec2(x + kCell - kCell * static_cast<float>(m_info.width / 2),
+                     y + 182 + 64 - kCell * static_cast<float>(m_info.height / 2) - 10 + raise));
+}
+
+void Obstacle::recolorFigure() {
+    if (m_info.plistName.empty()) return;
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    const std::string sheet = "res/images/" + m_info.plistName + ".plist";
+    if (!frames.isSpriteFramesWithFileLoaded(sheet)) frames.addSpriteFramesWithFile(sheet);
+    auto* figure = dynamic_cast<engine::Sprite*>(m_layout->getChildByName("gimmick_SUNEGE"));
+    engine::SpriteFrame* frame = frames.getSpriteFrameByName(m_info.imageName + twoDigits(areaColor()) + ".png");
+    if (!figure || !frame) return;
+    figure->setTexture(frame->getTexture());
+    figure->setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
+
+engine::Node* Obstacle::bubbleLine() const {
+    engine::Node* com = m_layout ? m_layout->getChildByName("com") : nullptr;
+    return com ? com->getChildByName("gimmick_selif_Girl_A01_1") : nullptr;
+}
+
+void Obstacle::initBubble() {
+    setScale(kBubbleScale);
+    engine::Node* line = bubbleLine();
+    if (line) {
+        if (engine::PhysicsBody* body = PhysicsShapeCache::getInstance()->createBodyWithName("serif"))
+            line->setPhysicsBody(body);
+    }
+    if (!m_info.imageName.empty()) {
+        if (auto* figure = dynamic_cast<engine::Sprite*>(m_layout->getChildByName("gimmick_selif_Girl")))
+            figure->setTexture("res/images/" + m_info.imageName + twoDigits(areaColor()) + ".png");
+    }
+    if (auto* lineSprite = dynamic_cast<engine::Sprite*>(line)) lineSprite->setTexture(m_info.getSerifPath(areaColor()));
+    GameManager::sharedGameManager()->setFailedObsInfo(m_info);
+}
+
+void Obstacle::play() {
+    if (m_info.serifs.empty() || !m_layout) return;
+    if (!m_commentTimeline) {
+        m_commentTimeline = engine::CSLoader::createTimeline(m_commentCsbPath);
+        if (m_commentTimeline) m_layout->runAction(m_commentTimeline);
+    }
+    if (m_commentTimeline) {
+        m_commentTimeline->setLastFrameCallFunc([this] {
+            m_commentTimeline->clearLastFrameCallFunc();
+            if (auto* line = dynamic_cast<engine::Sprite*>(bubbleLine())) line->setTexture(m_info.getSerifPath(areaColor()));
+            m_commentTimeline->play(m_commentInAnim, false);
+        });
+        m_commentTimeline->play(m_commentOutAnim, false);
+    }
+    // The line advances at once: hits faster than the bubble each move it on.
+    m_info.index += 1;
+    if (m_info.index > static_cast<int>(m_info.serifs.size()) - 1) m_info.index = 0;
+}
