@@ -1,0 +1,104 @@
+// A running physics scene with a stage layer for the stage-object tests: the shipped body
+// definitions, silent recorded audio, a fresh game state, and a database whose stage 1 sits in an
+// area of the colour a test asks for.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "audio/AudioEngine.h"
+#include "audio/SilentAudioBackend.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "core/SoundManager.h"
+#include "data/sqliteDAO.h"
+#include "data/tables/TableCatalogue.h"
+#include "gameplay/PhysicsShapeCache.h"
+#include "physics/PhysicsWorld.h"
+#include "plist/Value.h"
+#include "plist/ValueMap.h"
+#include "support/Harness.h"
+
+namespace objectstest {
+
+using Props = std::vector<std::pair<std::string, engine::Value>>;
+
+/// A stage object's dictionary as the loader hands it over.
+inline engine::ValueMap stageDict(float x, float y, int tiledId, const Props& extra = {}) {
+    engine::ValueMap dict;
+    dict.set("x", engine::Value(static_cast<double>(x)));
+    dict.set("y", engine::Value(static_cast<double>(y)));
+    dict.set("tiledId", engine::Value(tiledId));
+    for (const auto& [key, value] : extra) dict.set(key, value);
+    return dict;
+}
+
+inline engine::Value text(const char* s) { return engine::Value(std::string(s)); }
+
+/// The table singletons keep the folder they first saw, so the whole program shares one.
+inline const std::string& dataFolder() {
+    static testsupport::TempDir folder;
+    return folder.path();
+}
+
+class ObjectWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setQuiet(true);
+        engine::FileUtils::getInstance().setWritablePath(dataFolder() + "/");
+        GameSettings::getInstance().set("db_passphrase", "Obj-key1");
+        TableCatalogue::createAllTables();
+        TableCatalogue::registerKinds();
+        GameManager::sharedGameManager()->resetForTests();
+        GameManager::sharedGameManager()->setStageNumber(1);
+        setAreaColor(1);
+        audio = engine::AudioEngine::useSilentBackend();
+        SoundManager::getInstance()->reset();
+        ASSERT_TRUE(PhysicsShapeCache::getInstance()->addShapesWithFile("res/physics/pelto.plist"));
+        scene = engine::Scene::createWithPhysics();
+        harness.runScene(scene);
+        scene->getPhysicsWorld()->setGravity({0, -250});
+        stage = engine::Node::create();
+        scene->addChild(stage);
+    }
+    void TearDown() override {
+        engine::AudioEngine::end();
+        GameManager::sharedGameManager()->resetForTests();
+        engine::Log::setQuiet(false);
+    }
+
+    /// Stage 1 lies in area 1, whose gimmick colour number becomes `color`.
+    static void setAreaColor(int color) {
+        sqliteDAO::getInstance(sqliteDAO::kStage)->replaceBySentence("id, heart, cleardHeart, areaId", "1, 1, 1, 1");
+        sqliteDAO::getInstance(sqliteDAO::kArea)
+            ->replaceBySentence("id, bgKey, areaColorId, red, green, blue", "1, '01', " + std::to_string(color) + ", 1, 2, 3");
+    }
+
+    template <class T>
+    T* add(T* object, int z = 2) {
+        stage->addChild(object, z);
+        return object;
+    }
+
+    /// How many times the effect was started.
+    size_t played(const std::string& name) const {
+        size_t n = 0;
+        for (const auto& r : audio->requests(engine::SilentAudioBackend::Kind::PlayEffect))
+            if (r.path.find("/" + name + ".") != std::string::npos) ++n;
+        return n;
+    }
+
+    testsupport::Harness harness;
+    engine::SilentAudioBackend* audio = nullptr;
+    engine::Scene* scene = nullptr;
+    engine::Node* stage = nullptr;
+};
+
+}  // namespace objectstest
