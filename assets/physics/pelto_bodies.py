@@ -53,12 +53,24 @@ BODIES = {
     # Walls copy only masks and flags onto their own outline.
     "Wall": body([fixture(WALL, ARROW | BOX | PLAYER, 0, 0.1, 1, 1, polygons=[box(64, 64)])]),
     "Mesh": body([fixture(MESH, BOX | PLAYER, 0, 0.1, 1, 1, polygons=[box(64, 64)])]),
-    "Player": body([fixture(PLAYER, polygons=[box(80, 160)])]),
-    "Girl": body([fixture(GIRL, polygons=[box(88, 152)])]),
-    "Kareshi": body([fixture(KARESHI, ARROW, 0, 1, 1, 0, polygons=[box(72, 144)])]),
-    "gimmick_H1": body([fixture(OBSTACLE, ARROW, 0, 1, 1, 0, polygons=[box(120, 180)])]),
-    "gimmick_H2": body([fixture(OBSTACLE, ARROW, 0, 1, 1, 0, polygons=[box(120, 180)])]),
-    "serif": body([fixture(SERIF, polygons=[box(400, 168)])]),
+    # Characters and girls stand on their node's origin; their bodies sit 96 above it.
+    "Player": body([fixture(PLAYER, polygons=[box(88, 140, 0, -26)])]),  # the figure, not the bow
+    "Girl": body([fixture(GIRL, polygons=[[(-16, -96), (-32, -58), (-42, -4), (-24, 32), (28, 38), (38, 8),
+                                           (32, -58), (16, -96)]])]),
+    # The boyfriend's node is his layout's origin; the figure stands at (56, -192) in it.
+    "Kareshi": body([fixture(KARESHI, ARROW, 0, 1, 1, 0,
+                             polygons=[[(40, -193), (25, -152), (21, -110), (30, -66), (56, -57), (78, -62),
+                                        (89, -110), (87, -152), (72, -193)]])]),
+    # Obstacle layouts are drawn at x 2 (the obstacle is shown at 0.5): the whole figure.
+    "gimmick_H1": body([fixture(OBSTACLE, ARROW, 0, 1, 1, 0,
+                                polygons=[[(-67, -181), (-99, 23), (-51, 153), (-33, 175), (17, 181), (51, 155),
+                                           (99, 37), (67, -181)]])]),
+    "gimmick_H2": body([fixture(OBSTACLE, ARROW, 0, 1, 1, 0,
+                                polygons=[[(-49, -181), (-103, -11), (-81, 131), (-47, 181), (47, 181), (81, 135),
+                                           (111, -77), (51, -181)]])]),
+    # The speech bubble with its tail, at the bubble picture's own size.
+    "serif": body([fixture(SERIF, polygons=[[(-156, -83), (-188, -28), (-186, 55), (-140, 82), (140, 82),
+                                             (176, 66), (194, -16), (140, -58)]])]),
     # Crate from its bottom (-40) to the top of the lid (50), rounded corners cut.
     "Box": body([fixture(BOX, polygons=[[(-42, -33), (-44, 24), (-36, 50), (36, 50), (44, 24), (42, -33),
                                          (35, -40), (-35, -40)]])]),
