@@ -132,6 +132,8 @@ public:
     virtual TutorialProgress getTutorialProgress() const { return m_tutorialProgress; }
     /// Only 1 and 2 are accepted.
     virtual void setTutorialProgress(TutorialProgress progress);
+    /// Any progress, 0 included: the designer tools replay stages as a given player.
+    void resetTutorialProgress(TutorialProgress progress) { m_tutorialProgress = progress; }
     /// Returns the flag and clears it.
     virtual bool getIsEnableShowInterstitial();
     virtual void setIsEnableShowInterstitial(bool value) { m_isEnableShowInterstitial = value; }

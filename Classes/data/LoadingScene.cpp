@@ -39,6 +39,8 @@ std::string documentBase() {
 
 }  // namespace
 
+std::function<engine::Scene*()> LoadingScene::s_nextScene;
+
 engine::Scene* LoadingScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     LoadingScene* layer = engine::createWithInit<LoadingScene>();
@@ -143,7 +145,8 @@ void LoadingScene::onInitFinish() {
     files.setSearchPaths({files.getWritablePath(), "res", "res/android_share", "res/houseWall"});
     initData();
     PhysicsShapeCache::getInstance()->addShapesWithFile("res/physics/pelto.plist");
-    engine::Director::getInstance()->replaceScene(TitleScene::createScene());
+    engine::Scene* next = s_nextScene ? s_nextScene() : nullptr;
+    engine::Director::getInstance()->replaceScene(next ? next : TitleScene::createScene());
 }
 
 // --- the master cache ---

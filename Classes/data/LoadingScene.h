@@ -2,6 +2,7 @@
 // fills the game state's master cache, loads the physics bodies and moves on to the title.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/Scene.h"
@@ -31,6 +32,8 @@ public:
     /// The two document addresses of the configured server and environment.
     static std::string versionUrl();
     static std::string masterUrl();
+    /// What follows the loading scene (the title when unset): the designer tools' stage.
+    static void setNextScene(std::function<engine::Scene*()> factory) { s_nextScene = std::move(factory); }
 
 private:
     static void initParameters();
@@ -39,4 +42,5 @@ private:
     engine::Node* m_layout = nullptr;
     int m_serverVersion = 0;
     bool m_finished = false;
+    static std::function<engine::Scene*()> s_nextScene;
 };

@@ -11,12 +11,14 @@
 #include "core/ButtonLarkAdapter.h"
 #include "core/Scene.h"
 #include "core/Types.h"
+#include "gameplay/TutorialGuide.h"
 #include "plist/Value.h"
 
 namespace engine {
 class DrawNode;
 class EventListener;
 class PhysicsContact;
+class PhysicsContactListener;
 class PhysicsShape;
 class Sprite;
 class SpriteBatchNode;
@@ -117,6 +119,7 @@ public:
     const std::vector<engine::Sprite*>& getAimDots() const { return m_dots; }
     engine::Node* getPausePopup() const { return m_pausePopup; }
     ClearScreen* getClear() const { return m_clear; }
+    const TutorialGuide& getTutorialGuide() const { return m_guide; }
 
     /// The stage document to play instead of the current stage's row (designer tools); empty
     /// returns to the stored stages.
@@ -129,10 +132,6 @@ private:
     void onStageLoaded();
     void installListeners();
     void pauseAll(bool pause);
-    void showTutorialWord(const std::string& key, float fontSize, bool fitContent);
-    void startTutorialHand(engine::Node* hand);
-    void addTutorialObstacleHands();
-    void setTutorialOnClear(int progress);
     void finish(Result result);
     Arrow* arrowOfContact(engine::PhysicsContact& contact);
     GameObject* objectOfContact(engine::PhysicsContact& contact);
@@ -144,19 +143,16 @@ private:
     void placeDots(const std::vector<engine::Vec2>& path);
 
     GameManager* m_game;
-    engine::Node* m_tutorial = nullptr;
+    TutorialGuide m_guide;
     engine::Node* m_header = nullptr;
-    engine::Node* m_hand = nullptr;
     engine::Node* m_pausePopup = nullptr;
     engine::Scene* m_scene = nullptr;
-    engine::ui::Text* m_tutorialText = nullptr;
     std::string m_pausePath = "res/POP_pause.csb";
     std::string m_pauseIn = "pop_in";
     std::string m_pauseOut = "pop_out";
     ClearScreen* m_clear = nullptr;
     PlayerObject* m_player = nullptr;
     engine::DrawNode* m_wallPainter = nullptr;
-    std::vector<engine::Node*> m_tutorialHands;
     std::vector<engine::Sprite*> m_dots;
     std::vector<Wall*> m_walls;
     std::vector<GameObject*> m_objects;
@@ -164,6 +160,7 @@ private:
     std::map<int, engine::Vec2> m_beforePositions;
     std::map<int, engine::Vec2> m_afterPositions;
     int m_contactListener = 0;
+    engine::PhysicsContactListener* m_contactListenerObject = nullptr;
     engine::Vec2 m_pull;
     engine::Vec2 m_touchStart;
     int m_frameCounter = 0;

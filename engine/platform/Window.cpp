@@ -133,6 +133,13 @@ Window::Signal Window::handleEvent(const SDL_Event& e) {
             t->release();
             return Signal::None;
         }
+        case SDL_KEYDOWN: {
+            // Keys no text field took: a custom event carrying the lower-case key code.
+            if (e.key.repeat) return Signal::None;
+            int key = static_cast<int>(e.key.keysym.sym);
+            dispatcher->dispatchCustomEvent(kKeyDownEvent, &key);
+            return Signal::None;
+        }
         default: return Signal::None;
     }
 }

@@ -19,6 +19,9 @@ class Touch;
 class Window {
 public:
     enum class Signal { None, Quit, Background, Foreground };
+    /// Custom event of a key pressed in the window; its user data points at the key code (an int,
+    /// SDL's: letters are their lower-case character).
+    static constexpr const char* kKeyDownEvent = "window_key_down";
 
     /// Headless draws into a software surface of the design size; no display is needed.
     static std::unique_ptr<Window> create(bool headless, const std::string& title);

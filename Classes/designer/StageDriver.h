@@ -1,0 +1,46 @@
+// Plays shots into the running stage as real drags: each one as soon as the player is ready to
+// shoot again. Added to the stage's scene; it finds the game scene there each frame.
+#pragma once
+
+#include <vector>
+
+#include "core/Node.h"
+#include "designer/ShotPlan.h"
+
+class GameScene;
+namespace engine {
+class Scene;
+}
+
+class StageDriver : public engine::Node {
+public:
+    /// Where every drag starts (the middle of the screen, clear of the header's buttons).
+    static constexpr float kDragStartX = 480;
+    static constexpr float kDragStartY = 852;
+    static constexpr int kDragFrames = 6;
+
+    static StageDriver* create(std::vector<Shot> shots);
+    bool init(std::vector<Shot> shots);
+    void update(float dt) override;
+
+    /// Every shot has been fired.
+    bool isDone() const { return m_next >= m_shots.size() && !m_touch; }
+    /// Done, and no arrow is flying any more.
+    bool isSettled() const;
+    size_t getShotsFired() const { return m_next; }
+
+    /// The game scene of the running scene, or null.
+    static GameScene* findGameScene();
+    static GameScene* findGameScene(engine::Scene* scene);
+
+private:
+    void beginDrag(GameScene* scene);
+    void continueDrag();
+
+    std::vector<Shot> m_shots;
+    size_t m_next = 0;
+    engine::Touch* m_touch = nullptr;
+    int m_dragFrame = 0;
+    engine::Vec2 m_from;
+    engine::Vec2 m_to;
+};

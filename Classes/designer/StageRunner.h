@@ -1,0 +1,68 @@
+// The designer tools of the desktop program: play one stage right after loading (a stored stage
+// or any TMX file), fire shots into it, replay its stored solution or search one, and end the run
+// with its result. Runs on the real main loop: each frame it looks at the stage being played.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "designer/ShotPlan.h"
+#include "gameplay/GameScene.h"
+
+namespace engine {
+class Renderer;
+class Scene;
+}
+class StageSolver;
+
+class StageRunner {
+public:
+    enum class Mode { kPlay, kShots, kAutoplay, kSolve };
+    struct Options {
+        int stage = 0;
+        bool event = false;
+        std::string tmxPath;
+        std::string shots;
+        Mode mode = Mode::kPlay;
+    };
+
+    static StageRunner& getInstance();
+
+    /// Checks the options and reads the map and shots they name; false with `error` set.
+    bool configure(const Options& options, std::string& error);
+    bool isConfigured() const { return m_configured; }
+
+    /// The scene to show once loading is done, in place of the title.
+    engine::Scene* firstScene();
+    /// Builds the stage again from its file (R in a window with --play-tmx).
+    void reload();
+
+    /// "cleared", "failed" or "unfinished"; and the exit code for it (0, 3, 4).
+    const char* resultText() const;
+    int exitCode() const;
+    /// Prints the result line once (also at a frame limit) and asks the main loop to end.
+    void report();
+
+    /// The game state as a designer run of `stage` sets it: tutorial done beyond stage 2 and on
+    /// event stages, the event's stage chosen by its number.
+    static void prepareGameState(int stage, bool event);
+    /// The stored solution of a stage: next to its map under assets/stages.
+    static std::string storedSolutionPath(int stage, bool event, const std::string& tmxPath);
+
+private:
+    StageRunner() = default;
+    engine::Scene* stageScene();
+    void tick(float dt);
+    void onResult(GameScene::Result result);
+
+    Options m_options;
+    bool m_configured = false;
+    bool m_reported = false;
+    std::string m_tmx;
+    std::vector<Shot> m_shots;
+    GameScene::Result m_result = GameScene::Result::kUnfinished;
+    int m_framesSinceResult = -1;
+    std::unique_ptr<StageSolver> m_solver;
+    engine::Renderer* m_renderer = nullptr;
+};
