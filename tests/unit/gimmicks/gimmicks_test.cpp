@@ -15,6 +15,7 @@
 #include "gameplay/Star.h"
 #include "gameplay/Toggle.h"
 #include "layout/ActionTimeline.h"
+#include "layout/CSLoader.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsShapeCircle.h"
 #include "render/ParticleSystem.h"
@@ -77,6 +78,38 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"Fire", maker<Fire>(), {0, 32}, Category::Fire},
                       PlacementCase{"Fugu", maker<Fugu>(), {0, 0}, Category::Fugu}),
     [](const auto& info) { return std::string(info.param.kind); });
+
+// --- shipped content ---------------------------------------------------------------------------
+
+struct ContentCase {
+    const char* csb;
+    std::vector<const char*> nodes;
+    std::vector<const char*> animations;
+};
+
+class ShippedContent : public GimmickWorld, public ::testing::WithParamInterface<ContentCase> {};
+
+TEST_P(ShippedContent, LayoutHasEveryNodeAndAnimationTheGimmickAsksFor) {
+    const ContentCase& c = GetParam();
+    Node* root = CSLoader::createNode(c.csb);
+    ASSERT_NE(root, nullptr) << c.csb;
+    for (const char* name : c.nodes) EXPECT_NE(root->getChildByName(std::string("//") + name), nullptr) << c.csb << " " << name;
+    ActionTimeline* timeline = CSLoader::createTimeline(c.csb);
+    ASSERT_NE(timeline, nullptr) << c.csb;
+    for (const char* name : c.animations) EXPECT_TRUE(timeline->IsAnimationInfoExists(name)) << c.csb << " " << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ShippedContent,
+    ::testing::Values(ContentCase{"res/gimmick_03.csb", {"danboru"}, {"danboru_anim"}},
+                      ContentCase{"res/gimmick_04.csb", {"danboru"}, {"danboru_anim"}},
+                      ContentCase{"res/gimmick_05.csb", {"danboru"}, {"danboru_anim"}},
+                      ContentCase{"res/gimimick_swich.csb", {"gimmick_swich_mov_2", "gimmick_swich_1"}, {}},
+                      ContentCase{"res/gimmick_01.csb", {"gimmick_01_1"}, {}},
+                      ContentCase{"res/Item.csb", {"Particle_1"}, {"wait", "out"}},
+                      ContentCase{"res/gimimick_bom.csb", {}, {"bom_anim", "bom_out"}},
+                      ContentCase{"res/gimmick_fire.csb", {}, {}},
+                      ContentCase{"res/item_hugu.csb", {"item_hugu_1"}, {"puff", "calm"}}));
 
 // --- box ---------------------------------------------------------------------------------------
 
