@@ -32,6 +32,7 @@ struct Seen {
     std::vector<int> starGivenTo;
     std::vector<int> burnt;
     std::vector<int> stopped;
+    std::map<int, std::vector<int>> byCategory;  // hit category → hitting tags
 };
 
 class ScriptedWorld : public GimmickWorld {
@@ -100,6 +101,7 @@ protected:
     }
 
     void route(int category, int tag, int by, PhysicsShape* hitting) {
+        seen.byCategory[category].push_back(by);
         GameObject* object = objectByTag(tag);
         switch (category) {
             case kGirlBits: seen.girlHitBy.push_back(by); stopArrow(by); return;
@@ -193,6 +195,26 @@ TEST_F(ScriptedWorld, BombChainGoesOffInTurnAndItsBlastReachesTheGirl) {
     harness.advanceSeconds(1);
     EXPECT_FALSE(first->isVisible());
     EXPECT_FALSE(second->isVisible());
+}
+
+TEST_F(ScriptedWorld, ABlastReachesEveryKindAroundItAndNoArrowIsTouched) {
+    Bomb* bomb = place(Bomb::create(), stageDict(564, 568, 1));  // centre (500, 782)
+    place(Box::create(), stageDict(366, 582, 2));                // (350, 780)
+    place(Star::create(), stageDict(682, 600, 3));               // (650, 782)
+    place(Fire::create(), stageDict(500, 360, 4));               // foot at (500, 574)
+    place(Toggle::create(), stageDict(516, 866, 5, {{"trigger", Value(9)}}));  // dome foot (500, 1042)
+    place(Fugu::create(), stageDict(300, 950, 6));               // (300, 1132): 410 away, out of reach
+    girl(7, {700, 700});
+    harness.advanceFrames(1);
+    bomb->setIsFirst(true);
+    bomb->onHit();
+    harness.advanceFrames(3);
+    for (int category : {2, 16, 2048, 32, 8}) {
+        ASSERT_EQ(seen.byCategory[category].size(), 1u) << category;
+        EXPECT_EQ(seen.byCategory[category][0], GameObject::kBlastTag) << category;
+    }
+    EXPECT_TRUE(seen.byCategory[8192].empty()) << "beyond the radius";
+    EXPECT_TRUE(seen.stopped.empty());
 }
 
 TEST_F(ScriptedWorld, FireBurnsTheArrowThatTouchesIt) {
