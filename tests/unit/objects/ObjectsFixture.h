@@ -24,6 +24,7 @@
 #include "physics/PhysicsWorld.h"
 #include "plist/Value.h"
 #include "plist/ValueMap.h"
+#include "render/SpriteFrameCache.h"
 #include "support/Harness.h"
 
 namespace objectstest {
@@ -69,6 +70,9 @@ protected:
         scene->addChild(stage);
     }
     void TearDown() override {
+        // The frame cache outlives the tests and never frees its frames: empty it, so the
+        // sanitizer sees no leak.
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         engine::AudioEngine::end();
         GameManager::sharedGameManager()->resetForTests();
         engine::Log::setQuiet(false);
