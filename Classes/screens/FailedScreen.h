@@ -1,0 +1,58 @@
+// The overlay shown when a stage is lost: the obstacle that stopped the player says one of its
+// lines, and the player may retry from scratch, go back, or continue for hearts, keeping the
+// girls already hit. The continue question tells the player when hearts are short.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/ButtonLarkAdapter.h"
+#include "core/Node.h"
+
+namespace engine {
+class ActionTimeline;
+}
+class GameManager;
+class ObstacleInfo;
+
+class FailedScreen : public engine::Node, public ButtonLarkAdapter<int> {
+public:
+    using TouchType = engine::ui::Widget::TouchEventType;
+    using ContinueAction = std::function<void(FailedScreen*)>;
+
+    static FailedScreen* create();
+    FailedScreen();
+    ~FailedScreen() override;
+    bool init() override;
+
+    /// What a paid continue does (the game scene rebuilds the stage keeping the girls hit).
+    void setOnContinueCallback(ContinueAction action) { m_onContinue = std::move(action); }
+    /// Leaves through `next`; nothing when it is empty.
+    void exitScene(std::function<void()> next);
+
+    void pushStageSelect(engine::Ref* sender, TouchType type);
+    void pushRetry(engine::Ref* sender, TouchType type);
+    void pushHeart(engine::Ref* sender, TouchType type);
+    void pushClose(engine::Ref* sender, TouchType type);
+    void pushCancel(engine::Ref* sender, TouchType type);
+    void pushOK(engine::Ref* sender, TouchType type);
+    void pushReward(engine::Ref* sender, TouchType type);
+
+    engine::Node* getRoot() const { return m_root; }
+    /// The player holds at least the continue cost.
+    bool hasHeartsToContinue() const;
+
+private:
+    ObstacleInfo failedObstacle() const;
+    void addObstacle(const ObstacleInfo& info);
+    void initTexts();
+    void setText(const std::string& path, const std::string& text);
+    void playAnimation(const std::string& name, std::function<void()> atEnd);
+    void registerButtons(std::initializer_list<int> keys);
+
+    GameManager* m_game;
+    ContinueAction m_onContinue;
+    engine::Node* m_root = nullptr;
+    engine::ActionTimeline* m_timeline = nullptr;
+    std::string m_layoutPath = "res/game_failed.csb";
+};
