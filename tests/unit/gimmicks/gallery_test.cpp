@@ -17,6 +17,8 @@
 #include "render/Image.h"
 #include "render/Label.h"
 #include "render/Renderer.h"
+#include "render/SpriteFrameCache.h"
+#include "render/TextureCache.h"
 #include "support/Harness.h"
 
 using namespace engine;
@@ -53,6 +55,9 @@ protected:
     }
     void TearDown() override {
         Director::getInstance()->setRenderer(nullptr);
+        // Sheets the layouts loaded would otherwise outlive the test (and show as leaks).
+        SpriteFrameCache::getInstance().removeSpriteFrames();
+        TextureCache::getInstance().removeAllTextures();
         AudioEngine::end();
         GameManager::sharedGameManager()->resetForTests();
         FileUtils::getInstance().setWritablePath(m_oldData);
