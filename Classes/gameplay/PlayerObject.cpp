@@ -91,16 +91,23 @@ void PlayerObject::initAimNodes() {
     Node* bowPivot = findPart("arrowset_01");
     m_aimArm->setPosition(bowPivot ? bowPivot->getPosition() : Vec2());
     m_aimRoot->addChild(m_aimArm);
+    initLaunchEffect();
+    initGauge();
+}
+
+void PlayerObject::initLaunchEffect() {
     m_launchEffect = engine::CSLoader::createNode(m_launchEffectPath);
-    if (m_launchEffect) {
-        m_launchEffect->setScale(kCsbScale);
-        m_launchEffect->setPosition(m_arrowRestPosition);
-        m_aimArm->addChild(m_launchEffect);
-        m_launchParticle = dynamic_cast<engine::ParticleSystem*>(m_launchEffect->getChildByName("Particle_anim02"));
-        if (m_launchParticle) m_launchParticle->stopSystem();
-        m_launchTimeline = engine::CSLoader::createTimeline(m_launchEffectPath);
-        if (m_launchTimeline) m_launchEffect->runAction(m_launchTimeline);
-    }
+    if (!m_launchEffect) return;
+    m_launchEffect->setScale(kCsbScale);
+    m_launchEffect->setPosition(m_arrowRestPosition);
+    m_aimArm->addChild(m_launchEffect);
+    m_launchParticle = dynamic_cast<engine::ParticleSystem*>(m_launchEffect->getChildByName("Particle_anim02"));
+    if (m_launchParticle) m_launchParticle->stopSystem();
+    m_launchTimeline = engine::CSLoader::createTimeline(m_launchEffectPath);
+    if (m_launchTimeline) m_launchEffect->runAction(m_launchTimeline);
+}
+
+void PlayerObject::initGauge() {
     m_gauge = engine::Sprite::create("res/images/orbit_arrow.png");
     if (!m_gauge) return;
     m_gauge->setName("power");
@@ -227,18 +234,12 @@ void PlayerObject::onArrowLaunched(Arrow* arrow, const Vec2& velocity) {
     engine::ActionTimeline* timeline = arrow->getTimeline();
     if (!timeline) {
         // Without the arrow's frames the launch still completes.
-        if (arrow->getPhysicsBody()) arrow->getPhysicsBody()->setVelocity(velocity);
+        onLaunchFramesEnd(arrow, velocity);
         onArrowFlown();
         return;
     }
     timeline->setLastFrameCallFunc([this, arrow, timeline, velocity] {
-        if (arrow->getPhysicsBody()) arrow->getPhysicsBody()->setVelocity(velocity);
-        if (m_isShotSePending) {
-            SoundManager::getInstance()->playSE("se_shot");
-            m_isShotSePending = false;
-        }
-        setVisibleIf(findPart("string"), false);
-        setVisibleIf(findPart("string2"), true);
+        onLaunchFramesEnd(arrow, velocity);
         timeline->setLastFrameCallFunc([this, timeline] {
             timeline->clearLastFrameCallFunc();
             onArrowFlown();
@@ -246,6 +247,16 @@ void PlayerObject::onArrowLaunched(Arrow* arrow, const Vec2& velocity) {
         timeline->gotoFrameAndPlay(kFlyStart, false);
     });
     timeline->gotoFrameAndPlay(kLaunchStart, kLaunchEnd, false);
+}
+
+void PlayerObject::onLaunchFramesEnd(Arrow* arrow, const Vec2& velocity) {
+    if (arrow->getPhysicsBody()) arrow->getPhysicsBody()->setVelocity(velocity);
+    if (m_isShotSePending) {
+        SoundManager::getInstance()->playSE("se_shot");
+        m_isShotSePending = false;
+    }
+    setVisibleIf(findPart("string"), false);
+    setVisibleIf(findPart("string2"), true);
 }
 
 void PlayerObject::onArrowFlown() {

@@ -62,12 +62,15 @@ private:
     void initCharacter();
     void initBody();
     void initAimNodes();
+    void initLaunchEffect();
+    void initGauge();
     engine::Node* findPart(const std::string& name) const;
     void aimParts(float flip, float angle, float power);
     void showGauge(float power);
     void startShake();
     Arrow* launchArrow();
     void onArrowLaunched(Arrow* arrow, const engine::Vec2& velocity);
+    void onLaunchFramesEnd(Arrow* arrow, const engine::Vec2& velocity);
     void onArrowFlown();
     void onFollowThroughEnd();
 
