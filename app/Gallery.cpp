@@ -195,7 +195,7 @@ Obstacle* obstacle(const char* kind) {
     return o;
 }
 
-void addFigures(GalleryBuilder& g) {
+void addPlayerArrowsWalls(GalleryBuilder& g) {
     PlayerObject* player = PlayerObject::create();
     if (player) player->setPlayerInfo(stageDict(1));
     g.add(player, "Player", {0, -105});
@@ -207,6 +207,9 @@ void addFigures(GalleryBuilder& g) {
     Wall* moving = movingWall();
     g.add(moving, "Wall (moving)", {-30, 0});
     startGlide(moving, {60, 0});
+}
+
+void addGirlsAndObstacles(GalleryBuilder& g) {
     g.add(girl(1, false), "Girl (wait)", {0, -105});
     GirlObject* hit = girl(2, false);
     g.add(hit, "Girl (hit)", {0, -105});
@@ -226,21 +229,25 @@ void addBoxes(GalleryBuilder& g) {
     g.add(loopingLayout("res/gimmick_03.csb", "danboru_anim", 1), "Box opening");
 }
 
+// A switch hit every 3 s from alternate sides: the lever falls one way, then the other.
+Toggle* swingingSwitch() {
+    Toggle* toggle = Toggle::create();
+    if (!toggle) return nullptr;
+    toggle->setObjInfo(stageDict(21, {{"limit", Value(2.0)}}));
+    auto fromLeft = std::make_shared<bool>(false);
+    repeatEvery(toggle, 3.0f, [toggle, fromLeft] {
+        *fromLeft = !*fromLeft;
+        toggle->setForce({*fromLeft ? 1.0f : -1.0f, 0});
+        toggle->onHit();
+    });
+    return toggle;
+}
+
 void addSwitchGearStar(GalleryBuilder& g) {
     Toggle* still = Toggle::create();
     if (still) still->setObjInfo(stageDict(20));
     g.add(still, "Switch", {0, -40});
-    Toggle* swinging = Toggle::create();
-    if (swinging) {
-        swinging->setObjInfo(stageDict(21, {{"limit", Value(2.0)}}));
-        auto flip = std::make_shared<bool>(false);
-        repeatEvery(swinging, 3.0f, [swinging, flip] {
-            *flip = !*flip;
-            swinging->setForce({*flip ? 1.0f : -1.0f, 0});
-            swinging->onHit();
-        });
-    }
-    g.add(swinging, "Switch (limit 2)", {0, -40});
+    g.add(swingingSwitch(), "Switch (limit 2)", {0, -40});
     Gear* gear = Gear::create();
     if (gear) gear->setObjInfo(stageDict(22, {{"speed", Value(5)}}));
     g.add(gear, "Gear (5 s a turn)");
@@ -300,7 +307,8 @@ Scene* createGalleryScene() {
     ensureMasterRecords();
     addTitle(scene);
     GalleryBuilder g(scene);
-    addFigures(g);
+    addPlayerArrowsWalls(g);
+    addGirlsAndObstacles(g);
     addBoxes(g);
     addSwitchGearStar(g);
     addBombsAndFire(g);
