@@ -1,0 +1,182 @@
+// The failed screen: a continue spends its cost, saves and runs the game scene's continue only
+// when the player can pay; the question and heart texts; the popup's not-enough variant; the
+// obstacle and its line (the default one when no obstacle caused the failure, none for a name
+// that is not plain).
+#include <gtest/gtest.h>
+
+#include "render/Sprite.h"
+#include "render/TextureCache.h"
+#include "screens/FailedScreen.h"
+#include "unit/overlays/OverlayFixture.h"
+
+using overlaytest::OverlayTest;
+
+namespace {
+
+constexpr auto kEnded = engine::ui::Widget::TouchEventType::ENDED;
+
+class FailedScreenTest : public OverlayTest {
+protected:
+    FailedScreen* addFailed() {
+        FailedScreen* failed = FailedScreen::create();
+        m_scene->addChild(failed);
+        return failed;
+    }
+    /// Area 2 (colour 3) holds stage 9.
+    void addColouredStage() {
+        table(sqliteDAO::kStage)->replaceBySentence("id, heart, cleardHeart, areaId", "9, 1, 1, 2");
+        table(sqliteDAO::kArea)->replaceBySentence("id, bgKey, areaColorId, red, green, blue", "2, '02', 3, 0, 0, 0");
+        game()->setStageNumber(9);
+    }
+    static ObstacleInfo gossip() {
+        ObstacleInfo info;
+        info.csbName = "gimmick_H2";
+        info.imageName = "obs_gossip";
+        info.serifs = {"serif_a_", "serif_b_"};
+        return info;
+    }
+    static engine::Texture2D* textureOf(engine::Node* obstacle, const std::string& path) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(obstacle->getChildByName(path));
+        return sprite ? sprite->getTexture() : nullptr;
+    }
+    static engine::Texture2D* picture(const std::string& path) { return engine::TextureCache::getInstance().addImage(path); }
+};
+
+struct ContinueCase {
+    int hearts, cost;
+    bool continues;
+    int heartsAfter;
+};
+
+TEST_F(FailedScreenTest, ContinueSpendsTheCostAndRunsTheActionOnlyWhenThePlayerCanPay) {
+    const ContinueCase cases[] = {
+        {5, 3, true, 2},
+        {3, 3, true, 0},
+        {2, 3, false, 2},
+        {0, 1, false, 0},
+    };
+    for (const ContinueCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hearts << " hearts, cost " << c.cost);
+        game()->resetForTests();
+        game()->setHeart(c.hearts);
+        game()->setContinueCost(c.cost);
+        FailedScreen* failed = addFailed();
+        int calls = 0;
+        FailedScreen* given = nullptr;
+        failed->setOnContinueCallback([&](FailedScreen* screen) {
+            ++calls;
+            given = screen;
+        });
+        failed->pushOK(nullptr, kEnded);
+        EXPECT_EQ(game()->getHeart(), c.heartsAfter);
+        if (c.continues) {
+            // Saved at once, before the stage is rebuilt.
+            EXPECT_EQ(savedHearts(), c.heartsAfter);
+            EXPECT_EQ(textOf(failed->getRoot(), "heart_text"), std::to_string(c.heartsAfter));
+        }
+        // The continue itself waits 0.4 s.
+        m_harness.advanceSeconds(0.3);
+        EXPECT_EQ(calls, 0);
+        m_harness.advanceSeconds(0.2);
+        EXPECT_EQ(calls, c.continues ? 1 : 0);
+        if (c.continues) {
+            EXPECT_EQ(given, failed);
+        }
+        failed->removeFromParent();
+    }
+}
+
+TEST_F(FailedScreenTest, WithoutAContinueActionNoHeartsAreSpent) {
+    game()->setHeart(5);
+    game()->setContinueCost(3);
+    FailedScreen* failed = addFailed();
+    failed->pushOK(nullptr, kEnded);
+    m_harness.advanceSeconds(0.5);
+    EXPECT_EQ(game()->getHeart(), 5);
+}
+
+TEST_F(FailedScreenTest, TheQuestionShowsTheCostWithTwoDigitsAndTheHeartsHeld) {
+    const std::pair<int, const char*> cases[] = {{3, "ハートを03個消費して\n続きから遊ぶ？"}, {12, "ハートを12個消費して\n続きから遊ぶ？"}};
+    for (const auto& [cost, question] : cases) {
+        game()->setContinueCost(cost);
+        game()->setHeart(7);
+        FailedScreen* failed = addFailed();
+        EXPECT_EQ(textOf(failed->getRoot(), "stage_No_00"), question);
+        EXPECT_EQ(textOf(failed->getRoot(), "heart_text"), "07");
+        failed->removeFromParent();
+    }
+    EXPECT_EQ(game()->getScreenName(), "Failed");
+}
+
+TEST_F(FailedScreenTest, ThePopupOffersYesOnlyWhenTheHeartsAreEnough) {
+    const std::pair<int, bool> cases[] = {{3, true}, {2, false}};
+    for (const auto& [hearts, enough] : cases) {
+        SCOPED_TRACE(hearts);
+        game()->setContinueCost(3);
+        game()->setHeart(hearts);
+        FailedScreen* failed = addFailed();
+        m_harness.advanceSeconds(1.0);
+        EXPECT_FALSE(visibleAt(failed->getRoot(), "POP_heart"));
+        failed->pushHeart(nullptr, kEnded);
+        m_harness.advanceSeconds(0.5);
+        EXPECT_TRUE(visibleAt(failed->getRoot(), "POP_heart"));
+        EXPECT_EQ(visibleAt(failed->getRoot(), "btn_yes"), enough);
+        EXPECT_EQ(visibleAt(failed->getRoot(), "btn_reward"), !enough);
+        for (int key : {20, 22, 23, 14}) EXPECT_TRUE(failed->hasButton(key)) << "key " << key;
+        failed->pushClose(nullptr, kEnded);
+        m_harness.advanceSeconds(0.5);
+        EXPECT_FALSE(visibleAt(failed->getRoot(), "POP_heart"));
+        failed->removeFromParent();
+    }
+}
+
+TEST_F(FailedScreenTest, TheMainButtonsAreRegisteredOnceTheEntranceHasPlayed) {
+    FailedScreen* failed = addFailed();
+    EXPECT_FALSE(failed->hasButton(12));
+    m_harness.advanceSeconds(1.0);
+    for (int key : {3, 12, 19}) EXPECT_TRUE(failed->hasButton(key)) << "key " << key;
+}
+
+TEST_F(FailedScreenTest, TheObstacleThatStoppedThePlayerSaysItsCurrentLineInTheAreaColour) {
+    addColouredStage();
+    ObstacleInfo info = gossip();
+    info.index = 1;
+    game()->setFailedObsInfo(info);
+    FailedScreen* failed = addFailed();
+    engine::Node* holder = failed->getRoot()->getChildByName("Failed_chara_");
+    ASSERT_EQ(holder->getChildrenCount(), 1u);
+    engine::Node* obstacle = holder->getChildren()[0];
+    EXPECT_EQ(obstacle->getName(), "gimmick_H2");
+    EXPECT_EQ(obstacle->getPosition(), engine::Vec2(39, 208));
+    EXPECT_EQ(textureOf(obstacle, "gimmick_selif_Girl"), picture("res/images/obs_gossip03.png"));
+    EXPECT_EQ(textureOf(obstacle->getChildByName("com"), "gimmick_selif_Girl_A01_1"), picture("res/images/serif_b_03.png"));
+    // The designer's stand-in is gone.
+    EXPECT_EQ(failed->getRoot()->getChildByName("FileNode_1"), nullptr);
+}
+
+TEST_F(FailedScreenTest, WithoutAnObstacleTheDefaultJammerIsShown) {
+    addColouredStage();
+    game()->words["defFailedJammer"] = "gossip";
+    game()->jammers["gossip"] = gossip();
+    FailedScreen* failed = addFailed();
+    engine::Node* holder = failed->getRoot()->getChildByName("Failed_chara_");
+    ASSERT_EQ(holder->getChildrenCount(), 1u);
+    EXPECT_EQ(textureOf(holder->getChildren()[0]->getChildByName("com"), "gimmick_selif_Girl_A01_1"),
+              picture("res/images/serif_a_03.png"));
+}
+
+TEST_F(FailedScreenTest, AnObstacleNameThatIsNotPlainShowsNoObstacle) {
+    for (const char* name : {"../gimmick_H2", "sub/gimmick_H2"}) {
+        ObstacleInfo info = gossip();
+        info.csbName = name;
+        game()->setFailedObsInfo(info);
+        m_log.clear();
+        FailedScreen* failed = addFailed();
+        EXPECT_EQ(failed->getRoot()->getChildByName("Failed_chara_")->getChildrenCount(), 0u);
+        EXPECT_EQ(m_log.count("failed screen: obstacle \"" + std::string(name) +
+                              "\" has a name that is not a plain name; none is shown"), 1u);
+        failed->removeFromParent();
+    }
+}
+
+}  // namespace
