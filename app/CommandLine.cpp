@@ -21,7 +21,15 @@ const char* CommandLine::usage() {
            "  --asset-url URL      asset server base URL (ends in /)\n"
            "  --asset-env ENV      asset server environment name\n"
            "  --demo               run the engine demo scene instead of the game\n"
-           "  --physics-demo       run the physics demo: bodies dropped onto polygon walls\n";
+           "  --physics-demo       run the physics demo: bodies dropped onto polygon walls\n"
+           "  --gallery            lay out every stage object kind with its animations\n"
+           "designer tools (a stage run prints \"result: cleared|failed|unfinished\", exit 0, 3 or 4):\n"
+           "  --stage N            play normal stage N right after loading (tutorial done when N > 2)\n"
+           "  --event              with --stage: play the event's N-th stage\n"
+           "  --play-tmx FILE      play a TMX map as the current stage (R reloads it in a window)\n"
+           "  --shots LIST         fire \"ANGLE:PULL,...\" (degrees counter-clockwise from +x, drag length)\n"
+           "  --autoplay           fire the stage's stored solution\n"
+           "  --solve              search shots that clear the stage and print them in the --shots form\n";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
@@ -46,9 +54,24 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         else if (a == "--config") value(i, cl.configFile);
         else if (a == "--asset-url") value(i, cl.assetUrl);
         else if (a == "--asset-env") value(i, cl.assetEnv);
-        else if (a == "--frames") {
+        else if (a == "--event") cl.event = true;
+        else if (a == "--autoplay") cl.autoplay = true;
+        else if (a == "--solve") cl.solve = true;
+        else if (a == "--gallery") cl.gallery = true;
+        else if (a == "--play-tmx") value(i, cl.playTmx);
+        else if (a == "--shots") value(i, cl.shots);
+        else if (a == "--stage") {
+            uint64_t n = 0;
+            if (value(i, v) && (!parseCount(v, n) || n < 1 || n > 100000)) cl.error = "--stage needs a stage number, not \"" + v + "\"";
+            cl.stage = static_cast<int>(n);
+        } else if (a == "--frames") {
             if (value(i, v) && !parseCount(v, cl.frames)) cl.error = "--frames needs a whole number, not \"" + v + "\"";
         } else cl.error = "unknown option \"" + a + "\"";
     }
+    int modes = (cl.shots.empty() ? 0 : 1) + (cl.autoplay ? 1 : 0) + (cl.solve ? 1 : 0);
+    if (cl.error.empty() && modes > 1) cl.error = "--shots, --autoplay and --solve exclude each other";
+    if (cl.error.empty() && cl.event && cl.stage == 0) cl.error = "--event needs --stage N";
+    if (cl.error.empty() && modes > 0 && cl.stage == 0 && cl.playTmx.empty())
+        cl.error = "--shots, --autoplay and --solve need --stage N or --play-tmx FILE";
     return cl;
 }

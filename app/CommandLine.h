@@ -16,6 +16,15 @@ struct CommandLine {
     std::string configFile;
     std::string assetUrl;
     std::string assetEnv;
+    /// Designer tools: the stage to play right after loading (0: none), from the event with
+    /// `event`; a map file to play instead; shots to fire; the stored solution; a search.
+    int stage = 0;
+    bool event = false;
+    std::string playTmx;
+    std::string shots;
+    bool autoplay = false;
+    bool solve = false;
+    bool gallery = false;
     /// Set when the arguments could not be understood.
     std::string error;
 

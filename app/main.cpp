@@ -6,7 +6,10 @@
 #include "CommandLine.h"
 #include "DemoApp.h"
 #include "DesktopHost.h"
+#include "Gallery.h"
 #include "core/AppDelegate.h"
+#include "data/LoadingScene.h"
+#include "designer/StageRunner.h"
 #include "screens/TitleScene.h"
 #include "core/FileUtils.h"
 #include "core/GameSettings.h"
@@ -38,6 +41,29 @@ bool loadSettings(const CommandLine& cl) {
     if (!cl.assetEnv.empty() && !settings.set("asset_env", cl.assetEnv)) return false;
     return true;
 }
+// A designer run: one stage right after loading, ended by its result (or the frame limit).
+int runStage(const CommandLine& cl, const engine::RunOptions& options) {
+    StageRunner::Options run;
+    run.stage = cl.stage;
+    run.event = cl.event;
+    run.tmxPath = cl.playTmx;
+    run.shots = cl.shots;
+    run.mode = cl.solve ? StageRunner::Mode::kSolve
+               : cl.autoplay ? StageRunner::Mode::kAutoplay
+               : cl.shots.empty() ? StageRunner::Mode::kPlay : StageRunner::Mode::kShots;
+    std::string error;
+    StageRunner& runner = StageRunner::getInstance();
+    if (!runner.configure(run, error)) {
+        std::fprintf(stderr, "pelto: %s\n", error.c_str());
+        return 2;
+    }
+    LoadingScene::setNextScene([&runner] { return runner.firstScene(); });
+    AppDelegate app;
+    app.setExitCode(runner.exitCode());
+    int code = app.run(options);
+    runner.report();  // at a frame limit or a closed window: the result so far
+    return code == 1 ? 1 : runner.exitCode();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +88,8 @@ int main(int argc, char** argv) {
         DemoApp demo(cl.physicsDemo);
         return demo.run(options);
     }
+    if (cl.stage > 0 || !cl.playTmx.empty()) return runStage(cl, options);
+    if (cl.gallery) LoadingScene::setNextScene([] { return createGalleryScene(); });
     // Headless without a frame limit: leave shortly after the title shows, instead of spinning.
     if (cl.headless && cl.frames == 0) TitleScene::setQuitAfterFrames(30);
     AppDelegate app;

@@ -10,6 +10,7 @@
 class GameScene;
 namespace engine {
 class Scene;
+class Touch;
 }
 
 class StageDriver : public engine::Node {

@@ -96,7 +96,7 @@ public:
     void initHeaderInfo(engine::Node* header);
     void showRectangle(bool show);
     void setHeader(engine::Node* header) { m_header = header; }
-    void setScene(engine::Scene* scene) { m_scene = scene; }
+    void setScene(engine::Scene* scene);
     void setClear(ClearScreen* clear);
     /// Paints a static wall (moving walls paint themselves).
     void drawWall(bool isMoving, const std::vector<engine::Vec2>& vecs, int alpha);
@@ -131,6 +131,7 @@ public:
 private:
     void onStageLoaded();
     void installListeners();
+    void installContactListener();
     void pauseAll(bool pause);
     void finish(Result result);
     Arrow* arrowOfContact(engine::PhysicsContact& contact);
@@ -159,7 +160,7 @@ private:
     engine::SpriteBatchNode* m_dotBatch = nullptr;
     std::map<int, engine::Vec2> m_beforePositions;
     std::map<int, engine::Vec2> m_afterPositions;
-    int m_contactListener = 0;
+    bool m_loaded = false;
     engine::PhysicsContactListener* m_contactListenerObject = nullptr;
     engine::Vec2 m_pull;
     engine::Vec2 m_touchStart;

@@ -1,0 +1,83 @@
+#include "designer/StageDriver.h"
+
+#include <cmath>
+
+#include "core/Director.h"
+#include "core/Event.h"
+#include "core/EventDispatcher.h"
+#include "core/Scene.h"
+#include "core/Touch.h"
+#include "gameplay/Arrow.h"
+#include "gameplay/GameScene.h"
+#include "gameplay/PlayerObject.h"
+
+StageDriver* StageDriver::create(std::vector<Shot> shots) { return engine::createWithInit<StageDriver>(std::move(shots)); }
+
+bool StageDriver::init(std::vector<Shot> shots) {
+    if (!Node::init()) return false;
+    m_shots = std::move(shots);
+    scheduleUpdate();
+    return true;
+}
+
+GameScene* StageDriver::findGameScene() { return findGameScene(engine::Director::getInstance()->getRunningScene()); }
+
+GameScene* StageDriver::findGameScene(engine::Scene* scene) {
+    if (!scene) return nullptr;
+    // The layer sits under the layout root of the scene.
+    for (engine::Node* root : scene->getChildren()) {
+        if (auto* game = dynamic_cast<GameScene*>(root)) return game;
+        for (engine::Node* child : root->getChildren())
+            if (auto* game = dynamic_cast<GameScene*>(child)) return game;
+    }
+    return nullptr;
+}
+
+bool StageDriver::isSettled() const {
+    if (!isDone()) return false;
+    GameScene* scene = findGameScene(dynamic_cast<engine::Scene*>(getParent()));
+    PlayerObject* player = scene ? scene->getPlayer() : nullptr;
+    if (!player) return true;
+    if (!player->getIsEnableShot() && player->getArrowCount() > 0) return false;
+    for (const auto& [id, arrow] : player->getArrows())
+        if (!arrow->getIsHit()) return false;
+    return true;
+}
+
+void StageDriver::update(float) {
+    if (m_touch) {
+        continueDrag();
+        return;
+    }
+    if (m_next >= m_shots.size()) return;
+    GameScene* scene = findGameScene(dynamic_cast<engine::Scene*>(getParent()));
+    PlayerObject* player = scene ? scene->getPlayer() : nullptr;
+    if (!player || scene->isEnded() || scene->isPaused()) return;
+    if (!player->getIsEnableShot() || player->getArrowCount() <= 0) return;
+    beginDrag(scene);
+}
+
+void StageDriver::beginDrag(GameScene*) {
+    const Shot& shot = m_shots[m_next++];
+    float radians = shot.angle * static_cast<float>(M_PI) / 180.0f;
+    // The arrow leaves along the pull, which points from the finger back to where it started.
+    m_from = engine::Vec2(kDragStartX, kDragStartY);
+    m_to = engine::Vec2(kDragStartX - shot.pull * std::cos(radians), kDragStartY - shot.pull * std::sin(radians));
+    m_touch = engine::Touch::create(static_cast<int>(1000 + m_next), m_from);
+    m_touch->retain();
+    m_dragFrame = 0;
+    engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(engine::EventTouch::EventCode::Began, m_touch);
+}
+
+void StageDriver::continueDrag() {
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    ++m_dragFrame;
+    float t = static_cast<float>(m_dragFrame) / kDragFrames;
+    m_touch->moveTo(engine::Vec2(m_from.x + (m_to.x - m_from.x) * t, m_from.y + (m_to.y - m_from.y) * t));
+    dispatcher->dispatchTouchEvent(engine::EventTouch::EventCode::Moved, m_touch);
+    if (m_dragFrame < kDragFrames) return;
+    engine::Touch* touch = m_touch;
+    m_touch = nullptr;
+    dispatcher->dispatchTouchEvent(engine::EventTouch::EventCode::Ended, touch);
+    touch->release();
+}

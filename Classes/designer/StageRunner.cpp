@@ -1,0 +1,165 @@
+#include "designer/StageRunner.h"
+
+#include <cstdio>
+
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/EventListener.h"
+#include "core/FileUtils.h"
+#include "core/GameManager.h"
+#include "core/Log.h"
+#include "core/Scheduler.h"
+#include "designer/StageDriver.h"
+#include "designer/StageSolver.h"
+#include "platform/Application.h"
+#include "platform/Window.h"
+
+namespace {
+// Frames the result stays on screen before the run ends (the clear or failed screen comes in).
+constexpr int kFramesAfterResult = 90;
+}  // namespace
+
+StageRunner& StageRunner::getInstance() {
+    static StageRunner runner;
+    return runner;
+}
+
+std::string StageRunner::storedSolutionPath(int stage, bool event, const std::string& tmxPath) {
+    if (!tmxPath.empty()) return ShotPlan::solutionPathFor(tmxPath);
+    return engine::FileUtils::getInstance().getResourceRoot() + "assets/stages/" + (event ? "event/" : "normal/") +
+           std::to_string(stage) + ".solution";
+}
+
+bool StageRunner::configure(const Options& options, std::string& error) {
+    m_options = options;
+    auto& files = engine::FileUtils::getInstance();
+    if (!options.tmxPath.empty()) {
+        m_tmx = files.getStringFromFile(options.tmxPath);
+        if (m_tmx.empty()) {
+            error = "cannot read the map " + options.tmxPath;
+            return false;
+        }
+    }
+    std::string shots = options.shots;
+    if (options.mode == Mode::kAutoplay) {
+        std::string path = storedSolutionPath(options.stage, options.event, options.tmxPath);
+        shots = files.getStringFromFile(path);
+        if (shots.empty()) {
+            error = "no stored solution at " + path + " (find one with --solve)";
+            return false;
+        }
+    }
+    if ((options.mode == Mode::kShots || options.mode == Mode::kAutoplay) && !ShotPlan::parse(shots, m_shots, error))
+        return false;
+    m_configured = true;
+    GameScene::setStageOverride(m_tmx);
+    GameScene::setOnResult([this](GameScene::Result result) { onResult(result); });
+    engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false, [this](float dt) { tick(dt); });
+    return true;
+}
+
+void StageRunner::prepareGameState(int stage, bool event) {
+    GameManager* game = GameManager::sharedGameManager();
+    game->setIsEventStage(event);
+    game->setIsResetGirl(true);
+    if (event) {
+        game->addUserRanking(1);
+        game->userRankings[1].progress = stage - 1;
+    } else {
+        game->setStageNumber(stage);
+    }
+    // Arrows count only once the tutorial is over.
+    if (event || stage > 2) game->resetTutorialProgress(kTutorialDone);
+}
+
+engine::Scene* StageRunner::stageScene() {
+    prepareGameState(m_options.stage > 0 ? m_options.stage : 1, m_options.event);
+    return GameScene::createScene();
+}
+
+engine::Scene* StageRunner::firstScene() {
+    if (m_options.mode == Mode::kSolve) {
+        // Trials need no drawing: the search runs as fast as the simulation allows.
+        m_renderer = engine::Director::getInstance()->getRenderer();
+        engine::Director::getInstance()->setRenderer(nullptr);
+        int arrows = GameManager::sharedGameManager()->getDefArrow();
+        m_solver = std::make_unique<StageSolver>([this] { return stageScene(); }, arrows > 0 ? arrows : 5);
+        return engine::Scene::create();
+    }
+    engine::Scene* scene = stageScene();
+    if (scene && !m_shots.empty()) scene->addChild(StageDriver::create(m_shots));
+    if (!m_tmx.empty() && scene) {
+        auto* keys = engine::EventListenerCustom::create(engine::Window::kKeyDownEvent, [this](engine::EventCustom* e) {
+            const int* key = static_cast<const int*>(e->getUserData());
+            if (key && (*key == 'r')) reload();
+        });
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, scene);
+    }
+    return scene;
+}
+
+void StageRunner::reload() {
+    if (m_options.tmxPath.empty()) return;
+    std::string tmx = engine::FileUtils::getInstance().getStringFromFile(m_options.tmxPath);
+    if (tmx.empty()) {
+        engine::log("reload: cannot read %s; keeping the stage as it is", m_options.tmxPath.c_str());
+        return;
+    }
+    m_tmx = tmx;
+    GameScene::setStageOverride(m_tmx);
+    m_result = GameScene::Result::kUnfinished;
+    m_framesSinceResult = -1;
+    engine::log("reloaded %s", m_options.tmxPath.c_str());
+    engine::Director::getInstance()->replaceScene(firstScene());
+}
+
+void StageRunner::onResult(GameScene::Result result) {
+    if (m_solver) return;  // trials report through the solver
+    m_result = result;
+    m_framesSinceResult = 0;
+}
+
+void StageRunner::tick(float) {
+    if (m_solver) {
+        if (!m_solver->tick()) return;
+        std::string shots = ShotPlan::format(m_solver->solution());
+        std::printf("%s: %s\n", m_solver->found() ? "solution" : "no solution; best try", shots.c_str());
+        engine::log("solver: %d trials", m_solver->trials());
+        m_solver.reset();
+        // Play the shots found once more, as a normal run that reports its result.
+        m_options.mode = Mode::kShots;
+        std::string error;
+        ShotPlan::parse(shots, m_shots, error);
+        engine::Director::getInstance()->setRenderer(m_renderer);
+        engine::Director::getInstance()->replaceScene(firstScene());
+        return;
+    }
+    if (m_framesSinceResult < 0 || m_reported) return;
+    if (++m_framesSinceResult >= kFramesAfterResult) report();
+}
+
+const char* StageRunner::resultText() const {
+    switch (m_result) {
+        case GameScene::Result::kCleared: return "cleared";
+        case GameScene::Result::kFailed: return "failed";
+        default: return "unfinished";
+    }
+}
+
+int StageRunner::exitCode() const {
+    switch (m_result) {
+        case GameScene::Result::kCleared: return 0;
+        case GameScene::Result::kFailed: return 3;
+        default: return 4;
+    }
+}
+
+void StageRunner::report() {
+    if (m_reported || !m_configured) return;
+    m_reported = true;
+    std::printf("result: %s\n", resultText());
+    std::fflush(stdout);
+    engine::log("stage run result: %s", resultText());
+    if (engine::Application::getInstance()) engine::Application::getInstance()->setExitCode(exitCode());
+    engine::Director::getInstance()->end();
+}

@@ -1,0 +1,855 @@
+#include "gameplay/GameScene.h"
+
+#include <cmath>
+
+#include "actions/ActionInstant.h"
+#include "actions/ActionInterval.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/EventListener.h"
+#include "core/GameManager.h"
+#include "core/Log.h"
+#include "core/SoundManager.h"
+#include "core/Touch.h"
+#include "events/RankingManager.h"
+#include "gameplay/Arrow.h"
+#include "gameplay/Bomb.h"
+#include "gameplay/Box.h"
+#include "gameplay/Fire.h"
+#include "gameplay/Fugu.h"
+#include "gameplay/GameObject.h"
+#include "gameplay/Gear.h"
+#include "gameplay/GirlObject.h"
+#include "gameplay/Obstacle.h"
+#include "gameplay/PlayerObject.h"
+#include "gameplay/Star.h"
+#include "gameplay/Toggle.h"
+#include "gameplay/Wall.h"
+#include "host/AdNativeBridge.h"
+#include "host/NativeBannerLauncher.h"
+#include "layout/ActionTimeline.h"
+#include "layout/CSLoader.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsContact.h"
+#include "physics/PhysicsContactListener.h"
+#include "physics/PhysicsShape.h"
+#include "physics/PhysicsWorld.h"
+#include "render/DrawNode.h"
+#include "render/Sprite.h"
+#include "render/SpriteBatchNode.h"
+#include "screens/ClearScreen.h"
+#include "screens/FailedScreen.h"
+#include "screens/TitleScene.h"
+#include "tmx/TMXMapInfo.h"
+#include "ui/Text.h"
+#include "NendInterstitialModule.h"
+
+using engine::Vec2;
+
+std::string GameScene::s_stageOverride;
+std::function<void(GameScene::Result)> GameScene::s_onResult;
+
+namespace {
+
+constexpr float kStageBottom = 182;
+constexpr float kMinPull = 150;
+constexpr float kMaxPull = 380;
+constexpr float kShotScale = 2.5f;
+constexpr int kAimReflections = 10;
+constexpr int kAimCategories = categoryBits(Category::Wall) | categoryBits(Category::Obstacle) |
+                               categoryBits(Category::Toggle) | 16384;
+
+engine::Node* child(engine::Node* node, const std::string& name) {
+    return node ? node->getChildByName(name) : nullptr;
+}
+
+// Plays an animation of a layout's timeline once on `target`; the timeline, or null.
+engine::ActionTimeline* playOnce(engine::Node* target, const std::string& file, const std::string& name) {
+    if (!target) return nullptr;
+    engine::ActionTimeline* timeline = engine::CSLoader::createTimeline(file);
+    if (!timeline) return nullptr;
+    target->runAction(timeline);
+    timeline->play(name, false);
+    return timeline;
+}
+
+void setText(engine::Node* root, const std::string& name, const std::string& text) {
+    if (auto* label = dynamic_cast<engine::ui::Text*>(root ? root->getChildByName("//" + name) : nullptr))
+        label->setString(text);
+}
+
+void setBodyEnabled(engine::Node* node, bool enabled) {
+    if (node && node->getPhysicsBody()) node->getPhysicsBody()->setEnabled(enabled);
+}
+
+float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+}  // namespace
+
+// --- building the scene ---
+
+engine::Scene* GameScene::createScene() {
+    engine::Scene* scene = engine::Scene::createWithPhysics();
+    if (!scene) return nullptr;
+    scene->getPhysicsWorld()->setGravity(Vec2(0, -250));
+    GameManager* game = GameManager::sharedGameManager();
+    engine::Node* root = engine::CSLoader::createNode("res/game_scene.csb");
+    if (!root) {
+        engine::log("game scene: res/game_scene.csb is missing");
+        root = engine::Node::create();
+    }
+    scene->addChild(root, 0);
+    if (auto* header = child(root, "header")) header->setLocalZOrder(7);
+    if (auto* ad = child(root, "ad_area")) ad->setLocalZOrder(7);
+    if (auto* bg = dynamic_cast<engine::Sprite*>(child(child(root, "bg"), "bg_game_1"))) bg->setTexture(game->getCurrentBgPath());
+    GameScene* layer = engine::createWithInit<GameScene>();
+    if (!layer) return scene;
+    layer->setLocalZOrder(1);
+    layer->setScene(scene);
+    layer->setHeader(child(root, "header"));
+    root->addChild(layer);
+    if (ClearScreen* clear = ClearScreen::create()) {
+        layer->setClear(clear);
+        root->addChild(clear, 7);
+    }
+    if (game->getTutorialProgress() <= kTutorialFirstClear) {
+        if (engine::Node* tutorial = engine::CSLoader::createNode("res/tutorial.csb")) {
+            layer->setTutorial(tutorial);
+            layer->setHeader(child(tutorial, "header"));
+            root->addChild(tutorial, 9);
+            if (auto* header = child(root, "header")) header->setVisible(false);
+        }
+    }
+    layer->initHeaderInfo(child(root, "header"));
+    SoundManager::getInstance()->playBackgroundMusic("bgm_in", true);
+    return scene;
+}
+
+GameScene::GameScene() : m_game(GameManager::sharedGameManager()) {}
+
+GameScene::~GameScene() {
+    // The listener's callback points at this layer: it must not outlive it.
+    if (m_contactListenerObject && m_scene && m_scene->getPhysicsWorld())
+        m_scene->getPhysicsWorld()->removeContactListener(m_contactListenerObject);
+    if (m_contactListenerObject) m_contactListenerObject->release();
+}
+
+bool GameScene::init() {
+    if (!Layer::init()) return false;
+    m_game->stageGirls.clear();
+    if (m_game->getIsResetGirl()) m_game->hitGirlNumbers.clear();
+    m_game->setIsResetGirl(true);
+    m_dotBatch = engine::SpriteBatchNode::create("res/images/orbit_01.png", 29);
+    if (m_dotBatch) addChild(m_dotBatch);
+    m_wallPainter = engine::DrawNode::create();
+    addChild(m_wallPainter);
+    m_game->initWallColor();
+    std::string tmx = s_stageOverride.empty() ? m_game->getCurrentStageTmx() : s_stageOverride;
+    loadTiledData(tmx, [this] { onStageLoaded(); });
+    int stage = m_game->getStageNumber();
+    int first = static_cast<int>(m_game->parameters["pushStartStage"]);
+    int last = static_cast<int>(m_game->parameters["pushEndStage"]);
+    if (first <= stage && stage <= last) {
+        for (int i = first; i < last; ++i) {
+            auto it = m_game->userStages.find(i);
+            if (it != m_game->userStages.end() && it->second.id > 0) break;
+            m_game->setIsPushPopShow(true);
+        }
+    }
+    m_game->setIsEnableShowInterstitial(m_game->isEnableShowAdAndCountdown(kAdNext));
+    m_game->setScreenName("Game");
+    NativeExt::AdNativeBridge::createRectangle(true);
+    NativeExt::AdNativeBridge::hideRectangle();
+    NativeBannerLauncher::showBannerView();
+    return true;
+}
+
+void GameScene::onStageLoaded() {
+    m_loaded = true;
+    scheduleUpdate();
+    for (Wall* wall : m_walls) drawWall(wall->getMoveId() != 0, wall->getVecs(), static_cast<int>(wall->getAlpha()));
+    scheduleOnce([this](float) {
+        for (GameObject* object : m_objects)
+            if (object->getPhysicsBody()) object->getPhysicsBody()->setVelocityLimit(1000);
+        if (m_player && m_player->getPhysicsBody()) m_player->getPhysicsBody()->setVelocityLimit(1000);
+    }, 0.2f, "unfreeze");
+    installListeners();
+}
+
+void GameScene::installListeners() {
+    auto* touch = engine::EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [this](engine::Touch* t, engine::Event*) { return onTouchBegan(t); };
+    touch->onTouchMoved = [this](engine::Touch* t, engine::Event*) { onTouchMoved(t); };
+    touch->onTouchEnded = [this](engine::Touch* t, engine::Event*) { onTouchEnded(t); };
+    touch->onTouchCancelled = [this](engine::Touch* t, engine::Event*) { onTouchEnded(t); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+    installContactListener();
+}
+
+void GameScene::setScene(engine::Scene* scene) {
+    m_scene = scene;
+    // The stage loads before the layer knows its scene: the contact listener waits for both.
+    if (m_loaded) installContactListener();
+}
+
+void GameScene::installContactListener() {
+    if (m_contactListenerObject || !m_scene || !m_scene->getPhysicsWorld()) return;
+    m_contactListenerObject = engine::PhysicsContactListener::create();
+    m_contactListenerObject->retain();
+    m_contactListenerObject->onContactBegin = [this](engine::PhysicsContact& contact) { return onContactBegin(contact); };
+    m_scene->getPhysicsWorld()->addContactListener(m_contactListenerObject, 10);
+}
+
+void GameScene::setClear(ClearScreen* clear) {
+    m_clear = clear;
+    if (!clear) return;
+    clear->setVisible(false);
+    clear->initGirlAnim(static_cast<int>(m_game->stageGirls.size()));
+}
+
+void GameScene::initHeaderInfo(engine::Node* header) {
+    if (!header) return;
+    setText(header, "Arrow_No_00", std::to_string(m_player ? m_player->getArrowCount() : 0));
+    setText(header, "stage_No_00", std::to_string(m_game->getStageNumber()));
+    if (m_game->getTutorialProgress() <= kTutorialFirstClear) return;
+    addBtnDefaultInfo(1, header, "//btn_retry");
+    registerBtnFuncEnded(1, [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { pushReload(s, t); });
+    addBtnDefaultInfo(2, header, "//btn_menu");
+    registerBtnFuncEnded(2, [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { pushMenu(s, t); });
+}
+
+void GameScene::drawWall(bool isMoving, const std::vector<Vec2>& vecs, int alpha) {
+    if (isMoving || vecs.size() < 3 || !m_wallPainter) return;
+    engine::Color4B color = m_game->getWallColor();
+    engine::Color4F fill(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, alpha / 255.0f);
+    m_wallPainter->drawPolygon(vecs.data(), static_cast<int>(vecs.size()), fill, 0, fill);
+}
+
+void GameScene::showRectangle(bool show) {
+    m_game->setVisibleRect(show ? 1 : 0);
+    if (show) {
+        NativeBannerLauncher::hideBannerView();
+        NativeExt::AdNativeBridge::createRectangle(true);
+    } else {
+        NativeExt::AdNativeBridge::removeRectangle();
+        NativeBannerLauncher::showBannerView();
+    }
+}
+
+void GameScene::update(float) {
+    onGameClear();
+    if (m_player) m_player->onGameOver();
+    drawAimLine();
+}
+
+// --- touches and shots ---
+
+bool GameScene::onTouchBegan(engine::Touch* touch) {
+    if (m_paused) return false;
+    if (m_guide.isActive()) m_guide.onTouchBegan(m_game->getStageNumber(), m_game->getTutorialProgress());
+    if (!m_player || m_player->getArrowCount() <= 0 || m_ended || !m_player->getIsEnableShot()) return false;
+    m_frameCounter = 0;
+    m_dragging = true;
+    m_touchStart = touch->getLocation();
+    m_pull = Vec2(0, 0);
+    return true;
+}
+
+void GameScene::onTouchMoved(engine::Touch* touch) {
+    if (!m_dragging || !m_player) return;
+    Vec2 at = touch->getLocation();
+    float angle = std::atan2(m_touchStart.y - at.y, m_touchStart.x - at.x);
+    m_pull = Vec2(m_touchStart.x - at.x, m_touchStart.y - at.y);
+    m_player->playBodyAnim(-angle * 180 / static_cast<float>(M_PI), length(getShotPower(m_pull)));
+}
+
+void GameScene::onTouchEnded(engine::Touch*) {
+    if (!m_dragging) return;
+    m_dragging = false;
+    m_frameCounter = 0;
+    if (!m_player) return;
+    if (length(m_pull) > kMinPull && m_player->getArrowCount() >= 1) {
+        Vec2 power = getShotPower(m_pull);
+        m_player->shotArrow(Vec2(power.x * kShotScale, power.y * kShotScale));
+        playOnce(m_header, "res/game_header.csb", "arrow_down");
+        setText(m_header, "Arrow_No_00", std::to_string(m_player->getArrowCount()));
+        return;
+    }
+    m_player->playBodyAnim(0, 0);
+}
+
+Vec2 GameScene::getShotPower(Vec2 pull) {
+    float len = length(pull);
+    if (len > kMaxPull) return Vec2(pull.x * kMaxPull / len, pull.y * kMaxPull / len);
+    return pull;
+}
+
+Vec2 GameScene::getScreenEndPoint(Vec2 p, Vec2 d) {
+    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    float len = length(d);
+    if (len == 0) return p;
+    Vec2 u(d.x / len, d.y / len);
+    float a = d.x > 0 ? visible.width : 0;
+    float b = d.y > 0 ? visible.height : 0;
+    // A zero component never reaches its edge; the other one decides.
+    float tx = u.x != 0 ? (a - p.x) / u.x : INFINITY;
+    float ty = u.y != 0 ? (b - p.y) / u.y : INFINITY;
+    float t = std::min(tx, ty);
+    return Vec2(p.x + u.x * t, p.y + u.y * t);
+}
+
+Vec2 GameScene::getReflectVector(Vec2 v, Vec2 n) {
+    float lv = length(v), ln = length(n);
+    if (lv == 0 || ln == 0) return v;
+    v = Vec2(v.x / lv, v.y / lv);
+    n = Vec2(n.x / ln, n.y / ln);
+    float e = -(n.x * v.x + n.y * v.y) / (n.x * n.x + n.y * n.y);
+    return Vec2(v.x + 2 * e * n.x, v.y + 2 * e * n.y);
+}
+
+bool GameScene::castAim(Vec2 from, Vec2 to, Vec2& point, Vec2& normal) {
+    if (!m_scene || !m_scene->getPhysicsWorld()) return false;
+    bool found = false;
+    float best = INFINITY;
+    m_scene->getPhysicsWorld()->rayCast(
+        [&](engine::PhysicsWorld&, const engine::PhysicsRayCastInfo& info, void*) {
+            engine::PhysicsBody* body = info.shape ? info.shape->getBody() : nullptr;
+            if (!body || !(body->getCategoryBitmask() & kAimCategories)) return true;
+            if ((info.contact.x == from.x && info.contact.y == from.y) || (info.contact.x == to.x && info.contact.y == to.y))
+                return true;
+            float d = length(Vec2(info.contact.x - from.x, info.contact.y - from.y));
+            if (d < best) {
+                best = d;
+                point = info.contact;
+                normal = info.normal;
+                found = true;
+            }
+            return true;
+        },
+        from, to, nullptr);
+    return found;
+}
+
+std::vector<Vec2> GameScene::aimPath(Vec2 direction) {
+    std::vector<Vec2> path;
+    if (!m_player || length(direction) == 0) return path;
+    Vec2 dir = direction;
+    Vec2 start = m_player->getShootingPos();
+    Vec2 end = getScreenEndPoint(start, dir);
+    path.push_back(start);
+    for (int i = 0; i < kAimReflections; ++i) {
+        Vec2 point, normal;
+        if (!castAim(start, end, point, normal)) {
+            path.push_back(end);
+            return path;
+        }
+        path.push_back(point);
+        dir = getReflectVector(dir, normal);
+        start = point;
+        end = getScreenEndPoint(start, dir);
+    }
+    return path;
+}
+
+void GameScene::drawAimLine() {
+    ++m_frameCounter;
+    if (m_frameCounter % 3 != 0) return;
+    for (engine::Sprite* dot : m_dots) dot->removeFromParent();
+    m_dots.clear();
+    if (!m_dragging || length(m_pull) < kMinPull) return;
+    float len = length(m_pull);
+    placeDots(aimPath(Vec2(m_pull.x / len, m_pull.y / len)));
+}
+
+void GameScene::placeDots(const std::vector<Vec2>& path) {
+    if (!m_dotBatch) return;
+    int budget = 1200;
+    float d = 0;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        Vec2 p = path[i], q = path[i + 1];
+        float segment = length(Vec2(q.x - p.x, q.y - p.y));
+        // With no dot on this segment the spacing simply runs on past it.
+        float carry = std::trunc(d - segment);
+        while (d < segment) {
+            if (budget < 0) return;
+            auto* dot = engine::Sprite::createWithTexture(m_dotBatch->getTexture());
+            if (!dot) return;
+            dot->setPosition(p.x + d * (q.x - p.x) / segment, p.y + d * (q.y - p.y) / segment);
+            dot->setRotation(-std::atan2(q.y - p.y, q.x - p.x) * 180 / static_cast<float>(M_PI));
+            if (budget < 500) dot->setOpacity(static_cast<uint8_t>(budget * 0.5f));
+            addChild(dot, 5);
+            m_dots.push_back(dot);
+            budget -= 50;
+            carry = std::trunc(50 - segment + d);
+            d += 50;
+        }
+        d = carry;
+    }
+}
+
+// --- loading the stage ---
+
+Vec2 GameScene::markerOf(std::map<int, Vec2>& markers, int id) { return markers[id]; }
+
+void GameScene::loadTiledData(const std::string& tmx, std::function<void()> onLoaded) {
+    engine::TMXMapInfo map = engine::TMXMapInfo::createWithXML(tmx, "stage");
+    if (!map.isValid()) engine::log("stage %d: the map could not be read; the stage is empty", m_game->getStageNumber());
+    if (const engine::TMXObjectGroup* polygons = map.getObjectGroup("aPolygonLayer")) {
+        for (const engine::Value& value : polygons->getObjects()) {
+            if (!value.isMap()) continue;
+            engine::ValueMap dict = value.asMap();
+            Vec2 at = map.getObjectPositionYUp(dict, *polygons);
+            dict.set("x", engine::Value(static_cast<int>(at.x)));
+            dict.set("y", engine::Value(static_cast<int>(at.y)));
+            Vec2 marker(static_cast<int>(at.x), static_cast<int>(at.y) + kStageBottom);
+            if (dict.contains("after")) {
+                m_afterPositions[dict["after"].asInt()] = marker;
+                continue;
+            }
+            if (dict.contains("before")) m_beforePositions[dict["before"].asInt()] = marker;
+            createWall(dict);
+        }
+    }
+    if (const engine::TMXObjectGroup* objects = map.getObjectGroup("aObjectLayer")) {
+        int tiledId = 0;
+        for (const engine::Value& value : objects->getObjects()) {
+            ++tiledId;  // every object counts, known kind or not
+            if (!value.isMap()) continue;
+            engine::ValueMap dict = value.asMap();
+            Vec2 at = map.getObjectPositionYUp(dict, *objects);
+            dict.set("x", engine::Value(static_cast<double>(at.x)));
+            dict.set("y", engine::Value(static_cast<double>(at.y)));
+            dict.set("tiledId", engine::Value(tiledId));
+            addLoadedObject(dict["type"].asString(), dict);
+        }
+    }
+    linkMotions();
+    if (onLoaded) onLoaded();
+}
+
+void GameScene::addLoadedObject(const std::string& type, engine::ValueMap& dict) {
+    using Factory = GameObject* (GameScene::*)(engine::ValueMap);
+    static const std::map<std::string, Factory> kFactories = {
+        {"Girl", &GameScene::createGirl},   {"Obstacle", &GameScene::createObstacle}, {"Box", &GameScene::createBox},
+        {"Toggle", &GameScene::createToggle}, {"Gear", &GameScene::createGear},     {"Star", &GameScene::createStar},
+        {"Bomb", &GameScene::createBomb},   {"Fire", &GameScene::createFire},         {"Fugu", &GameScene::createFugu},
+    };
+    GameObject* object = nullptr;
+    if (type == "Player") {
+        object = createPlayer(dict);
+    } else if (auto it = kFactories.find(type); it != kFactories.end()) {
+        object = (this->*(it->second))(dict);
+    } else {
+        engine::log("stage: object %d has the unknown type \"%s\"; skipped", dict["tiledId"].asInt(), type.c_str());
+    }
+    if (object) m_objects.push_back(object);
+}
+
+void GameScene::linkMotions() {
+    for (Wall* wall : m_walls) {
+        if (wall->getMoveId() == 0) continue;
+        wall->setAfterPos(markerOf(m_afterPositions, wall->getMoveId()));
+        if (wall->getEventId() == 0) wall->runEvent();
+    }
+    for (GameObject* object : m_objects) {
+        for (Wall* wall : m_walls) {
+            if (object->getMoveId() == 0 || object->getMoveId() != wall->getMoveId()) continue;
+            object->setTime(static_cast<float>(static_cast<int>(wall->getTime())));
+            object->setLimit(wall->getLimit());
+            object->setBack(wall->getBack());
+            object->setIsLoop(wall->getIsLoop());
+            object->setEventId(wall->getEventId());
+        }
+        if (object->getMoveId() == 0) continue;
+        Vec2 after = markerOf(m_afterPositions, object->getMoveId());
+        Vec2 before = markerOf(m_beforePositions, object->getMoveId());
+        Vec2 at = object->getPosition();
+        object->setAfterPos(Vec2(at.x + after.x - before.x, at.y + after.y - before.y));
+        if (object->getEventId() == 0) object->runEvent();
+    }
+}
+
+Wall* GameScene::createWall(engine::ValueMap dict) {
+    Wall* wall = Wall::create();
+    if (!wall) return nullptr;
+    wall->setWallInfo(dict);
+    m_walls.push_back(wall);
+    addChild(wall, 1);
+    return wall;
+}
+
+PlayerObject* GameScene::createPlayer(engine::ValueMap dict) {
+    float x = dict["x"].asFloat(), y = dict["y"].asFloat();
+    PlayerObject* player = PlayerObject::create();
+    if (!player) return nullptr;
+    m_player = player;
+    player->setPlayerInfo(dict);
+    player->setPosition(x + 16, y + kStageBottom + 32);
+    // The last arrow that clears the stage wins over running out of arrows.
+    player->setGameOverCallback([this](PlayerObject*) {
+        onGameClear();
+        onGameFailed();
+    });
+    addChild(player, 4);
+    return player;
+}
+
+GameObject* GameScene::createGirl(engine::ValueMap dict) {
+    GirlObject* girl = GirlObject::create();
+    if (!girl) return nullptr;
+    girl->setCreateNumber(m_girlCounter++);
+    girl->setGirlInfo(dict);
+    girl->setOnDestroyCallback([this](GirlObject*) { onGameFailed(); });
+    for (int number : m_game->hitGirlNumbers) {
+        if (girl->getCreateNumber() >= 1 && girl->getCreateNumber() == number) girl->onHit();
+    }
+    addChild(girl, 3);
+    m_game->stageGirls.push_back(girl);
+    return girl;
+}
+
+void GameScene::addObject(GameObject* object, int z) {
+    if (object) addChild(object, z);
+}
+
+GameObject* GameScene::createObstacle(engine::ValueMap dict) {
+    Obstacle* obstacle = Obstacle::create();
+    if (obstacle) obstacle->setObjInfo(dict);
+    addObject(obstacle, 2);
+    return obstacle;
+}
+
+GameObject* GameScene::createBox(engine::ValueMap dict) {
+    Box* box = Box::create();
+    if (box) box->setObjInfo(dict);
+    addObject(box, 2);
+    return box;
+}
+
+GameObject* GameScene::createToggle(engine::ValueMap dict) {
+    Toggle* toggle = Toggle::create();
+    if (!toggle) return nullptr;
+    toggle->setObjInfo(dict);
+    addObject(toggle, 2);
+    for (Wall* wall : m_walls) {
+        if (wall->getEventId() != toggle->getTriggerId()) continue;
+        if (toggle->getLimit() > 0.1f) wall->setLimit(toggle->getLimit());
+        break;
+    }
+    return toggle;
+}
+
+GameObject* GameScene::createGear(engine::ValueMap dict) {
+    Gear* gear = Gear::create();
+    if (gear) gear->setObjInfo(dict);
+    addObject(gear, 2);
+    return gear;
+}
+
+GameObject* GameScene::createStar(engine::ValueMap dict) {
+    Star* star = Star::create();
+    if (star) star->setObjInfo(dict);
+    addObject(star, 2);
+    return star;
+}
+
+GameObject* GameScene::createBomb(engine::ValueMap dict) {
+    Bomb* bomb = Bomb::create();
+    if (bomb) bomb->setObjInfo(dict);
+    addObject(bomb, 2);
+    return bomb;
+}
+
+GameObject* GameScene::createFire(engine::ValueMap dict) {
+    Fire* fire = Fire::create();
+    if (fire) fire->setObjInfo(dict);
+    addObject(fire, 2);
+    return fire;
+}
+
+GameObject* GameScene::createFugu(engine::ValueMap dict) {
+    Fugu* fugu = Fugu::create();
+    if (fugu) fugu->setObjInfo(dict);
+    addObject(fugu, 2);
+    return fugu;
+}
+
+// --- contacts ---
+
+engine::PhysicsShape* GameScene::getContactedObject(engine::PhysicsContact& contact, bool other) {
+    engine::PhysicsShape* a = contact.getShapeA();
+    engine::PhysicsShape* b = contact.getShapeB();
+    int category = a ? a->getCategoryBitmask() : 0;
+    bool aHits = (category & (categoryBits(Category::Arrow) | categoryBits(Category::Explode))) != 0;
+    engine::PhysicsShape* hitting = aHits ? a : b;
+    engine::PhysicsShape* hit = aHits ? b : a;
+    return other ? hit : hitting;
+}
+
+GameObject* GameScene::getObjectByTiledId(int tiledId) {
+    for (GameObject* object : m_objects)
+        if (object->getTiledId() == tiledId) return object;
+    // Never a stand-in: hitting some other object would be a wrong result.
+    engine::log("error : no object tiled id = %d", tiledId);
+    return nullptr;
+}
+
+Arrow* GameScene::arrowOfContact(engine::PhysicsContact& contact) {
+    engine::PhysicsShape* hitting = getContactedObject(contact, false);
+    engine::PhysicsBody* body = hitting ? hitting->getBody() : nullptr;
+    if (!body || !m_player) return nullptr;
+    // A blast is no arrow, whatever its tag.
+    if ((hitting->getCategoryBitmask() & categoryBits(Category::Explode)) || body->getTag() == GameObject::kBlastTag)
+        return nullptr;
+    return m_player->getArrowById(body->getTag());
+}
+
+GameObject* GameScene::objectOfContact(engine::PhysicsContact& contact) {
+    engine::PhysicsShape* hit = getContactedObject(contact, true);
+    engine::PhysicsBody* body = hit ? hit->getBody() : nullptr;
+    return body ? getObjectByTiledId(body->getTag()) : nullptr;
+}
+
+bool GameScene::onContactBegin(engine::PhysicsContact& contact) {
+    engine::PhysicsShape* hit = getContactedObject(contact, true);
+    if (!hit) return true;
+    switch (static_cast<Category>(hit->getCategoryBitmask())) {
+        case Category::Wall: onContactWall(contact); break;
+        case Category::Girl: onContactGirl(contact); break;
+        case Category::Box: onContactBox(contact); break;
+        case Category::Star: onContactStar(contact); break;
+        case Category::Toggle: onContactToggle(contact); break;
+        case Category::Obstacle: onContactObstacle(contact); break;
+        case Category::Bomb: onContactBomb(contact); break;
+        case Category::Fire: onContactFire(contact); break;
+        case Category::Fugu: onContactFugu(contact); break;
+        default: break;
+    }
+    return true;
+}
+
+void GameScene::onContactWall(engine::PhysicsContact&) {
+    if (!m_ended) SoundManager::getInstance()->playSE("se_reflection");
+}
+
+void GameScene::onContactGirl(engine::PhysicsContact& contact) {
+    auto* girl = dynamic_cast<GirlObject*>(objectOfContact(contact));
+    if (!girl) return;
+    if (Arrow* arrow = arrowOfContact(contact)) {
+        if (!arrow->getIsStar()) arrow->onHit();
+        SoundManager::getInstance()->playSE("se_hit");
+    }
+    girl->onHit();
+    m_game->hitGirlNumbers.push_back(girl->getCreateNumber());
+    if (m_guide.isActive() && m_game->getTutorialProgress() <= kTutorialFirstClear) m_guide.onGirlHit();
+    onGameClear();
+}
+
+void GameScene::onContactBox(engine::PhysicsContact& contact) {
+    auto* box = dynamic_cast<Box*>(objectOfContact(contact));
+    if (!box) return;
+    if (Arrow* arrow = arrowOfContact(contact))
+        if (!arrow->getIsStar()) arrow->onHit();
+    SoundManager::getInstance()->playSE("se_box");
+    box->onHit();
+}
+
+void GameScene::onContactStar(engine::PhysicsContact& contact) {
+    auto* star = dynamic_cast<Star*>(objectOfContact(contact));
+    if (!star) return;
+    if (Arrow* arrow = arrowOfContact(contact)) {
+        arrow->setIsStar(true);
+        arrow->onPowerUp();
+    }
+    star->onHit();
+}
+
+void GameScene::onContactToggle(engine::PhysicsContact& contact) {
+    auto* toggle = dynamic_cast<Toggle*>(objectOfContact(contact));
+    if (!toggle) return;
+    engine::PhysicsShape* hitting = getContactedObject(contact, false);
+    if (hitting && hitting->getBody()) toggle->setForce(hitting->getBody()->getVelocity());
+    toggle->onHit();
+    SoundManager::getInstance()->playSE("se_toggle");
+    int trigger = toggle->getTriggerId();
+    for (Wall* wall : m_walls)
+        if (wall->getEventId() == trigger) wall->runEvent();
+    for (GameObject* object : m_objects)
+        if (object->getEventId() == trigger) object->runEvent();
+}
+
+void GameScene::onContactObstacle(engine::PhysicsContact& contact) {
+    if (auto* obstacle = dynamic_cast<Obstacle*>(objectOfContact(contact))) obstacle->play();
+}
+
+void GameScene::onContactBomb(engine::PhysicsContact& contact) {
+    auto* bomb = dynamic_cast<Bomb*>(objectOfContact(contact));
+    if (!bomb) return;
+    Arrow* arrow = arrowOfContact(contact);
+    if (arrow && !arrow->getIsStar()) {
+        arrow->setVisible(false);
+        setBodyEnabled(arrow, false);
+    }
+    engine::PhysicsShape* hitting = getContactedObject(contact, false);
+    if (hitting && hitting->getCategoryBitmask() == categoryBits(Category::Arrow)) bomb->setIsFirst(true);
+    bomb->onHit();
+    onGameClear();
+}
+
+void GameScene::onContactFire(engine::PhysicsContact& contact) {
+    if (Arrow* arrow = arrowOfContact(contact)) arrow->onHit();
+    SoundManager::getInstance()->playSE("se_fire");
+}
+
+void GameScene::onContactFugu(engine::PhysicsContact& contact) {
+    if (auto* fugu = dynamic_cast<Fugu*>(objectOfContact(contact))) fugu->onHit();
+}
+
+// --- clear and fail ---
+
+void GameScene::onGameClear() {
+    if (m_ended) return;
+    for (GameObject* object : m_objects) {
+        if (object->getCategory() != Category::Girl) continue;
+        auto* girl = dynamic_cast<GirlObject*>(object);
+        if (girl && !girl->getIsHit()) return;
+    }
+    m_ended = true;
+    for (GameObject* object : m_objects) setBodyEnabled(object, false);
+    float gain = 0, total = 0;
+    if (m_game->getIsEventStage()) {
+        int target = m_game->rankings[1].targetId;
+        for (GirlObject* girl : m_game->stageGirls)
+            if (girl && m_game->girls[girl->getId()].csbId == target) gain += 1;
+        total = static_cast<float>(m_game->getRankingScore(1));
+        RankingManager::getInstance()->addRankingScore(static_cast<int>(gain));
+    } else {
+        gain = static_cast<float>(m_game->getCurrentStageHeart());
+        total = static_cast<float>(m_game->getHeart());
+    }
+    int progress = m_game->getTutorialProgress();
+    if (m_clear) {
+        m_clear->initCountAnim(gain, total);
+        m_clear->initUIforTutorial(progress);
+        if (progress < kTutorialDone && m_guide.isActive()) {
+            m_guide.prepareClear(m_clear, progress, [this](int key, const std::string& name) {
+                addBtnDefaultInfo(key, m_guide.getLayer(), name);
+                registerBtnFuncEnded(key, [this, key](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+                    if (key == 13) pushStageNext(sender, type);
+                    else pushGacha(sender, type);
+                });
+            });
+        }
+        ClearScreen* clear = m_clear;
+        runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([clear] {
+            clear->setVisible(true);
+            clear->startAnimation();
+        })));
+    }
+    m_game->setTutorialProgress(progress == kTutorialNone ? kTutorialFirstClear : kTutorialDone);
+    int stage = m_game->getStageNumber();
+    if (!m_game->getIsEventStage() && m_game->userStages[stage].id <= 0) m_game->userStages[stage] = UserStage{stage, false};
+    finish(Result::kCleared);
+}
+
+void GameScene::onGameFailed() {
+    if (m_ended) return;
+    m_ended = true;
+    finish(Result::kFailed);
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this] {
+        FailedScreen* failed = FailedScreen::create();
+        if (!failed || !getParent()) return;
+        failed->setName("failed");
+        getParent()->addChild(failed, 7);
+        failed->setOnContinueCallback([](FailedScreen*) {
+            GameManager::sharedGameManager()->setIsResetGirl(false);
+            engine::Director::getInstance()->replaceScene(GameScene::createScene());
+        });
+    })));
+}
+
+void GameScene::finish(Result result) {
+    m_result = result;
+    if (s_onResult) s_onResult(result);
+}
+
+// --- pause and buttons ---
+
+void GameScene::pauseAll(bool pause) {
+    if (m_player) {
+        m_player->pauseArrows(pause);
+        m_player->pauseAnim(pause);
+        if (pause && !m_player->getIsEnablePlayLoopSE()) m_player->stopSePull();
+    }
+    for (Wall* wall : m_walls) pause ? wall->pause() : wall->resume();
+    for (GameObject* object : m_objects) {
+        pause ? object->pause() : object->resume();
+        if (auto* girl = dynamic_cast<GirlObject*>(object)) girl->pauseWaitAnim(pause);
+        setBodyEnabled(object, !pause);
+    }
+}
+
+void GameScene::pushMenu(engine::Ref*, engine::ui::Widget::TouchEventType) {
+    if (m_ended || m_paused) return;
+    if (m_game->isEnableShowAdAndCountdown(kAdMenu)) NendInterstitialModule::showNADInterstitialView();
+    showRectangle(true);
+    m_paused = true;
+    m_dragging = false;
+    pauseAll(true);
+    if (!m_pausePopup) {
+        m_pausePopup = engine::CSLoader::createNode(m_pausePath);
+        if (!m_pausePopup || !getParent()) return;
+        getParent()->addChild(m_pausePopup, 7);
+    }
+    m_pausePopup->setVisible(true);
+    if (engine::ActionTimeline* timeline = playOnce(m_pausePopup, m_pausePath, m_pauseIn)) {
+        timeline->setLastFrameCallFunc([this, timeline] {
+            timeline->setLastFrameCallFunc(nullptr);
+            auto close = [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { pushClose(s, t); };
+            addBtnDefaultInfo(20, m_pausePopup, "//btn_close");
+            registerBtnFuncEnded(20, close);
+            addBtnDefaultInfo(21, m_pausePopup, "//btn_continue");
+            registerBtnFuncEnded(21, close);
+            addBtnDefaultInfo(12, m_pausePopup, "//btn_retry");
+            registerBtnFuncEnded(12, [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { pushReload(s, t); });
+            addBtnDefaultInfo(8, m_pausePopup, "//btn_stage");
+            registerBtnFuncEnded(8, [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { pushStageSelect(s, t); });
+        });
+    }
+    if (auto* ad = child(m_pausePopup, "ad_area2")) ad->setVisible(true);
+}
+
+void GameScene::pushClose(engine::Ref*, engine::ui::Widget::TouchEventType) {
+    if (!m_paused) return;
+    m_paused = false;
+    pauseAll(false);
+    playOnce(m_pausePopup, m_pausePath, m_pauseOut);
+    if (auto* ad = child(m_pausePopup, "ad_area2")) ad->setVisible(false);
+    showRectangle(false);
+}
+
+void GameScene::pushReload(engine::Ref*, engine::ui::Widget::TouchEventType) {
+    showRectangle(false);
+    engine::Director::getInstance()->replaceScene(GameScene::createScene());
+}
+
+void GameScene::pushStageSelect(engine::Ref*, engine::ui::Widget::TouchEventType) {
+    showRectangle(false);
+    // The stage select comes with the screens; until then the title stands in for it.
+    engine::Director::getInstance()->replaceScene(TitleScene::createScene());
+}
+
+void GameScene::pushStageNext(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (m_clear) m_clear->pushStageNext(sender, type);
+}
+
+void GameScene::pushGacha(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    m_game->setIsTutorialGacha(true);
+    if (m_clear) m_clear->pushGacha(sender, type);
+}
+
+void GameScene::setTutorial(engine::Node* layer) {
+    if (!layer) return;
+    initHeaderInfo(child(layer, "header"));
+    m_guide.attach(layer, m_objects);
+}

@@ -1,0 +1,258 @@
+// The game scene: loading a stage, aiming and shooting, contacts, clearing and failing, pausing.
+#include "StageFixture.h"
+
+#include <cmath>
+
+#include "data/sqliteDAO.h"
+#include "gameplay/Arrow.h"
+#include "gameplay/Box.h"
+#include "gameplay/GirlObject.h"
+#include "gameplay/Wall.h"
+#include "physics/PhysicsBody.h"
+#include "render/Sprite.h"
+
+namespace stagetest {
+namespace {
+
+using engine::Vec2;
+
+// The player near the bottom middle (Tiled y 1300: 418 on screen), a floor and side walls.
+const std::string kFrame = wall(1, 0, 1504, 960, 32) + wall(2, 0, 0, 32, 1504) + wall(3, 928, 0, 32, 1504);
+
+std::string playerAt(int id, float x = 448, const std::string& properties = "") {
+    return object(id, "Player", x, 1300, properties);
+}
+
+std::string girlAt(int id, float x, float y) { return object(id, "Girl", x, y, property("id", "int", "1")); }
+
+class Stage : public StageTest {};
+
+TEST_F(Stage, ObjectsAreNumberedInDocumentOrderUnknownKindsIncluded) {
+    GameScene* game = start(stageMap(kFrame, playerAt(1) + girlAt(2, 200, 300) + object(3, "Dragon", 100, 100) +
+                                                 girlAt(4, 600, 300) + object(5, "Box", 700, 700, property("boxType", "string", "Apple"))));
+    ASSERT_TRUE(game);
+    std::vector<int> ids;
+    for (GameObject* o : game->getObjects()) ids.push_back(o->getTiledId());
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 4, 5}));
+    EXPECT_TRUE(m_log.contains("unknown type \"Dragon\""));
+    EXPECT_EQ(game->getWalls().size(), 3u);
+    EXPECT_EQ(GameManager::sharedGameManager()->stageGirls.size(), 2u);
+}
+
+TEST_F(Stage, MotionGroupsMoveWallsAndTheirObjectsTogether) {
+    std::string moving = wall(4, 300, 600, 128, 32, property("before", "int", "1") + property("time", "int", "2")) +
+                         wall(5, 500, 600, 128, 32, property("after", "int", "1"));
+    std::string waiting = wall(6, 300, 900, 128, 32, property("before", "int", "2") + property("event", "int", "7")) +
+                          wall(7, 500, 900, 128, 32, property("after", "int", "2"));
+    GameScene* game = start(stageMap(kFrame + moving + waiting,
+                                     playerAt(1) + object(2, "Box", 300, 500, property("boxType", "string", "Apple") +
+                                                                                  property("after", "int", "1"))));
+    ASSERT_TRUE(game);
+    ASSERT_EQ(game->getWalls().size(), 5u);  // the two "after" markers are no walls
+    Wall* glider = game->getWalls()[3];
+    Wall* parked = game->getWalls()[4];
+    GameObject* box = game->getObjects()[1];
+    EXPECT_FLOAT_EQ(box->getTime(), 2);  // timing inherited from the group's wall
+    m_harness.advanceSeconds(2.5);
+    EXPECT_NEAR(glider->getPosition().x, 500, 0.01);      // at its "after" marker, no switch needed
+    EXPECT_NEAR(box->getPosition().x, 300 - 16 + 200, 0.01);  // moved by the group's vector
+    EXPECT_NEAR(parked->getPosition().x, 300, 0.01);      // waits for switch 7
+}
+
+TEST_F(Stage, AContinueKeepsTheGirlsAlreadyHitAndARetryDoesNot) {
+    GameManager* state = GameManager::sharedGameManager();
+    std::string map = stageMap(kFrame, playerAt(1) + girlAt(2, 200, 300) + girlAt(3, 600, 300));
+    struct Case {
+        bool continued;
+        bool firstHit;
+    } cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        state->hitGirlNumbers = {1};
+        state->setIsResetGirl(!c.continued);
+        GameScene* game = start(map);
+        ASSERT_TRUE(game);
+        auto* first = dynamic_cast<GirlObject*>(game->getObjects()[1]);
+        auto* second = dynamic_cast<GirlObject*>(game->getObjects()[2]);
+        EXPECT_EQ(first->getIsHit(), c.firstHit);
+        EXPECT_FALSE(second->getIsHit());
+        EXPECT_TRUE(state->getIsResetGirl());  // only one rebuild keeps them
+    }
+}
+
+TEST_F(Stage, ShotPowerAndTheScreenEdge) {
+    EXPECT_FLOAT_EQ(GameScene::getShotPower(Vec2(0, 500)).y, 380);
+    EXPECT_FLOAT_EQ(GameScene::getShotPower(Vec2(300, 400)).x, 228);
+    EXPECT_FLOAT_EQ(GameScene::getShotPower(Vec2(0, 200)).y, 200);
+    struct Case {
+        Vec2 from, dir, end;
+    } cases[] = {{{480, 852}, {1, 0}, {960, 852}},
+                 {{480, 852}, {0, -1}, {480, 0}},
+                 {{100, 100}, {1, 1}, {960, 960}},
+                 {{900, 100}, {-1, 2}, {98, 1704}}};  // the top edge comes before the left one
+    for (const Case& c : cases) {
+        Vec2 end = GameScene::getScreenEndPoint(c.from, c.dir);
+        EXPECT_NEAR(end.x, c.end.x, 0.01) << c.dir.x << "," << c.dir.y;
+        EXPECT_NEAR(end.y, c.end.y, 0.01) << c.dir.x << "," << c.dir.y;
+    }
+}
+
+TEST_F(Stage, ReflectionMirrorsAcrossTheSurface) {
+    struct Case {
+        Vec2 v, n, r;
+    } cases[] = {{{1, -1}, {0, 1}, {0.7071f, 0.7071f}},
+                 {{1, 0}, {-1, 0}, {-1, 0}},
+                 {{3, 4}, {0, -2}, {0.6f, -0.8f}},
+                 {{0, 1}, {1, 0}, {0, 1}}};
+    for (const Case& c : cases) {
+        Vec2 r = GameScene::getReflectVector(c.v, c.n);
+        EXPECT_NEAR(r.x, c.r.x, 1e-3);
+        EXPECT_NEAR(r.y, c.r.y, 1e-3);
+    }
+}
+
+class Aiming : public StageTest {
+protected:
+    /// Holds a drag of `pull` straight down from the middle for `frames`, then releases or not.
+    void hold(float pull, int frames) {
+        m_harness.touchDown(Vec2(480, 852));
+        for (int i = 1; i <= 6; ++i) {
+            m_harness.touchMove(Vec2(480, 852 - pull * i / 6));
+            m_harness.advanceFrames(1);
+        }
+        m_harness.advanceFrames(frames);
+    }
+    GameScene* game = nullptr;
+    void SetUp() override {
+        StageTest::SetUp();
+        game = start(stageMap(kFrame, playerAt(1) + girlAt(2, 100, 200)));
+        m_harness.advanceSeconds(1.5);  // the player is ready
+    }
+};
+
+TEST_F(Aiming, TheAimLineShowsFrom150ButAShotNeedsMore) {
+    ASSERT_TRUE(game && game->getPlayer());
+    int arrows = game->getPlayer()->getArrowCount();
+    struct Case {
+        float pull;
+        bool line, shot;
+    } cases[] = {{149, false, false}, {150, true, false}, {152, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pull);
+        hold(c.pull, 3);
+        EXPECT_EQ(game->getAimDotCount() > 0, c.line);
+        m_harness.touchUp(Vec2(480, 852 - c.pull));
+        m_harness.advanceFrames(1);
+        EXPECT_EQ(game->getPlayer()->getArrowCount(), arrows - (c.shot ? 1 : 0));
+        arrows = game->getPlayer()->getArrowCount();
+        m_harness.advanceSeconds(1.5);
+    }
+}
+
+TEST_F(Aiming, TheLineStopsAfterTenBouncesAndShowsAtMost25Dots) {
+    ASSERT_TRUE(game);
+    // Straight up between the side walls and off the top: no bounce, one segment.
+    auto path = game->aimPath(Vec2(0, 1));
+    ASSERT_EQ(path.size(), 2u);
+    EXPECT_NEAR(path.back().y, 1704, 0.5);
+    // Nearly flat: it bounces between the side walls until the limit.
+    path = game->aimPath(Vec2(1, 0.02f));
+    EXPECT_EQ(path.size(), 11u);
+    hold(380, 3);
+    EXPECT_LE(game->getAimDotCount(), 25u);
+    EXPECT_EQ(game->getAimDotCount(), 25u);  // the straight line upwards is long enough for all
+    const auto& dots = game->getAimDots();
+    EXPECT_EQ(dots.front()->getOpacity(), 255);
+    EXPECT_LT(dots.back()->getOpacity(), 10);
+    m_harness.touchUp(Vec2(480, 472));
+}
+
+class Outcomes : public StageTest {};
+
+TEST_F(Outcomes, AStageWithoutGirlsClearsOnItsFirstFrame) {
+    GameScene* game = start(stageMap(kFrame, playerAt(1)));
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->getResult(), GameScene::Result::kCleared);
+}
+
+TEST_F(Outcomes, TheLastArrowHittingTheLastGirlClears) {
+    GameScene* game = start(stageMap(kFrame, playerAt(1, 448, property("arrow", "int", "1")) + girlAt(2, 448, 500)));
+    ASSERT_TRUE(game);
+    play({{90, 380}}, 600);
+    EXPECT_EQ(game->getPlayer()->getArrowCount(), 0);
+    EXPECT_EQ(game->getResult(), GameScene::Result::kCleared);
+}
+
+TEST_F(Outcomes, MissingWithTheLastArrowFails) {
+    GameScene* game = start(stageMap(kFrame, playerAt(1, 448, property("arrow", "int", "1")) + girlAt(2, 100, 300)));
+    ASSERT_TRUE(game);
+    play({{60, 380}}, 900);
+    EXPECT_EQ(game->getResult(), GameScene::Result::kFailed);
+}
+
+TEST_F(Outcomes, AStarArrowPassesThroughGirlsAndAllCount) {
+    GameScene* game = start(stageMap(kFrame, playerAt(1, 448, property("arrow", "int", "1")) + object(2, "Star", 480, 1000) +
+                                                 girlAt(3, 448, 700) + girlAt(4, 448, 300)));
+    ASSERT_TRUE(game);
+    play({{90, 380}}, 600);
+    EXPECT_EQ(game->getResult(), GameScene::Result::kCleared);
+}
+
+TEST_F(Outcomes, ABlastReachingTheLastGirlClears) {
+    GameScene* game = start(stageMap(kFrame, playerAt(1, 448, property("arrow", "int", "1")) + object(2, "Bomb", 512, 700) +
+                                                 girlAt(3, 560, 700)));
+    ASSERT_TRUE(game);
+    play({{90, 380}}, 600);
+    EXPECT_EQ(game->getResult(), GameScene::Result::kCleared);
+}
+
+TEST_F(Outcomes, AContactWithAnUnknownObjectIsLoggedAndIgnored) {
+    GameScene* game = start(stageMap(kFrame, playerAt(1) + girlAt(2, 448, 500)));
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->getObjectByTiledId(99), nullptr);
+    EXPECT_TRUE(m_log.contains("error : no object tiled id = 99"));
+}
+
+TEST_F(Outcomes, FirstClearEarnsTheStageHeartsAndLaterClearsTheSmallerReward) {
+    GameManager* state = GameManager::sharedGameManager();
+    sqliteDAO::getInstance(sqliteDAO::kStage)->replaceBySentence("id, areaId, heart, cleardHeart", "3, 1, 4, 1");
+    state->setHeart(10);
+    std::string map = stageMap(kFrame, playerAt(1));
+    for (int expected : {14, 15}) {
+        GameScene* game = start(map);
+        ASSERT_TRUE(game);
+        m_harness.advanceSeconds(6);
+        EXPECT_EQ(state->getHeart(), expected);
+        EXPECT_EQ(state->userStages[3].id, 3);
+    }
+}
+
+TEST_F(Outcomes, PauseFreezesTheStageAndCloseResumesIt) {
+    GameScene* game = start(stageMap(kFrame, playerAt(1, 448, property("arrow", "int", "3")) + girlAt(2, 100, 200)));
+    ASSERT_TRUE(game);
+    play({{80, 380}}, 0);
+    m_harness.advanceSeconds(1.4);
+    ASSERT_FALSE(game->getPlayer()->getArrows().empty());
+    Arrow* arrow = game->getPlayer()->getArrows().begin()->second;
+    game->pushMenu(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_TRUE(game->isPaused());
+    Vec2 frozen = arrow->getPosition();
+    m_harness.advanceSeconds(1);
+    EXPECT_EQ(arrow->getPosition().x, frozen.x);
+    EXPECT_EQ(arrow->getPosition().y, frozen.y);
+    for (GameObject* o : game->getObjects())
+        if (o->getPhysicsBody()) {
+            EXPECT_FALSE(o->getPhysicsBody()->isEnabled());
+        }
+    EXPECT_FALSE(game->onTouchBegan(nullptr));  // no aiming while paused
+    game->pushClose(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_FALSE(game->isPaused());
+    m_harness.advanceFrames(5);
+    EXPECT_NE(arrow->getPosition().y, frozen.y);
+    for (GameObject* o : game->getObjects())
+        if (o->getPhysicsBody()) {
+            EXPECT_TRUE(o->getPhysicsBody()->isEnabled());
+        }
+}
+
+}  // namespace
+}  // namespace stagetest
