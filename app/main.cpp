@@ -58,9 +58,11 @@ int runStage(const CommandLine& cl, const engine::RunOptions& options) {
         return 2;
     }
     LoadingScene::setNextScene([&runner] { return runner.firstScene(); });
+    engine::RunOptions stageOptions = options;
+    stageOptions.drawEveryFrame = false;  // headless: only the screenshot is drawn
     AppDelegate app;
     app.setExitCode(runner.exitCode());
-    int code = app.run(options);
+    int code = app.run(stageOptions);
     runner.report();  // at a frame limit or a closed window: the result so far
     return code == 1 ? 1 : runner.exitCode();
 }

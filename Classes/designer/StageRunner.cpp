@@ -79,9 +79,6 @@ engine::Scene* StageRunner::stageScene() {
 
 engine::Scene* StageRunner::firstScene() {
     if (m_options.mode == Mode::kSolve) {
-        // Trials need no drawing: the search runs as fast as the simulation allows.
-        m_renderer = engine::Director::getInstance()->getRenderer();
-        engine::Director::getInstance()->setRenderer(nullptr);
         int arrows = GameManager::sharedGameManager()->getDefArrow();
         m_solver = std::make_unique<StageSolver>([this] { return stageScene(); }, arrows > 0 ? arrows : 5);
         return engine::Scene::create();
@@ -130,7 +127,6 @@ void StageRunner::tick(float) {
         m_options.mode = Mode::kShots;
         std::string error;
         ShotPlan::parse(shots, m_shots, error);
-        engine::Director::getInstance()->setRenderer(m_renderer);
         engine::Director::getInstance()->replaceScene(firstScene());
         return;
     }

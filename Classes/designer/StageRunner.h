@@ -11,7 +11,6 @@
 #include "gameplay/GameScene.h"
 
 namespace engine {
-class Renderer;
 class Scene;
 }
 class StageSolver;
@@ -64,5 +63,4 @@ private:
     GameScene::Result m_result = GameScene::Result::kUnfinished;
     int m_framesSinceResult = -1;
     std::unique_ptr<StageSolver> m_solver;
-    engine::Renderer* m_renderer = nullptr;
 };

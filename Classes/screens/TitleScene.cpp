@@ -4,10 +4,10 @@
 #include "core/GameManager.h"
 #include "core/Log.h"
 #include "core/SoundManager.h"
+#include "gameplay/GameScene.h"
 #include "render/Sprite.h"
 #include "ui/Button.h"
 
-std::function<void()> TitleScene::s_startAction;
 int TitleScene::s_quitAfterFrames = 0;
 
 engine::Scene* TitleScene::createScene() {
@@ -69,6 +69,11 @@ void TitleScene::pushStart(engine::Ref*, engine::ui::Widget::TouchEventType) {
     if (game->getIsPopShow()) return;
     game->setIsNewestStageShow(true);
     game->setIsEventStage(false);
-    if (s_startAction) s_startAction();
-    else engine::log("start: no stage to open yet");
+    // Until the stage select exists: straight into the first stage not yet cleared.
+    int stage = game->getNewestCleardStage();
+    if (stage < 1) stage = 1;
+    if (stage > game->getNewestUnlockStage()) stage = game->getNewestUnlockStage();
+    if (!game->isExistsStageById(stage)) stage = 1;
+    game->setStageNumber(stage);
+    engine::Director::getInstance()->replaceScene(GameScene::createScene());
 }

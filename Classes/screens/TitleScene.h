@@ -1,6 +1,6 @@
 // The title: the first interactive screen, reached once master data is in place. For now it has
-// the picture, the logo and the start button; the full title (settings, banner, ranking, wall)
-// comes with the other screens.
+// the picture, the logo and the start button, which opens the first stage not yet cleared; the
+// full title (settings, banner, ranking, wall, the stage select) comes with the other screens.
 #pragma once
 
 #include <functional>
@@ -15,8 +15,6 @@ public:
 
     void pushStart(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
-    /// What the start button opens (the game's first stage until the stage select exists).
-    static void setStartAction(std::function<void()> action) { s_startAction = std::move(action); }
     /// Ends the run this many frames after the title shows (0: never) — headless runs.
     static void setQuitAfterFrames(int frames) { s_quitAfterFrames = frames; }
 
@@ -25,6 +23,5 @@ private:
     void addStartButton();
     ButtonLarkAdapter<int> m_buttons;
     int m_quitLeft = 0;
-    static std::function<void()> s_startAction;
     static int s_quitAfterFrames;
 };

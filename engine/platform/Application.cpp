@@ -63,6 +63,10 @@ int Application::run(const RunOptions& options) {
         return 1;
     }
 
+    // A headless run that only needs the simulation draws nothing until its screenshot.
+    bool skipDrawing = options.headless && !options.drawEveryFrame;
+    if (skipDrawing) director->setRenderer(nullptr);
+
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     uint64_t frames = 0;
@@ -88,6 +92,7 @@ int Application::run(const RunOptions& options) {
         if ((options.frames && frames >= options.frames) || director->isEndRequested()) break;
     }
 
+    if (skipDrawing) director->setRenderer(renderer.get());
     if (!options.screenshotPath.empty()) {
         // Draw the last frame again (nothing changed since) and read it back before it is shown.
         if (director->getRenderer() && director->getRunningScene())

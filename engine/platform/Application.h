@@ -17,6 +17,9 @@ struct RunOptions {
     /// Written from the last frame shown, when not empty (PNG or JPEG by extension).
     std::string screenshotPath;
     std::string windowTitle = "pelto";
+    /// Headless only: false skips drawing until the last frame (the screenshot), for runs that
+    /// only need the simulation.
+    bool drawEveryFrame = true;
 };
 
 class Window;
