@@ -27,6 +27,10 @@ TEST(ShippedLayouts, EveryFileBuildsWithoutALogLine) {
             ActionTimeline* t = CSLoader::createTimeline(file);
             if (t) node->runAction(t);
         }
-        for (const auto& line : logs.lines()) ADD_FAILURE() << file << ": " << line;
+        for (const auto& line : logs.lines()) {
+            // A layout without animations is fine; only its other complaints count.
+            if (line.find("has no timeline") != std::string::npos) continue;
+            ADD_FAILURE() << file << ": " << line;
+        }
     }
 }
