@@ -1,0 +1,163 @@
+// The stage scene: building the heaviest shipped stage, the cost of a frame while arrows fly
+// (physics, objects, aim line; no drawing), and drawAimLine alone during a held drag.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "core/AppDelegate.h"
+#include "core/Director.h"
+#include "core/Event.h"
+#include "core/EventDispatcher.h"
+#include "core/FileUtils.h"
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "core/Touch.h"
+#include "data/ApiCenter.h"
+#include "data/DataCenter.h"
+#include "data/LoadingScene.h"
+#include "data/ParseCenter.h"
+#include "designer/ShotPlan.h"
+#include "designer/StageDriver.h"
+#include "gameplay/GameScene.h"
+#include "gameplay/PhysicsShapeCache.h"
+#include "net/HttpClient.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+void setUp() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    char pattern[] = "/tmp/pelto-bench-stage-XXXXXX";
+    std::string folder = std::string(mkdtemp(pattern)) + "/";
+    auto& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(std::string(PELTO_SOURCE_DIR) + "/");
+    files.setWritablePath(folder);
+    GameSettings::getInstance().loadFile(std::string(PELTO_SOURCE_DIR) + "/res/settings.conf");
+    engine::Log::setQuiet(true);
+    AppDelegate::initSqlite();
+    std::string body = readFile(std::string(PELTO_SOURCE_DIR) + "/res/assets/prd/resource/game-master.json.encrypted");
+    for (char& c : body) c = static_cast<char>(c ^ static_cast<char>(GameSettings::getInstance().scrambleKey));
+    ParseCenter parser(ParseCenter::kMaster);
+    parser.dataParse(body);
+    DataCenter<sqliteDAO*>::dataRegisterAll(parser.registry, parser.parsed);
+    engine::HttpClient client;
+    ApiCenter::getInstance()->setHttpClient(&client);
+    LoadingScene::initData();
+    ApiCenter::getInstance()->setHttpClient(nullptr);
+    PhysicsShapeCache::getInstance()->addShapesWithFile("res/physics/pelto.plist");
+    engine::Director::getInstance()->setDesignResolutionSize(960, 1704, engine::ResolutionPolicy::ShowAll);
+    engine::Director::getInstance()->setFrameSize(960, 1704);
+}
+
+// The shipped stage with the most objects, and its solution.
+struct Heaviest {
+    std::string tmx, solution;
+    int objects = 0;
+};
+
+const Heaviest& heaviest() {
+    static Heaviest best = [] {
+        Heaviest h;
+        for (const char* kind : {"normal", "event"}) {
+            std::error_code ec;
+            for (const auto& e : std::filesystem::directory_iterator(std::string(PELTO_SOURCE_DIR) + "/assets/stages/" + kind, ec)) {
+                if (e.path().extension() != ".tmx") continue;
+                std::string text = readFile(e.path().string());
+                int count = static_cast<int>(std::count(text.begin(), text.end(), '<')) ;
+                if (count <= h.objects) continue;
+                h = Heaviest{text, readFile(ShotPlan::solutionPathFor(e.path().string())), count};
+            }
+        }
+        return h;
+    }();
+    return best;
+}
+
+engine::Scene* buildStage() {
+    GameManager::sharedGameManager()->resetTutorialProgress(kTutorialDone);
+    GameManager::sharedGameManager()->setStageNumber(3);
+    GameScene::setStageOverride(heaviest().tmx);
+    return GameScene::createScene();
+}
+
+void BM_LoadHeaviestStage(benchmark::State& state) {
+    setUp();
+    if (heaviest().tmx.empty()) return state.SkipWithError("no stages");
+    for (auto _ : state) {
+        engine::Director::getInstance()->reset();
+        engine::Scene* scene = buildStage();
+        engine::Director::getInstance()->runWithScene(scene);
+        engine::Director::getInstance()->mainLoop(1.0f / 60);  // the scene enters: bodies join the world
+    }
+}
+BENCHMARK(BM_LoadHeaviestStage)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// Frames of the heaviest stage while its solution's arrows fly: median and worst frame.
+void BM_FrameWhileArrowsFly(benchmark::State& state) {
+    setUp();
+    if (heaviest().tmx.empty()) return state.SkipWithError("no stages");
+    std::vector<double> frames;
+    for (auto _ : state) {
+        engine::Director::getInstance()->reset();
+        engine::Scene* scene = buildStage();
+        std::vector<Shot> shots;
+        std::string error;
+        ShotPlan::parse(heaviest().solution, shots, error);
+        scene->addChild(StageDriver::create(shots));
+        engine::Director::getInstance()->runWithScene(scene);
+        for (int i = 0; i < 900; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            engine::Director::getInstance()->mainLoop(1.0f / 60);
+            frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        }
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_us"] = frames[frames.size() / 2];
+    state.counters["worst_us"] = frames.back();
+}
+BENCHMARK(BM_FrameWhileArrowsFly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// drawAimLine alone, every call doing its work (the counter at a multiple of 3), drag of 380 held.
+void BM_DrawAimLine(benchmark::State& state) {
+    setUp();
+    if (heaviest().tmx.empty()) return state.SkipWithError("no stages");
+    engine::Director::getInstance()->reset();
+    engine::Scene* scene = buildStage();
+    engine::Director* director = engine::Director::getInstance();
+    director->runWithScene(scene);
+    for (int i = 0; i < 120; ++i) director->mainLoop(1.0f / 60);
+    GameScene* game = StageDriver::findGameScene(scene);
+    engine::Touch* touch = engine::Touch::create(7, engine::Vec2(480, 852));
+    touch->retain();
+    director->getEventDispatcher()->dispatchTouchEvent(engine::EventTouch::EventCode::Began, touch);
+    touch->moveTo(engine::Vec2(480 - 200, 852 - 320));
+    director->getEventDispatcher()->dispatchTouchEvent(engine::EventTouch::EventCode::Moved, touch);
+    for (auto _ : state) {
+        game->drawAimLine();
+        game->drawAimLine();
+        game->drawAimLine();
+    }
+    state.counters["dots"] = static_cast<double>(game->getAimDotCount());
+    state.SetItemsProcessed(state.iterations());
+    touch->release();
+}
+BENCHMARK(BM_DrawAimLine)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
