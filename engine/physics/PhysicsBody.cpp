@@ -290,11 +290,17 @@ void PhysicsBody::rescaleShapes(float sx, float sy) {
     if (sx == m_scaleX && sy == m_scaleY) return;
     m_scaleX = sx;
     m_scaleY = sy;
+    // What the shapes touch now; removing them ends those contacts, so note them first.
+    std::vector<std::pair<const PhysicsShape*, const PhysicsShape*>> touching;
+    if (m_spaceWorld)
+        for (PhysicsShape* shape : m_shapes)
+            for (const PhysicsShape* other : m_spaceWorld->touchingShapes(shape)) touching.emplace_back(shape, other);
     for (PhysicsShape* shape : m_shapes) {
         if (shape->isInSpace()) cpSpaceRemoveShape(m_spaceWorld->getCpSpace(), shape->getCpShape());
         shape->setInSpace(false);
         shape->setScale(sx, sy);
     }
+    for (const auto& [a, b] : touching) m_spaceWorld->carryContact(a, b);
     addMissingShapes();
     updateMassAndMoment();
 }

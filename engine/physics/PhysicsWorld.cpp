@@ -46,6 +46,7 @@ PhysicsWorld::PhysicsWorld(Scene* scene) : m_scene(scene), m_space(cpSpaceNew())
     cpSpaceSetGravity(m_space.get(), cpv(m_gravity.x, m_gravity.y));
     cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(m_space.get());
     handler->beginFunc = &PhysicsWorld::onBegin;
+    handler->separateFunc = &PhysicsWorld::onSeparate;
     handler->userData = this;
 }
 
@@ -90,6 +91,8 @@ void PhysicsWorld::stepOnce() {
     m_locked = true;
     cpSpaceStep(m_space.get(), kFixedStep);
     m_locked = false;
+    // A carried pair that did not touch again in this step has come apart during the rebuild.
+    m_carried.clear();
     flushQueue();
 }
 
@@ -159,12 +162,45 @@ cpBool PhysicsWorld::onBegin(cpArbiter* arbiter, cpSpace* space, cpDataPointer d
     return static_cast<PhysicsWorld*>(data)->beginContact(shapeA, shapeB, arbiter) ? cpTrue : cpFalse;
 }
 
+std::vector<const PhysicsShape*> PhysicsWorld::touchingShapes(const PhysicsShape* shape) const {
+    std::vector<const PhysicsShape*> others;
+    for (const ShapePair& pair : m_touching) {
+        if (pair.first == shape) others.push_back(pair.second);
+        if (pair.second == shape) others.push_back(pair.first);
+    }
+    return others;
+}
+
+void PhysicsWorld::carryContact(const PhysicsShape* shape, const PhysicsShape* other) {
+    ShapePair pair = pairOf(shape, other);
+    m_quiet.erase(pair);
+    m_carried.insert(pair);
+}
+
+void PhysicsWorld::onSeparate(cpArbiter* arbiter, cpSpace* space, cpDataPointer data) {
+    (void)space;
+    cpShape* a = nullptr;
+    cpShape* b = nullptr;
+    cpArbiterGetShapes(arbiter, &a, &b);
+    auto* world = static_cast<PhysicsWorld*>(data);
+    ShapePair pair = pairOf(static_cast<PhysicsShape*>(cpShapeGetUserData(a)), static_cast<PhysicsShape*>(cpShapeGetUserData(b)));
+    world->m_quiet.erase(pair);
+    world->m_touching.erase(pair);
+}
+
 bool PhysicsWorld::beginContact(PhysicsShape* a, PhysicsShape* b, cpArbiter* arbiter) {
     // A body disabled or removed earlier in this step is already out, even if Chipmunk still has it.
     if (!a || !b || !a->getBody() || !b->getBody()) return false;
     if (!a->getBody()->isActive() || !b->getBody()->isActive()) return false;
     bool collide = PhysicsFilter::collides(a->getFilter(), b->getFilter());
     if (!PhysicsFilter::reportsContact(a->getFilter(), b->getFilter())) return collide;
+    // The same touch as before a rescale: no new contact to report.
+    if (m_carried.erase(pairOf(a, b))) {
+        m_quiet.insert(pairOf(a, b));
+        m_touching.insert(pairOf(a, b));
+        return collide;
+    }
+    m_touching.insert(pairOf(a, b));
     PhysicsContact contact(a, b, contactData(arbiter));
     bool proceed = dispatchContactBegin(contact);
     // The listener may have taken one of the bodies out of the world.

@@ -5,6 +5,8 @@
 
 #include <chipmunk/chipmunk.h>
 
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "core/Types.h"
@@ -49,6 +51,12 @@ public:
     /// Disabled bodies are not hit. A ray starting inside a shape meets it at the start (fraction 0).
     void rayCast(const PhysicsRayCastCallbackFunc& func, const Vec2& start, const Vec2& end, void* data);
 
+    /// Engine use: a shape rebuilt for a new scale keeps touching what it touched, so the
+    /// renewed contact with `other` is not reported as a new one (until the two separate).
+    void carryContact(const PhysicsShape* shape, const PhysicsShape* other);
+    /// The shapes `shape` is in reported contact with now.
+    std::vector<const PhysicsShape*> touchingShapes(const PhysicsShape* shape) const;
+
     /// Engine use.
     bool isLocked() const { return m_locked; }
     void queueSync(PhysicsBody* body);
@@ -59,7 +67,10 @@ private:
         PhysicsContactListener* listener;
         int priority;
     };
+    using ShapePair = std::pair<const PhysicsShape*, const PhysicsShape*>;
+    static ShapePair pairOf(const PhysicsShape* a, const PhysicsShape* b) { return a < b ? ShapePair{a, b} : ShapePair{b, a}; }
     static cpBool onBegin(cpArbiter* arbiter, cpSpace* space, cpDataPointer data);
+    static void onSeparate(cpArbiter* arbiter, cpSpace* space, cpDataPointer data);
     bool beginContact(PhysicsShape* a, PhysicsShape* b, cpArbiter* arbiter);
     bool dispatchContactBegin(PhysicsContact& contact);
     bool isListening(const PhysicsContactListener* listener) const;
@@ -74,6 +85,12 @@ private:
     std::vector<PhysicsBody*> m_bodies;
     std::vector<PhysicsBody*> m_queue;
     std::vector<ListenerEntry> m_listeners;
+    // Pairs carried over a rebuild, waiting for their renewed begin (dropped after one step) …
+    std::set<ShapePair> m_carried;
+    // … and those whose renewed contact goes on unreported until they separate.
+    std::set<ShapePair> m_quiet;
+    // Pairs in a reported contact now (begin seen, separate not yet).
+    std::set<ShapePair> m_touching;
 };
 
 }  // namespace engine

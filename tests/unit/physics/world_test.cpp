@@ -134,3 +134,34 @@ TEST(PhysicsContact, ListenersHearInPriorityOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A growing body (a puffer fish swelling) keeps touching what it touched: the touch is one
+// contact, however often its shapes are rebuilt for the new scale; touching again later is new.
+TEST(PhysicsContacts, AGrowingBodyReportsATouchOnce) {
+    PhysicsScene s({0, 0});
+    ContactLog log(s.world);
+    PhysicsBody* fish = ball(20, 1);
+    fish->setDynamic(false);
+    setFilter(fish, 8192, 0, 0);
+    PhysicsBody* arrow = ball(5, 2);
+    arrow->setGravityEnable(false);
+    setFilter(arrow, 1, 0, 8192);
+    engine::Node* fishNode = s.place(fish, {100, 100});
+    engine::Node* arrowNode = s.place(arrow, {118, 100});
+    s.harness.advanceFrames(2);
+    ASSERT_EQ(log.pairs.size(), 1u);
+    for (int i = 1; i <= 30; ++i) {
+        fishNode->setScale(1.0f + i * 0.03f);
+        s.harness.advanceFrames(1);
+    }
+    EXPECT_EQ(log.pairs.size(), 1u);
+    arrowNode->setPosition(400, 100);  // apart …
+    s.harness.advanceFrames(2);
+    arrowNode->setPosition(120, 100);  // … and touching again: a new contact
+    s.harness.advanceFrames(2);
+    EXPECT_EQ(log.pairs.size(), 2u);
+}
+
+}  // namespace
