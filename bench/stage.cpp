@@ -25,7 +25,9 @@
 #include "data/ParseCenter.h"
 #include "designer/ShotPlan.h"
 #include "designer/StageDriver.h"
+#include "gameplay/Arrow.h"
 #include "gameplay/GameScene.h"
+#include "gameplay/PlayerObject.h"
 #include "gameplay/PhysicsShapeCache.h"
 #include "net/HttpClient.h"
 
@@ -112,6 +114,8 @@ void BM_FrameWhileArrowsFly(benchmark::State& state) {
     setUp();
     if (heaviest().tmx.empty()) return state.SkipWithError("no stages");
     std::vector<double> frames;
+    double worst = 0;
+    int worstFrame = 0;
     for (auto _ : state) {
         engine::Director::getInstance()->reset();
         engine::Scene* scene = buildStage();
@@ -120,15 +124,26 @@ void BM_FrameWhileArrowsFly(benchmark::State& state) {
         ShotPlan::parse(heaviest().solution, shots, error);
         scene->addChild(StageDriver::create(shots));
         engine::Director::getInstance()->runWithScene(scene);
+        GameScene* game = StageDriver::findGameScene(scene);
         for (int i = 0; i < 900; ++i) {
             auto t0 = std::chrono::steady_clock::now();
             engine::Director::getInstance()->mainLoop(1.0f / 60);
-            frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            // Only frames with an arrow in the air count.
+            bool flying = false;
+            if (game && game->getPlayer())
+                for (const auto& [id, arrow] : game->getPlayer()->getArrows()) flying = flying || !arrow->getIsHit();
+            if (!flying) continue;
+            frames.push_back(us);
+            if (us > worst) worst = us, worstFrame = i;
         }
     }
+    if (frames.empty()) return state.SkipWithError("no arrow flew");
     std::sort(frames.begin(), frames.end());
+    state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["median_us"] = frames[frames.size() / 2];
     state.counters["worst_us"] = frames.back();
+    state.counters["worst_at_frame"] = worstFrame;
 }
 BENCHMARK(BM_FrameWhileArrowsFly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
