@@ -9,6 +9,7 @@
 #include "Gallery.h"
 #include "core/AppDelegate.h"
 #include "data/LoadingScene.h"
+#include "host/NativeBannerLauncher.h"
 #include "designer/StageRunner.h"
 #include "screens/TitleScene.h"
 #include "core/FileUtils.h"
@@ -91,7 +92,13 @@ int main(int argc, char** argv) {
         return demo.run(options);
     }
     if (cl.stage > 0 || !cl.playTmx.empty()) return runStage(cl, options);
-    if (cl.gallery) LoadingScene::setNextScene([] { return createGalleryScene(); });
+    if (cl.gallery) {
+        LoadingScene::setNextScene([] {
+            // The whole window is the gallery: no advert strip over its last row.
+            NativeBannerLauncher::hideBannerView();
+            return createGalleryScene();
+        });
+    }
     // Headless without a frame limit: leave shortly after the title shows, instead of spinning.
     if (cl.headless && cl.frames == 0) TitleScene::setQuitAfterFrames(30);
     AppDelegate app;
