@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The real program end to end, headless, in a fresh data folder each: what a player and a stage
+# designer run. Usage: runs.sh PELTO CASE
+set -uo pipefail
+pelto=$1
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+fail() { echo "FAIL: $*"; exit 1; }
+
+case $2 in
+  first-and-second-launch)
+    out=$("$pelto" --headless --data-dir "$data" 2>&1) || fail "first launch exited $?"
+    grep -q "master data version .* imported" <<<"$out" || fail "the first launch did not import"
+    grep -q "title shown" <<<"$out" || fail "the first launch did not reach the title"
+    out=$("$pelto" --headless --data-dir "$data" 2>&1) || fail "second launch exited $?"
+    grep -qF "****skip download master." <<<"$out" || fail "the second launch did not skip the import"
+    grep -q "title shown" <<<"$out" || fail "the second launch did not reach the title"
+    ;;
+  stage-1-autoplay)
+    out=$("$pelto" --headless --data-dir "$data" --stage 1 --autoplay --screenshot "$data/s1.png" 2>&1)
+    code=$?
+    [[ $code == 0 ]] || fail "exit code $code"
+    grep -q "^result: cleared" <<<"$out" || fail "no \"result: cleared\""
+    [[ -s $data/s1.png ]] || fail "no screenshot"
+    ;;
+  unfinished-and-failed)
+    "$pelto" --headless --data-dir "$data" --stage 3 --frames 30 >/dev/null 2>&1
+    code=$?
+    [[ $code == 4 ]] || fail "a run cut short by --frames exited $code, not 4"
+    out=$("$pelto" --headless --data-dir "$data" --stage 3 --shots "270:380,270:380,270:380,270:380,270:380,270:380,270:380" 2>&1)
+    code=$?
+    [[ $code == 3 ]] || fail "shooting into the floor exited $code, not 3"
+    grep -q "^result: failed" <<<"$out" || fail "no \"result: failed\""
+    ;;
+  bad-flags)
+    "$pelto" --stage x >/dev/null 2>&1; [[ $? == 2 ]] || fail "--stage x was accepted"
+    "$pelto" --shots "90:380" >/dev/null 2>&1; [[ $? == 2 ]] || fail "--shots without a stage was accepted"
+    out=$("$pelto" --headless --data-dir "$data" --stage 3 --shots "north:far" 2>&1); [[ $? == 2 ]] || fail "bad shots accepted"
+    grep -q "north:far" <<<"$out" || fail "the bad shot is not named"
+    ;;
+  *) fail "unknown case $2" ;;
+esac
+echo "ok: $2"
