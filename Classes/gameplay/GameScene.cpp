@@ -628,7 +628,10 @@ bool GameScene::onContactBegin(engine::PhysicsContact& contact) {
     return true;
 }
 
-void GameScene::onContactWall(engine::PhysicsContact&) {
+void GameScene::onContactWall(engine::PhysicsContact& contact) {
+    // The bounce sound is an arrow's; a blast reaching a wall makes none.
+    engine::PhysicsShape* hitting = getContactedObject(contact, false);
+    if (hitting && (hitting->getCategoryBitmask() & categoryBits(Category::Explode))) return;
     if (!m_ended) SoundManager::getInstance()->playSE("se_reflection");
 }
 
