@@ -54,7 +54,7 @@ void setVisibleAt(engine::Node* root, std::initializer_list<const char*> names, 
 
 std::string girlLayoutPath(int csbId) { return "res/girl_" + StringUtil::zeroPadNumber(csbId, 2) + ".csb"; }
 
-/// A girl layout with its own timeline bound, playing `animation` from `start` (or all of it).
+/// A girl layout with its own timeline bound, playing `animation` (or only its last frame).
 engine::Node* createGirl(const std::string& path, const char* animation, bool lastFrameOnly) {
     engine::Node* girl = engine::CSLoader::createNode(path);
     if (!girl) return nullptr;
@@ -146,23 +146,26 @@ void ClearScreen::initGirlAnim(int count) {
         if (engine::Node* slot = group->getChildByName("girl_" + letter + "_" + StringUtil::zeroPadNumber(i, 2)))
             m_girlSlots.push_back(slot);
     }
-    for (size_t k = 0; k < m_girlSlots.size(); ++k) {
-        if (k >= m_game->stageGirls.size() || !m_game->stageGirls[k]) {
-            engine::log("clear screen: the stage has no girl %zu to show", k + 1);
-            continue;
-        }
-        auto record = m_game->girls.find(m_game->stageGirls[k]->getId());
-        int csbId = record == m_game->girls.end() ? Girl().csbId : record->second.csbId;
-        engine::Node* holder = m_girlSlots[k]->getChildByName("clear_gial_1");
-        engine::Node* girl = holder ? createGirl(girlLayoutPath(csbId), "hit_wait", false) : nullptr;
-        if (!girl) continue;
-        girl->setTag(kGirlTag);
-        holder->removeAllChildren();
-        holder->addChild(girl);
-        girl->setScale(0.4f);
-        girl->setPosition(62, 0);
-        runParticle(girl, "Particle_HitAfter", false);
+    for (size_t k = 0; k < m_girlSlots.size(); ++k) putGirl(m_girlSlots[k], k);
+}
+
+// Slot k shows the k-th girl of the stage, in the layout her girl record names.
+void ClearScreen::putGirl(engine::Node* slot, size_t k) {
+    if (k >= m_game->stageGirls.size() || !m_game->stageGirls[k]) {
+        engine::log("clear screen: the stage has no girl %zu to show", k + 1);
+        return;
     }
+    auto record = m_game->girls.find(m_game->stageGirls[k]->getId());
+    int csbId = record == m_game->girls.end() ? Girl().csbId : record->second.csbId;
+    engine::Node* holder = slot->getChildByName("clear_gial_1");
+    engine::Node* girl = holder ? createGirl(girlLayoutPath(csbId), "hit_wait", false) : nullptr;
+    if (!girl) return;
+    girl->setTag(kGirlTag);
+    holder->removeAllChildren();
+    holder->addChild(girl);
+    girl->setScale(0.4f);
+    girl->setPosition(62, 0);
+    runParticle(girl, "Particle_HitAfter", false);
 }
 
 void ClearScreen::initCountAnim(float gain, float totalBefore) {

@@ -61,6 +61,7 @@ private:
     void findTexts();
     void initEventIcons();
     engine::Node* getGirlHead();
+    void putGirl(engine::Node* slot, size_t k);
     void playRange(int start, int end, std::function<void()> atEnd);
     void showGirls();
     void startCount();
