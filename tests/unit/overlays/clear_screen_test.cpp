@@ -188,6 +188,24 @@ TEST_F(ClearScreenTest, AnEventClearMovesOnAndTheLoopsLastStageStartsTheNextLoop
     }
 }
 
+TEST_F(ClearScreenTest, OnAnEventStageTheEventsGirlReplacesTheHeartIcons) {
+    game()->setIsEventStage(true);
+    game()->rankings[1] = Ranking{};
+    game()->rankings[1].targetId = 3;
+    RecordingClear* clear = addClear();
+    engine::Node* root = clear->getRoot();
+    EXPECT_FALSE(visibleAt(root, "Clear_No_heart"));
+    EXPECT_FALSE(visibleAt(root, "Clear_No_heart_2"));
+    const std::pair<const char*, float> spots[] = {{"clear_stg_heart", 0.25f}, {"Clear_total_1", 0.2f}};
+    for (const auto& [parent, scale] : spots) {
+        SCOPED_TRACE(parent);
+        engine::Node* head = root->getChildByName(std::string("//") + parent)->getChildByName("girl_03");
+        ASSERT_NE(head, nullptr);
+        EXPECT_FLOAT_EQ(head->getScale(), scale);
+        EXPECT_FALSE(head->getChildByName("body")->isVisible());
+    }
+}
+
 struct GirlCase {
     int count;
     std::vector<int> girlIds;
