@@ -184,6 +184,7 @@ class MapObject:
         self.width = read_real(element, "width", report, self.id)
         self.height = read_real(element, "height", report, self.id)
         self.type = element.get("type") or element.get("class") or ""
+        self.event = None
         self.props = read_properties(element, report, self.id)
         polygon = element.find("polygon")
         self.points = None
@@ -271,6 +272,7 @@ def check_wall(obj, stage):
         return
     if group <= 0:
         obj.add(f'"before" must be a group number above 0, not {group}')
+    obj.event = props["event"]
     stage.before.setdefault(group, []).append(obj)
     if props["time"] is not None and props["time"] <= 0:
         obj.add(f'"time" must be at least 1 second, not {props["time"]}')
@@ -321,6 +323,12 @@ def check_object_values(obj, values, stage, master):
 
 def check_motion(stage, report):
     """Motion groups need one start and one end, and switches need something to move."""
+    check_groups(stage, report)
+    check_riders(stage)
+    check_switches(stage, report)
+
+
+def check_groups(stage, report):
     for group, walls in sorted(stage.before.items()):
         if group not in stage.after:
             report.add(f'motion group {group} has no "after" marker; its walls would fly to the origin', walls[0].id)
@@ -333,13 +341,20 @@ def check_motion(stage, report):
             report.add(f'motion group {group} has {len(markers)} "after" markers; the last one wins', markers[1].id)
         if group not in stage.before:
             report.add(f'"after" marker of motion group {group} has no wall with "before" {group}', markers[0].id)
+
+
+def check_riders(stage):
+    """Objects with "after" need their group, and wait for the switch their group waits for."""
     for obj, group in stage.moving_objects:
         if group not in stage.before or group not in stage.after:
             obj.add(f'"after" {group}: motion group {group} needs a wall with "before" {group} and an "after" marker')
             continue
-        event = stage.before[group][0].prop("event", "int")
+        event = stage.before[group][0].event
         if event:
             stage.listeners.setdefault(event, []).append(obj.id)
+
+
+def check_switches(stage, report):
     for event, walls in sorted(stage.wall_events.items()):
         if event not in stage.triggers:
             report.add(f'waits for switch {event} ("event"), but no Toggle has "trigger" {event}', walls[0].id)
