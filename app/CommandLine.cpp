@@ -29,7 +29,8 @@ const char* CommandLine::usage() {
            "  --play-tmx FILE      play a TMX map as the current stage (R reloads it in a window)\n"
            "  --shots LIST         fire \"ANGLE:PULL,...\" (degrees counter-clockwise from +x, drag length)\n"
            "  --autoplay           fire the stage's stored solution\n"
-           "  --solve              search shots that clear the stage and print them in the --shots form\n";
+           "  --solve              search shots that clear the stage and print them in the --shots form\n"
+           "  --survey             count the single shots (every 3 degrees, four pulls) that clear the stage\n";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
@@ -57,6 +58,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         else if (a == "--event") cl.event = true;
         else if (a == "--autoplay") cl.autoplay = true;
         else if (a == "--solve") cl.solve = true;
+        else if (a == "--survey") cl.survey = true;
         else if (a == "--gallery") cl.gallery = true;
         else if (a == "--play-tmx") value(i, cl.playTmx);
         else if (a == "--shots") value(i, cl.shots);
@@ -68,10 +70,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             if (value(i, v) && !parseCount(v, cl.frames)) cl.error = "--frames needs a whole number, not \"" + v + "\"";
         } else cl.error = "unknown option \"" + a + "\"";
     }
-    int modes = (cl.shots.empty() ? 0 : 1) + (cl.autoplay ? 1 : 0) + (cl.solve ? 1 : 0);
-    if (cl.error.empty() && modes > 1) cl.error = "--shots, --autoplay and --solve exclude each other";
+    int modes = (cl.shots.empty() ? 0 : 1) + (cl.autoplay ? 1 : 0) + (cl.solve ? 1 : 0) + (cl.survey ? 1 : 0);
+    if (cl.error.empty() && modes > 1) cl.error = "--shots, --autoplay, --solve and --survey exclude each other";
     if (cl.error.empty() && cl.event && cl.stage == 0) cl.error = "--event needs --stage N";
     if (cl.error.empty() && modes > 0 && cl.stage == 0 && cl.playTmx.empty())
-        cl.error = "--shots, --autoplay and --solve need --stage N or --play-tmx FILE";
+        cl.error = "--shots, --autoplay, --solve and --survey need --stage N or --play-tmx FILE";
     return cl;
 }

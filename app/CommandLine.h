@@ -24,6 +24,7 @@ struct CommandLine {
     std::string shots;
     bool autoplay = false;
     bool solve = false;
+    bool survey = false;
     bool gallery = false;
     /// Set when the arguments could not be understood.
     std::string error;

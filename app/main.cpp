@@ -49,7 +49,8 @@ int runStage(const CommandLine& cl, const engine::RunOptions& options) {
     run.event = cl.event;
     run.tmxPath = cl.playTmx;
     run.shots = cl.shots;
-    run.mode = cl.solve ? StageRunner::Mode::kSolve
+    run.mode = cl.survey  ? StageRunner::Mode::kSurvey
+               : cl.solve ? StageRunner::Mode::kSolve
                : cl.autoplay ? StageRunner::Mode::kAutoplay
                : cl.shots.empty() ? StageRunner::Mode::kPlay : StageRunner::Mode::kShots;
     std::string error;

@@ -78,9 +78,10 @@ engine::Scene* StageRunner::stageScene() {
 }
 
 engine::Scene* StageRunner::firstScene() {
-    if (m_options.mode == Mode::kSolve) {
+    if (m_options.mode == Mode::kSolve || m_options.mode == Mode::kSurvey) {
         int arrows = GameManager::sharedGameManager()->getDefArrow();
-        m_solver = std::make_unique<StageSolver>([this] { return stageScene(); }, arrows > 0 ? arrows : 5);
+        m_solver = std::make_unique<StageSolver>([this] { return stageScene(); }, arrows > 0 ? arrows : 5,
+                                                 m_options.mode == Mode::kSurvey);
         return engine::Scene::create();
     }
     engine::Scene* scene = stageScene();
@@ -119,6 +120,20 @@ void StageRunner::onResult(GameScene::Result result) {
 void StageRunner::tick(float) {
     if (m_solver) {
         if (!m_solver->tick()) return;
+        if (m_options.mode == Mode::kSurvey) {
+            // How easy the stage is: the share of single shots that clear it by themselves.
+            int tried = m_solver->trials();
+            std::printf("survey: %d of %d single shots clear (%.1f%%)%s%s\n", m_solver->clearingShots(), tried,
+                        tried ? 100.0 * m_solver->clearingShots() / tried : 0.0, m_solver->found() ? "; first: " : "",
+                        m_solver->found() ? ShotPlan::format(m_solver->solution()).c_str() : "");
+            std::fflush(stdout);
+            m_solver.reset();
+            m_result = GameScene::Result::kUnfinished;
+            m_reported = true;
+            if (engine::Application::getInstance()) engine::Application::getInstance()->setExitCode(0);
+            engine::Director::getInstance()->end();
+            return;
+        }
         std::string shots = ShotPlan::format(m_solver->solution());
         std::printf("%s: %s\n", m_solver->found() ? "solution" : "no solution; best try", shots.c_str());
         engine::log("solver: %d trials", m_solver->trials());
@@ -143,6 +158,7 @@ const char* StageRunner::resultText() const {
 }
 
 int StageRunner::exitCode() const {
+    if (m_options.mode == Mode::kSurvey) return m_reported ? 0 : 4;
     switch (m_result) {
         case GameScene::Result::kCleared: return 0;
         case GameScene::Result::kFailed: return 3;

@@ -17,7 +17,7 @@ class StageSolver;
 
 class StageRunner {
 public:
-    enum class Mode { kPlay, kShots, kAutoplay, kSolve };
+    enum class Mode { kPlay, kShots, kAutoplay, kSolve, kSurvey };
     struct Options {
         int stage = 0;
         bool event = false;

@@ -16,8 +16,9 @@ constexpr int kFramesPerShot = 420;
 constexpr int kSettleFrames = 90;
 }  // namespace
 
-StageSolver::StageSolver(SceneFactory factory, int maxShots)
-    : m_factory(std::move(factory)), m_maxShots(maxShots < 1 ? 1 : maxShots), m_candidates(candidateShots()) {
+StageSolver::StageSolver(SceneFactory factory, int maxShots, bool survey)
+    : m_factory(std::move(factory)), m_maxShots(maxShots < 1 ? 1 : maxShots), m_candidates(candidateShots()),
+      m_survey(survey) {
     // Every trial starts from the player's state as it is now (hearts, clears, tutorial).
     GameManager* game = GameManager::sharedGameManager();
     int heart = game->getHeart();
@@ -94,17 +95,22 @@ bool StageSolver::trialOver(GameScene* scene) const {
 void StageSolver::endTrial(GameScene* scene) {
     m_running = false;
     if (scene && scene->getResult() == GameScene::Result::kCleared) {
+        if (!m_found) m_solution = m_trialShots;
         m_found = true;
-        m_finished = true;
-        m_solution = m_trialShots;
-        return;
+        ++m_clearing;
+        if (!m_survey) {
+            m_finished = true;
+            return;
+        }
     }
     int points = score(scene, m_wallStarts);
     if (points > m_bestScore) {
         m_bestScore = points;
         m_best = m_trialShots;
     }
-    if (++m_candidate >= m_candidates.size()) nextLevel();
+    if (++m_candidate < m_candidates.size()) return;
+    if (m_survey) m_finished = true;
+    else nextLevel();
 }
 
 void StageSolver::nextLevel() {

@@ -19,7 +19,8 @@ public:
     /// Builds a fresh stage scene for a trial (the runner's stage, with the game state prepared).
     using SceneFactory = std::function<engine::Scene*()>;
 
-    StageSolver(SceneFactory factory, int maxShots);
+    /// With `survey`, only single shots are tried, all of them, counting those that clear.
+    StageSolver(SceneFactory factory, int maxShots, bool survey = false);
     ~StageSolver();
     StageSolver(const StageSolver&) = delete;
     StageSolver& operator=(const StageSolver&) = delete;
@@ -29,6 +30,8 @@ public:
     bool found() const { return m_found; }
     const std::vector<Shot>& solution() const { return m_found ? m_solution : m_best; }
     int trials() const { return m_trials; }
+    /// Survey: how many single shots cleared, and the first of them.
+    int clearingShots() const { return m_clearing; }
 
     /// The directions and pulls tried for each shot.
     static std::vector<Shot> candidateShots();
@@ -56,6 +59,8 @@ private:
     bool m_finished = false;
     int m_trialFrames = 0;
     int m_trials = 0;
+    bool m_survey = false;
+    int m_clearing = 0;
     std::vector<Shot> m_trialShots;
     std::vector<Shot> m_solution;
     std::vector<engine::Vec2> m_wallStarts;
