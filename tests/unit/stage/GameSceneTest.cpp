@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "audio/AudioEngine.h"
+#include "audio/SilentAudioBackend.h"
 #include "data/sqliteDAO.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/Box.h"
@@ -164,6 +166,22 @@ TEST_F(Aiming, TheLineStopsAfterTenBouncesAndShowsAtMost25Dots) {
     EXPECT_EQ(dots.front()->getOpacity(), 255);
     EXPECT_LT(dots.back()->getOpacity(), 10);
     m_harness.touchUp(Vec2(480, 472));
+}
+
+TEST_F(Aiming, PausingWhileDrawingStopsThePullSound) {
+    ASSERT_TRUE(game);
+    engine::SilentAudioBackend* audio = engine::AudioEngine::useSilentBackend();
+    ASSERT_TRUE(audio);
+    hold(300, 3);
+    int pull = 0;
+    for (const auto& r : audio->requests(engine::SilentAudioBackend::Kind::PlayEffect))
+        if (r.path.find("se_pull") != std::string::npos) pull = r.id;
+    ASSERT_NE(pull, 0);
+    EXPECT_TRUE(audio->isEffectPlaying(pull));
+    game->pushMenu(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_FALSE(audio->isEffectPlaying(pull));
+    m_harness.touchUp(Vec2(480, 552));
+    EXPECT_EQ(game->getPlayer()->getArrowCount(), game->getPlayer()->getInitialArrowCount());  // no shot while paused
 }
 
 class Outcomes : public StageTest {};
