@@ -16,7 +16,7 @@
 
 namespace {
 // Frames the result stays on screen before the run ends (the clear or failed screen comes in).
-constexpr int kFramesAfterResult = 90;
+constexpr int kFramesAfterResult = 150;
 }  // namespace
 
 StageRunner& StageRunner::getInstance() {
