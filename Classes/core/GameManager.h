@@ -14,7 +14,8 @@ class Node;
 }
 class GirlObject;
 
-enum TutorialProgress { kTutorialNone = 0, kTutorialFirstClear = 1, kTutorialDone = 2 };
+// A fixed underlying type: a stored value beyond 2 is kept as it is.
+enum TutorialProgress : int { kTutorialNone = 0, kTutorialFirstClear = 1, kTutorialDone = 2 };
 enum AdType { kAdTitle = 0, kAdMenu = 1, kAdNext = 2 };
 
 struct UserCharacter {

@@ -26,6 +26,7 @@
 #include "gameplay/PhysicsShapeCache.h"
 #include "gameplay/PlayerObject.h"
 #include "net/HttpClient.h"
+#include "render/SpriteFrameCache.h"
 #include "support/Harness.h"
 
 namespace stagetest {
@@ -99,6 +100,9 @@ protected:
         game->setStageNumber(3);
     }
     void TearDown() override {
+        // The frame cache lives for the process: empty it so nothing of a test outlives it.
+        engine::Director::getInstance()->reset();
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         GameScene::setStageOverride("");
         GameScene::setOnResult(nullptr);
         GameManager::sharedGameManager()->resetForTests();
