@@ -49,6 +49,7 @@ int runStage(const CommandLine& cl, const engine::RunOptions& options) {
     run.event = cl.event;
     run.tmxPath = cl.playTmx;
     run.shots = cl.shots;
+    run.frames = cl.frames;
     run.mode = cl.survey  ? StageRunner::Mode::kSurvey
                : cl.solve ? StageRunner::Mode::kSolve
                : cl.autoplay ? StageRunner::Mode::kAutoplay
@@ -62,6 +63,7 @@ int runStage(const CommandLine& cl, const engine::RunOptions& options) {
     LoadingScene::setNextScene([&runner] { return runner.firstScene(); });
     engine::RunOptions stageOptions = options;
     stageOptions.drawEveryFrame = false;  // headless: only the screenshot is drawn
+    stageOptions.frames = 0;               // the runner counts the stage's own frames
     AppDelegate app;
     app.setExitCode(runner.exitCode());
     int code = app.run(stageOptions);

@@ -68,8 +68,9 @@ void StageRunner::prepareGameState(int stage, bool event) {
     } else {
         game->setStageNumber(stage);
     }
-    // Arrows count only once the tutorial is over.
+    // Arrows count only once the tutorial is over; stage 2 is met having cleared stage 1.
     if (event || stage > 2) game->resetTutorialProgress(kTutorialDone);
+    else if (stage == 2 && game->getTutorialProgress() < kTutorialFirstClear) game->resetTutorialProgress(kTutorialFirstClear);
 }
 
 engine::Scene* StageRunner::stageScene() {
@@ -78,6 +79,7 @@ engine::Scene* StageRunner::stageScene() {
 }
 
 engine::Scene* StageRunner::firstScene() {
+    m_started = true;
     if (m_options.mode == Mode::kSolve || m_options.mode == Mode::kSurvey) {
         int arrows = GameManager::sharedGameManager()->getDefArrow();
         m_solver = std::make_unique<StageSolver>([this] { return stageScene(); }, arrows > 0 ? arrows : 5,
@@ -107,6 +109,7 @@ void StageRunner::reload() {
     GameScene::setStageOverride(m_tmx);
     m_result = GameScene::Result::kUnfinished;
     m_framesSinceResult = -1;
+    m_stageFrames = 0;
     engine::log("reloaded %s", m_options.tmxPath.c_str());
     engine::Director::getInstance()->replaceScene(firstScene());
 }
@@ -143,6 +146,10 @@ void StageRunner::tick(float) {
         std::string error;
         ShotPlan::parse(shots, m_shots, error);
         engine::Director::getInstance()->replaceScene(firstScene());
+        return;
+    }
+    if (m_started && m_options.frames > 0 && ++m_stageFrames >= m_options.frames) {
+        report();
         return;
     }
     if (m_framesSinceResult < 0 || m_reported) return;

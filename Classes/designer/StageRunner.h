@@ -3,6 +3,7 @@
 // with its result. Runs on the real main loop: each frame it looks at the stage being played.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
         std::string tmxPath;
         std::string shots;
         Mode mode = Mode::kPlay;
+        /// Frames of the stage (loading not counted) after which the run ends unfinished; 0: none.
+        uint64_t frames = 0;
     };
 
     static StageRunner& getInstance();
@@ -44,7 +47,8 @@ public:
     void report();
 
     /// The game state as a designer run of `stage` sets it: tutorial done beyond stage 2 and on
-    /// event stages, the event's stage chosen by its number.
+    /// event stages, at least the first tutorial stage cleared for stage 2, the event's stage
+    /// chosen by its number.
     static void prepareGameState(int stage, bool event);
     /// The stored solution of a stage: next to its map under assets/stages.
     static std::string storedSolutionPath(int stage, bool event, const std::string& tmxPath);
@@ -62,5 +66,7 @@ private:
     std::vector<Shot> m_shots;
     GameScene::Result m_result = GameScene::Result::kUnfinished;
     int m_framesSinceResult = -1;
+    uint64_t m_stageFrames = 0;
+    bool m_started = false;
     std::unique_ptr<StageSolver> m_solver;
 };
