@@ -7,6 +7,7 @@
 #include "core/Node.h"
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
+#include "render/SpriteFrameCache.h"
 #include "support/Harness.h"
 
 using namespace engine;
@@ -33,4 +34,6 @@ TEST(ShippedLayouts, EveryFileBuildsWithoutALogLine) {
             ADD_FAILURE() << file << ": " << line;
         }
     }
+    // The sheets the layouts loaded live in a process-wide cache: empty it after the check.
+    SpriteFrameCache::getInstance().removeSpriteFrames();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "actions/ActionInterval.h"
+#include "core/Ref.h"
 #include "physics/PhysicsShapeCircle.h"
 #include "unit/physics/PhysicsTestScene.h"
 
@@ -138,6 +139,7 @@ TEST(PhysicsMotion, MassAndMomentComeFromTheShapes) {
     // Box: m(w²+h²)/12; circle: m r²/2 + m d².
     double circle = M_PI * 100;
     EXPECT_NEAR(body->getMoment(), 400 * 500 / 12.0 + circle * 50 + circle * 900, 1.0);
+    engine::AutoreleasePool::getInstance().clear();  // no frame runs here to drain it
 }
 
 }  // namespace
