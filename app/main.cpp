@@ -1,5 +1,6 @@
 // pelto: the desktop program. Reads flags and settings, prepares the data folder, runs the app.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "host/NativeBannerLauncher.h"
 #include "designer/StageRunner.h"
 #include "screens/TitleScene.h"
+#include "core/Director.h"
 #include "core/FileUtils.h"
+#include "core/Scene.h"
 #include "core/GameSettings.h"
 #include "core/Log.h"
 #include "core/UserDefault.h"
@@ -96,10 +99,19 @@ int main(int argc, char** argv) {
     }
     if (cl.stage > 0 || !cl.playTmx.empty()) return runStage(cl, options);
     if (cl.gallery) {
-        LoadingScene::setNextScene([] {
+        bool quitSoon = cl.headless && cl.frames == 0;
+        LoadingScene::setNextScene([quitSoon] {
             // The whole window is the gallery: no advert strip over its last row.
             NativeBannerLauncher::hideBannerView();
-            return createGalleryScene();
+            engine::Scene* gallery = createGalleryScene();
+            // Headless with no frame limit: two seconds of animation, then the screenshot.
+            if (gallery && quitSoon) {
+                auto left = std::make_shared<int>(120);
+                gallery->schedule([left](float) {
+                    if (--*left == 0) engine::Director::getInstance()->end();
+                }, "gallery_quit");
+            }
+            return gallery;
         });
     }
     // Headless without a frame limit: leave shortly after the title shows, instead of spinning.

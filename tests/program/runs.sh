@@ -33,6 +33,12 @@ case $2 in
     [[ $code == 3 ]] || fail "shooting into the floor exited $code, not 3"
     grep -q "^result: failed" <<<"$out" || fail "no \"result: failed\""
     ;;
+  gallery)
+    out=$(timeout 120 "$pelto" --headless --data-dir "$data" --gallery --screenshot "$data/gallery.png" 2>&1)
+    code=$?
+    [[ $code == 0 ]] || fail "the gallery exited $code"
+    [[ $(stat -c %s "$data/gallery.png" 2>/dev/null || echo 0) -gt 100000 ]] || fail "no gallery picture"
+    ;;
   bad-flags)
     "$pelto" --stage x >/dev/null 2>&1; [[ $? == 2 ]] || fail "--stage x was accepted"
     "$pelto" --shots "90:380" >/dev/null 2>&1; [[ $? == 2 ]] || fail "--shots without a stage was accepted"
