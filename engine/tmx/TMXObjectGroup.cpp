@@ -16,7 +16,8 @@ using tinyxml2::XMLElement;
 bool readNumbers(const XMLElement* e, ValueMap& object, std::string& error) {
     int64_t id = 0;
     if (!TMXProperties::readInteger(e, "id", id, error)) return false;
-    object.set("id", Value(id));
+    // Under its own key: "id" is a girl's record when the map gives her one, never Tiled's number.
+    object.set("objectId", Value(id));
     for (const char* name : {"x", "y", "width", "height", "rotation"}) {
         double v = 0;
         if (!TMXProperties::readReal(e, name, v, error)) return false;
@@ -99,7 +100,7 @@ bool TMXObjectGroup::readObject(const XMLElement* e, const std::string& origin, 
     if (!readShape(e, object, error)) return false;
     if (const char* tx = e->Attribute("template")) {
         engine::log("tmx: %s: object %d uses template \"%s\"; templates are not read, only its own attributes",
-                    origin.c_str(), object["id"].asInt(), tx);
+                    origin.c_str(), object["objectId"].asInt(), tx);
     }
     TMXProperties::read(e, object);
     m_objects.emplace_back(std::move(object));

@@ -14,10 +14,11 @@ class XMLElement;
 namespace engine {
 
 /// Objects are dicts holding Tiled's own numbers (pixels, y down, relative to the layer):
-/// "id", "name", "type" (Tiled 1.9's "class" lands here too), "x", "y", "width", "height",
+/// "objectId" (Tiled's object id), "name", "type" (Tiled 1.9's "class" lands here too), "x", "y", "width", "height",
 /// "rotation", "visible" and "gid" when written, "points" for polygons and polylines (an array of
 /// {"x","y"} dicts relative to the object), then every custom property under its own name. A custom
-/// property wins over an attribute of the same name (a girl's "id" property names her record).
+/// property wins over an attribute of the same name; an "id" is always a custom property (a girl's
+/// record).
 class TMXObjectGroup {
 public:
     const std::string& getGroupName() const { return m_groupName; }

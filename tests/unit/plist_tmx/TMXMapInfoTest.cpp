@@ -29,7 +29,7 @@ std::string readText(const std::string& path) {
 // The object with that Tiled id, so a test reads like the map it looks at.
 const ValueMap& objectWithId(const TMXObjectGroup& group, int id) {
     for (const auto& o : group.getObjects()) {
-        if (o["id"].asInt() == id) return o.asMap();
+        if (o["objectId"].asInt() == id) return o.asMap();
     }
     static const ValueMap kNone;
     ADD_FAILURE() << "no object " << id;
@@ -113,7 +113,8 @@ TEST_F(HandMap, ObjectAttributes) {
     const ValueMap& player = objects->getObjects()[0].asMap();
     EXPECT_EQ(player["name"], Value("hero"));
     EXPECT_EQ(player["type"], Value("Player"));
-    EXPECT_EQ(player["id"], Value(4));
+    EXPECT_EQ(player["objectId"], Value(4));
+    EXPECT_FALSE(player.contains("id"));  // no "id" property: Tiled's number is not taken for one
     EXPECT_DOUBLE_EQ(player["width"].asDouble(), 32);
     EXPECT_EQ(player["arrow"].asInt(), 7);
     EXPECT_EQ(objects->getObject("hero")["arrow"].asInt(), 7);
@@ -133,6 +134,7 @@ TEST_F(HandMap, CustomPropertyWinsOverTheObjectId) {
     const ValueMap& girl = objects->getObjects()[1].asMap();
     EXPECT_EQ(girl["type"], Value("Girl"));
     EXPECT_EQ(girl["id"], Value(3));
+    EXPECT_EQ(girl["objectId"], Value(5));
     EXPECT_EQ(girl["kareshi"], Value(true));
 }
 

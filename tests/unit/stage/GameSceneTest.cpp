@@ -223,6 +223,28 @@ TEST_F(Outcomes, ABlastReachingTheLastGirlClears) {
     EXPECT_EQ(game->getResult(), GameScene::Result::kCleared);
 }
 
+TEST_F(Outcomes, EventGirlsWithoutARecordAreTheFeaturedGirlAndEachScores) {
+    GameManager* state = GameManager::sharedGameManager();
+    int target = state->rankings[1].targetId;
+    ASSERT_GT(target, 0);
+    state->setIsEventStage(true);
+    state->addUserRanking(1);
+    int before = state->getRankingScore(1);
+    // Girls with no "id" property; their Tiled object ids (2, 3) must not be taken for records.
+    GameScene* game = start(stageMap(kFrame, playerAt(1, 448, property("arrow", "int", "1")) + object(2, "Girl", 448, 500) +
+                                                 object(3, "Girl", 448, 300)));
+    ASSERT_TRUE(game);
+    for (GameObject* o : game->getObjects()) {
+        auto* girl = dynamic_cast<GirlObject*>(o);
+        if (!girl) continue;
+        EXPECT_EQ(state->girls[girl->getId()].csbId, target);
+        girl->onHit();  // how she is hit does not matter here
+    }
+    m_harness.advanceFrames(1);
+    ASSERT_EQ(game->getResult(), GameScene::Result::kCleared);
+    EXPECT_EQ(state->getRankingScore(1), before + 2);
+}
+
 TEST_F(Outcomes, AContactWithAnUnknownObjectIsLoggedAndIgnored) {
     GameScene* game = start(stageMap(kFrame, playerAt(1) + girlAt(2, 448, 500)));
     ASSERT_TRUE(game);
