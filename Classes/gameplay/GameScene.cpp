@@ -128,10 +128,17 @@ engine::Scene* GameScene::createScene() {
 GameScene::GameScene() : m_game(GameManager::sharedGameManager()) {}
 
 GameScene::~GameScene() {
-    // The listener's callback points at this layer: it must not outlive it.
-    if (m_contactListenerObject && m_scene && m_scene->getPhysicsWorld())
-        m_scene->getPhysicsWorld()->removeContactListener(m_contactListenerObject);
     if (m_contactListenerObject) m_contactListenerObject->release();
+}
+
+void GameScene::onExit() {
+    // The listener's callback points at this layer: it leaves the world while the scene still
+    // stands (a destructor may run after the scene's world is gone).
+    if (m_contactListenerObject && m_scene && m_scene->getPhysicsWorld()) {
+        m_scene->getPhysicsWorld()->removeContactListener(m_contactListenerObject);
+        m_contactListenerObject->onContactBegin = nullptr;
+    }
+    Layer::onExit();
 }
 
 bool GameScene::init() {

@@ -44,6 +44,7 @@ public:
     GameScene();
     ~GameScene() override;
     bool init() override;
+    void onExit() override;
     void update(float dt) override;
 
     bool onTouchBegan(engine::Touch* touch);
