@@ -15,6 +15,8 @@
 #include "core/Scene.h"
 #include "platform/Window.h"
 #include "render/Renderer.h"
+#include "render/SpriteFrameCache.h"
+#include "render/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -102,6 +104,9 @@ int Application::run(const RunOptions& options) {
     // Quitting is like a phone killing a backgrounded app: save first.
     enterBackground();
     director->reset();
+    // The picture caches live for the process; empty them while the renderer they fed still stands.
+    SpriteFrameCache::getInstance().removeSpriteFrames();
+    TextureCache::getInstance().removeAllTextures();
     director->setRenderer(nullptr);
     // Close the mixer now, not during static destruction.
     AudioEngine::end();
