@@ -114,3 +114,7 @@ TempDir::~TempDir() {
 }
 
 }  // namespace testsupport
+
+// LeakSanitizer (make asan): SDL2's audio driver start-up keeps one small allocation for the life
+// of the process, which the game cannot free (the same list as tests/lsan.supp, for test programs).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2-2.0.so\n"; }
