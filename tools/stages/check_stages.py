@@ -287,12 +287,12 @@ def check_object(obj, stage, master):
         what = f'unknown type "{obj.type}"' if obj.type else "has no type"
         obj.add(f"{what}; the game skips it (known: {', '.join(OBJECT_TYPES)})")
         return
-    spec = OBJECT_TYPES[obj.type]
+    allowed = OBJECT_TYPES[obj.type]
     for name in obj.props:
-        if name not in spec and name != "after" and name not in NOTE_PROPERTIES:
+        if name not in allowed and name != "after" and name not in NOTE_PROPERTIES:
             obj.add(f'unknown property "{name}" on a {obj.type}')
     values = {}
-    for name, (kind, required) in spec.items():
+    for name, (kind, required) in allowed.items():
         if required and name not in obj.props:
             obj.add(f'{obj.type} needs the property "{name}"')
         values[name] = obj.prop(name, kind)
