@@ -100,28 +100,21 @@ void ListView::scrollToOffset(float offset, float seconds) {
         jumpToOffset(offset);
         return;
     }
-    m_scrollFrom = getScrollOffset();
-    m_scrollTo = std::clamp(offset, 0.0f, getMaxScrollOffset());
-    m_scrollTime = seconds;
-    m_scrollElapsed = 0;
-    if (!m_scrolling) scheduleUpdate();
-    m_scrolling = true;
+    if (!m_scroll.isActive()) scheduleUpdate();
+    m_scroll.start(getScrollOffset(), std::clamp(offset, 0.0f, getMaxScrollOffset()), seconds);
 }
 
 void ListView::stopScrolling() {
-    if (!m_scrolling) return;
-    m_scrolling = false;
+    if (!m_scroll.isActive()) return;
+    m_scroll.stop();
     unscheduleUpdate();
 }
 
 void ListView::update(float dt) {
-    if (!m_scrolling) return;
-    m_scrollElapsed += dt;
-    float t = std::min(1.0f, m_scrollElapsed / m_scrollTime);
-    float eased = 1 - (1 - t) * (1 - t);
-    float offset = m_scrollFrom + (m_scrollTo - m_scrollFrom) * eased;
+    if (!m_scroll.isActive()) return;
+    float offset = m_scroll.step(dt);
     m_inner->setPositionY(getContentSize().height - m_inner->getContentSize().height + offset);
-    if (t >= 1) stopScrolling();
+    if (!m_scroll.isActive()) unscheduleUpdate();
 }
 
 bool ListView::onTouchBegan(Touch* touch, Event* event) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/Layout.h"
+#include "ui/EasedScroll.h"
 
 namespace engine::ui {
 
@@ -56,8 +57,7 @@ private:
     Layout* m_inner = nullptr;
     std::vector<Widget*> m_items;
     float m_itemsMargin = 0;
-    bool m_scrolling = false;
-    float m_scrollFrom = 0, m_scrollTo = 0, m_scrollTime = 0, m_scrollElapsed = 0;
+    EasedScroll m_scroll;
 };
 
 }  // namespace engine::ui

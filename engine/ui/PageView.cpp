@@ -116,28 +116,20 @@ void PageView::scrollToPage(int index, float seconds) {
 }
 
 void PageView::startScroll(float targetX, float seconds) {
-    m_scrollFrom = m_inner->getPositionX();
-    m_scrollTo = targetX;
-    m_scrollTime = seconds;
-    m_scrollElapsed = 0;
-    if (!m_scrolling) scheduleUpdate();
-    m_scrolling = true;
+    if (!m_scroll.isActive()) scheduleUpdate();
+    m_scroll.start(m_inner->getPositionX(), targetX, seconds);
 }
 
 void PageView::stopScrolling() {
-    if (!m_scrolling) return;
-    m_scrolling = false;
+    if (!m_scroll.isActive()) return;
+    m_scroll.stop();
     unscheduleUpdate();
 }
 
 void PageView::update(float dt) {
-    if (!m_scrolling) return;
-    m_scrollElapsed += dt;
-    float t = std::min(1.0f, m_scrollElapsed / m_scrollTime);
-    // Ease out: fast start, soft landing.
-    float eased = 1 - (1 - t) * (1 - t);
-    m_inner->setPositionX(m_scrollFrom + (m_scrollTo - m_scrollFrom) * eased);
-    if (t >= 1) stopScrolling();
+    if (!m_scroll.isActive()) return;
+    m_inner->setPositionX(m_scroll.step(dt));
+    if (!m_scroll.isActive()) unscheduleUpdate();
 }
 
 bool PageView::onTouchBegan(Touch* touch, Event* event) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/Layout.h"
+#include "ui/EasedScroll.h"
 
 namespace engine::ui {
 
@@ -50,7 +51,7 @@ public:
 
     /// The container that holds the pages and moves under the finger.
     Layout* getInnerContainer() const { return m_inner; }
-    bool isScrolling() const { return m_scrolling; }
+    bool isScrolling() const { return m_scroll.isActive(); }
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
@@ -75,8 +76,7 @@ private:
     bool m_usingCustomThreshold = false;
     float m_customThreshold = 0;
     bool m_dragging = false;
-    bool m_scrolling = false;
-    float m_scrollFrom = 0, m_scrollTo = 0, m_scrollTime = 0, m_scrollElapsed = 0;
+    EasedScroll m_scroll;
     ccPageViewCallback m_eventCallback;
 };
 
