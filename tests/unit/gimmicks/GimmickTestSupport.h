@@ -18,22 +18,13 @@
 #include "physics/PhysicsWorld.h"
 #include "plist/Value.h"
 #include "support/Harness.h"
+#include "support/StageDict.h"
 
 namespace gimmicktest {
 
-using Props = std::vector<std::pair<std::string, engine::Value>>;
-
-/// A stage object's dictionary as the loader hands it over.
-inline engine::ValueMap stageDict(float x, float y, int tiledId, const Props& extra = {}) {
-    engine::ValueMap dict;
-    dict.set("x", engine::Value(static_cast<double>(x)));
-    dict.set("y", engine::Value(static_cast<double>(y)));
-    dict.set("tiledId", engine::Value(tiledId));
-    for (const auto& [key, value] : extra) dict.set(key, value);
-    return dict;
-}
-
-inline engine::Value text(const char* s) { return engine::Value(std::string(s)); }
+using testsupport::Props;
+using testsupport::stageDict;
+using testsupport::text;
 
 class GimmickWorld : public ::testing::Test {
 protected:
