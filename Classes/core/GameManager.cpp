@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/AdstirUtil.h"
 #include "core/SoundManager.h"
+#include "data/StringUtil.h"
 #include "data/TimeUtil.h"
 #include "data/sqliteDAO.h"
 #include "host/AdNativeBridge.h"
@@ -350,7 +351,7 @@ std::string GameManager::getCurrentStageTmx() { return currentStageColumn("tmx",
 std::string GameManager::getCurrentBgPath() {
     std::string key = areas[currentAreaId()].bgKey;
     // The key comes from downloaded data: it may name a picture, never a path.
-    if (key.find('/') != std::string::npos || key.find('\\') != std::string::npos || key.find("..") != std::string::npos) {
+    if (!MLUtil::StringUtil::isPlainName(key)) {
         engine::log("area background key \"%s\" is not a plain name; using the default", key.c_str());
         key = Area().bgKey;
     }
@@ -419,7 +420,7 @@ std::string GameManager::getCharaCsbPath(int charaId) {
     std::string name = characters[charaId].csbName;
     if (name.empty()) name = "01_01";
     // The name comes from downloaded data: it may pick a layout, never a path.
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name.find("..") != std::string::npos) {
+    if (!MLUtil::StringUtil::isPlainName(name)) {
         engine::log("character %d: layout name \"%s\" is not a plain name; using 01_01", charaId, name.c_str());
         name = "01_01";
     }

@@ -11,4 +11,9 @@ std::string StringUtil::zeroPadNumber(int value, int width) {
     return text;
 }
 
+bool StringUtil::isPlainName(const std::string& name) {
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
 }  // namespace MLUtil

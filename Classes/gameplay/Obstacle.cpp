@@ -32,19 +32,14 @@ bool Obstacle::init() {
     return true;
 }
 
-bool Obstacle::isPlainName(const std::string& name) {
-    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos;
-}
-
 ObstacleInfo Obstacle::lookUpInfo(const std::string& key) {
     const auto& jammers = GameManager::sharedGameManager()->jammers;
     auto it = jammers.find(key);
     if (it == jammers.end()) return ObstacleInfo();
     const ObstacleInfo& info = it->second;
     // Downloaded names pick layouts and pictures under res/, never a path out of it.
-    bool plain = isPlainName(info.csbName) && isPlainName(info.imageName) && isPlainName(info.plistName);
-    for (const std::string& serif : info.serifs) plain = plain && isPlainName(serif);
+    bool plain = MLUtil::StringUtil::isPlainName(info.csbName) && MLUtil::StringUtil::isPlainName(info.imageName) && MLUtil::StringUtil::isPlainName(info.plistName);
+    for (const std::string& serif : info.serifs) plain = plain && MLUtil::StringUtil::isPlainName(serif);
     if (!plain) {
         engine::log("obstacle \"%s\": a layout or picture name is not a plain name; the obstacle is left out",
                     key.c_str());

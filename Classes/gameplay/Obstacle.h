@@ -26,8 +26,6 @@ public:
     engine::Node* getLayout() const { return m_layout; }
     const ObstacleInfo& getInfo() const { return m_info; }
 
-    /// True when a name from the master data names a file under res/ and nothing else.
-    static bool isPlainName(const std::string& name);
 
 private:
     static ObstacleInfo lookUpInfo(const std::string& key);

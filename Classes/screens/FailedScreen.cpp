@@ -44,8 +44,8 @@ std::string formatted(const char* format, int value) {
 }
 
 bool hasPlainNames(const ObstacleInfo& info) {
-    bool plain = Obstacle::isPlainName(info.csbName) && Obstacle::isPlainName(info.imageName);
-    for (const std::string& serif : info.serifs) plain = plain && Obstacle::isPlainName(serif);
+    bool plain = MLUtil::StringUtil::isPlainName(info.csbName) && MLUtil::StringUtil::isPlainName(info.imageName);
+    for (const std::string& serif : info.serifs) plain = plain && MLUtil::StringUtil::isPlainName(serif);
     return plain;
 }
 

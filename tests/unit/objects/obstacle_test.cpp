@@ -3,6 +3,7 @@
 
 #include "ObjectsFixture.h"
 #include "gameplay/Obstacle.h"
+#include "data/StringUtil.h"
 #include "physics/PhysicsBody.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrameCache.h"
@@ -181,10 +182,10 @@ TEST_F(ObstacleWorld, NamesThatWouldLeaveResAreRefusedWithOneLine) {
 }
 
 TEST(PlainNames, AcceptOnlyBareNames) {
-    EXPECT_TRUE(Obstacle::isPlainName("gimmick_H1"));
-    EXPECT_TRUE(Obstacle::isPlainName(""));
-    EXPECT_TRUE(Obstacle::isPlainName("serif.a"));
-    for (const char* bad : {"..", "a/b", "a\\b", "../x", "x/..", "..x"}) EXPECT_FALSE(Obstacle::isPlainName(bad)) << bad;
+    EXPECT_TRUE(MLUtil::StringUtil::isPlainName("gimmick_H1"));
+    EXPECT_TRUE(MLUtil::StringUtil::isPlainName(""));
+    EXPECT_TRUE(MLUtil::StringUtil::isPlainName("serif.a"));
+    for (const char* bad : {"..", "a/b", "a\\b", "../x", "x/..", "..x"}) EXPECT_FALSE(MLUtil::StringUtil::isPlainName(bad)) << bad;
 }
 
 }  // namespace
