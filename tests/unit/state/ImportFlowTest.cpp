@@ -151,12 +151,16 @@ TEST_F(ImportFlow, CacheFillsTheGachaPoolAndTheObstacleLines) {
     for (int id : {10, 11, 12})
         table(sqliteDAO::kSerif)->replaceBySentence("id, imageName", std::to_string(id) + ", 'serif_" + std::to_string(id) + "_'");
     LoadingScene::initData();
-    EXPECT_EQ(game()->gachaPool, (std::vector<int>{3, 3, 5}));
+    // Two tickets for character 3, then one for 5: the pool 3, 3, 5 held as cumulative weights.
+    ASSERT_EQ(game()->gachaPool.total(), 3u);
+    EXPECT_EQ(game()->gachaPool.at(0), 3);
+    EXPECT_EQ(game()->gachaPool.at(1), 3);
+    EXPECT_EQ(game()->gachaPool.at(2), 5);
     ASSERT_TRUE(game()->jammers.count("macho"));
     EXPECT_EQ(game()->jammers["macho"].serifs, (std::vector<std::string>{"serif_10_", "serif_12_"}));
     EXPECT_EQ(game()->jammers["macho"].width, 4);
     LoadingScene::initData();  // a second fill replaces, never doubles
-    EXPECT_EQ(game()->gachaPool.size(), 3u);
+    EXPECT_EQ(game()->gachaPool.total(), 3u);
 }
 
 TEST_F(ImportFlow, FillingTheCacheChecksTheDeviceClockAgainstTheServerTime) {
