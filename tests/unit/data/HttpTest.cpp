@@ -153,6 +153,20 @@ TEST_F(Http, ApiCenterCapsEveryDownloadAtTheSetting) {
     GameSettings::getInstance().set("max_download_bytes", "4194304");
 }
 
+TEST(DownloadCap, SettingTakesOnlyASaneByteCount) {
+    engine::Log::setQuiet(true);
+    GameSettings& settings = GameSettings::getInstance();
+    std::pair<const char*, bool> cases[] = {{"65536", true},  {"4194304", true}, {"1073741824", true},
+                                            {"65535", false}, {"1073741825", false}, {"-1", false},
+                                            {"4M", false},    {"", false}};
+    for (auto [text, accepted] : cases) {
+        settings.set("max_download_bytes", "4194304");
+        EXPECT_EQ(settings.set("max_download_bytes", text), accepted) << text;
+        EXPECT_EQ(settings.maxDownloadBytes, accepted ? std::stoull(text) : 4194304u) << text;
+    }
+    engine::Log::setQuiet(false);
+}
+
 TEST_F(Http, ASilentServerIsLeftAfterTheLowSpeedTime) {
     SilentServer silent;
     m_client->setLowSpeedLimit(1, 1);
