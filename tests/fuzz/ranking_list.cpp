@@ -6,18 +6,14 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzDatabase.h"
 #include "LocalRankingStore.h"
 #include "core/Log.h"
 #include "events/RankingManager.h"
 
 namespace {
 const std::string& storePath() {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/pelto-fuzz-ranking-XXXXXX";
-        const char* folder = mkdtemp(pattern);
-        if (!folder) std::abort();
-        return std::string(folder) + "/ranking.json";
-    }();
+    static const std::string path = fuzzsupport::temporaryFolder("pelto-fuzz-ranking") + "ranking.json";
     return path;
 }
 }  // namespace
