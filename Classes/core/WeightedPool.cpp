@@ -7,7 +7,9 @@ void WeightedPool::add(int id, int64_t weight) {
     m_ends.emplace_back(total() + static_cast<uint64_t>(weight), id);
 }
 
-void WeightedPool::clear() { m_ends.clear(); }
+void WeightedPool::clear() {
+    m_ends.clear();
+}
 
 int WeightedPool::at(uint64_t ticket) const {
     // The first entry whose end lies beyond the ticket holds it.

@@ -20,9 +20,11 @@ inline std::string temporaryFolder(const char* prefix) {
     std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
     const char* folder = mkdtemp(pattern.data());
     if (!folder) std::abort();
-    if (folders.empty()) std::atexit([] {
-        for (const auto& f : folders) std::filesystem::remove_all(f);
-    });
+    if (folders.empty())
+        std::atexit([] {
+            for (const auto& f : folders)
+                std::filesystem::remove_all(f);
+        });
     folders.push_back(folder);
     return std::string(folder) + "/";
 }

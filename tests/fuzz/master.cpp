@@ -17,7 +17,8 @@
 namespace {
 std::map<std::string, std::vector<std::string>> columnsOf(const std::map<std::string, sqliteDAO*>& registry) {
     std::map<std::string, std::vector<std::string>> columns;
-    for (const auto& [name, dao] : registry) columns[name] = dao->columnNames;
+    for (const auto& [name, dao] : registry)
+        columns[name] = dao->columnNames;
     return columns;
 }
 
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ParseCenter parser(ParseCenter::kMaster);
     auto before = columnsOf(parser.registry);
     std::string text(reinterpret_cast<const char*>(data), size);
-    bool imported = parser.dataParse(text) && DataCenter<sqliteDAO*>::dataRegisterAll(parser.registry, parser.parsed) == 0;
+    bool imported =
+        parser.dataParse(text) && DataCenter<sqliteDAO*>::dataRegisterAll(parser.registry, parser.parsed) == 0;
     auto after = columnsOf(parser.registry);
     if (!imported && after != before) __builtin_trap();
     for (const auto& [name, columns] : after)

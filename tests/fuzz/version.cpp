@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto before = versions->columnNames;
     ParseCenter parser(ParseCenter::kVersion);
     std::string text(reinterpret_cast<const char*>(data), size);
-    bool imported = parser.dataParse(text) && DataCenter<sqliteDAO*>::dataRegisterAll(parser.registry, parser.parsed) == 0;
+    bool imported =
+        parser.dataParse(text) && DataCenter<sqliteDAO*>::dataRegisterAll(parser.registry, parser.parsed) == 0;
     if (!imported && versions->columnNames != before) __builtin_trap();
     if (versions->columnNames.empty()) __builtin_trap();
     auto rows = versions->getAllData();

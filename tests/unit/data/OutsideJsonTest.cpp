@@ -18,8 +18,9 @@ TEST(JsonText, OutOfRangeNumbersAreRefusedNotThrown) {
         const char* text;
         bool usable;
     } cases[] = {
-        {"{\"a\": 1e308}", true},          {"{\"a\": 1e999}", false},   {"[-1e999]", false},
-        {"{\"a\": [1, {\"b\": 2e400}]}", false}, {"{\"a\": ", false},    {"\"text\"", true},
+        {"{\"a\": 1e308}", true}, {"{\"a\": 1e999}", false},
+        {"[-1e999]", false},      {"{\"a\": [1, {\"b\": 2e400}]}", false},
+        {"{\"a\": ", false},      {"\"text\"", true},
     };
     for (const Case& c : cases) {
         picojson::value value;

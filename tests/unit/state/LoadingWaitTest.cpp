@@ -65,9 +65,12 @@ TEST_F(LoadingWait, AStalledMasterDownloadGoesOnWithTheStoredTables) {
     ASSERT_TRUE(loadToTitle());
     int version = game()->getVersion();
     std::atomic<bool>* release = &m_release;
-    m_server.on("/prd/resource/version-master.json", [version] { return datatest::LoopbackServer::Answer{200, versionDocument(version + 1)}; });
+    m_server.on("/prd/resource/version-master.json", [version] {
+        return datatest::LoopbackServer::Answer{200, versionDocument(version + 1)};
+    });
     m_server.on("/prd/resource/game-master.json.encrypted", [release] {
-        for (int i = 0; i < 600 && !*release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < 600 && !*release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return datatest::LoopbackServer::Answer{200, ""};
     });
     m_log.clear();
@@ -83,7 +86,9 @@ TEST_F(LoadingWait, AStalledMasterDownloadGoesOnWithTheStoredTables) {
 TEST_F(LoadingWait, AnEndlessMasterBodyIsCutAtTheCap) {
     ASSERT_TRUE(loadToTitle());
     int version = game()->getVersion();
-    m_server.on("/prd/resource/version-master.json", [version] { return datatest::LoopbackServer::Answer{200, versionDocument(version + 1)}; });
+    m_server.on("/prd/resource/version-master.json", [version] {
+        return datatest::LoopbackServer::Answer{200, versionDocument(version + 1)};
+    });
     m_server.onEndless("/prd/resource/game-master.json.encrypted");
     m_log.clear();
     double seconds = secondsToTitle(40);
