@@ -33,8 +33,8 @@ const char* CommandLine::usage() {
            "  --solve              search shots that clear the stage, print them in the --shots form, play them\n"
            "  --survey             count the single shots (every 3 degrees, four pulls) that clear the stage;\n"
            "                       prints \"survey: ...\" instead of a result, exit 0\n"
-           "exit codes: 0 done, 1 no window could be opened, 2 bad flags, settings or data folder,\n"
-           "            3 stage failed, 4 stage unfinished\n";
+           "exit codes: 0 done, 1 the window or the game could not start, 2 bad flags, settings or data\n"
+           "            folder, 3 stage failed, 4 stage unfinished\n";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
