@@ -1,7 +1,10 @@
 #include "Tour.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -140,6 +143,23 @@ TourStep TourStep::tap(const std::string& path) {
         *touch = nullptr;
     };
     return {begin, [](int n) { return n >= 1; }, end};
+}
+
+TourStep TourStep::type(const std::string& utf8) {
+    auto begin = [utf8] {
+        // One event holds fewer than 32 bytes: cut between characters.
+        size_t at = 0;
+        while (at < utf8.size()) {
+            size_t end = std::min(utf8.size(), at + sizeof(SDL_TextInputEvent::text) - 1);
+            while (end > at && end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+            SDL_Event event{};
+            event.type = SDL_TEXTINPUT;
+            std::memcpy(event.text.text, utf8.data() + at, end - at);
+            SDL_PushEvent(&event);
+            at = end;
+        }
+    };
+    return {begin, [](int n) { return n >= 2; }, nullptr};
 }
 
 TourStep TourStep::run(std::function<void()> action) { return {std::move(action), nullptr, nullptr}; }

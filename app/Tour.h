@@ -33,6 +33,9 @@ struct TourStep {
     /// spaces, each searched anywhere below the one before, from the running scene; only
     /// visible nodes count.
     static TourStep tap(const std::string& path);
+    /// Typed text, as the keyboard (or an input method) hands it to the window: SDL text-input
+    /// events, read by the window in the next frames.
+    static TourStep type(const std::string& utf8);
     /// A set-up the game itself cannot be tapped into yet (the state a real run would be in).
     static TourStep run(std::function<void()> action);
 };
