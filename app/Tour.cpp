@@ -172,12 +172,6 @@ engine::Node* Tour::find(const std::string& path) {
     return node;
 }
 
-std::vector<std::string> Tour::pictureNames() {
-    std::vector<std::string> names;
-    for (const TourEntry& e : allEntries()) names.push_back(e.picture);
-    return names;
-}
-
 bool Tour::start(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

@@ -78,6 +78,10 @@ std::vector<TourEntry> entries() {
         {"popup-share-facebook",
          {S::tap("tour_share_picture alert_button_cancel"), S::wait(popOut), S::tap("tour_share_picture btn_facebook"),
           S::wait(popIn)}},
+        // No picture: back to the title with every popup closed, for the groups after this one.
+        {"",
+         {S::tap("tour_share_picture alert_button_cancel"), S::wait(popOut), S::tap("tour_share_picture btn_close"),
+          S::wait(popOut), S::waitFor([] { return !GameManager::sharedGameManager()->getIsPopShow(); }, 2)}},
     };
 }
 
