@@ -15,6 +15,9 @@
 #include "events/RankingManager.h"
 #include "gameplay/GameScene.h"
 #include "layout/CSLoader.h"
+#include "screens/PopupHeartShortage.h"
+#include "screens/PopupLockedStage.h"
+#include "screens/PopupRewardHeart.h"
 #include "screens/TitleScene.h"
 #include "ui/Layout.h"
 #include "ui/Text.h"
@@ -51,7 +54,7 @@ void setText(engine::Node* from, const std::string& path, const std::string& tex
     if (auto* label = dynamic_cast<engine::ui::Text*>(childAt(from, path))) label->setString(text);
 }
 
-void setVisible(engine::Node* from, const std::string& path, bool visible) {
+void setVisibleAt(engine::Node* from, const std::string& path, bool visible) {
     if (engine::Node* node = childAt(from, path)) node->setVisible(visible);
 }
 
@@ -138,8 +141,8 @@ void StageSelectScene::initCharaPanel() {
     if (!chara) return;
     chara->setPosition(100, -80);
     chara->setScale(0.35f);
-    setVisible(chara, "base/arrowset_02", false);
-    setVisible(chara, "base/arrowset_01", false);
+    setVisibleAt(chara, "base/arrowset_02", false);
+    setVisibleAt(chara, "base/arrowset_01", false);
     holder->addChild(chara);
 }
 
@@ -170,7 +173,7 @@ void StageSelectScene::initEventPage() {
         return MLUtil::TimeUtil::convertDateToMonthDay(MLUtil::TimeUtil::convertDate(date), "月", "日");
     };
     setText(page, "eve_text_day", "開催期間:" + monthDay(ranking.start) + "〜" + monthDay(ranking.end));
-    for (const char* name : {"btn_back", "btn_next", "eve_stage_No", "Stage_No_bg_1_0"}) setVisible(page, name, false);
+    for (const char* name : {"btn_back", "btn_next", "eve_stage_No", "Stage_No_bg_1_0"}) setVisibleAt(page, name, false);
 }
 
 void StageSelectScene::playEntrance() {
@@ -200,9 +203,9 @@ void StageSelectScene::initTutorialForm() {
     m_tutorialOverlay = engine::CSLoader::createNode(kTutorialCsb);
     if (!m_tutorialOverlay) return;
     addChild(m_tutorialOverlay);
-    setVisible(m_tutorialOverlay, "BG_ClerFailed", false);
+    setVisibleAt(m_tutorialOverlay, "BG_ClerFailed", false);
     // The overlay's own header belongs to the stage; the stage select has its own.
-    setVisible(m_tutorialOverlay, "header", false);
+    setVisibleAt(m_tutorialOverlay, "header", false);
     m_tutorialPlayer.bind(m_tutorialOverlay, kTutorialCsb);
 }
 
@@ -302,8 +305,8 @@ void StageSelectScene::updatePagingButton() {
     int page = m_game->getPageNumber();
     engine::Node* stageBg = m_stagePanel->getChildByName("Stage_BG");
     setText(stageBg, "stage_No", std::to_string(page + 1) + " / " + std::to_string(m_pageCount));
-    setVisible(stageBg, "btn_back", page > 0);
-    setVisible(stageBg, "btn_next", page + 1 < m_pageCount);
+    setVisibleAt(stageBg, "btn_back", page > 0);
+    setVisibleAt(stageBg, "btn_next", page + 1 < m_pageCount);
     if (m_pageView) m_pageView->scrollToPage(page);
 }
 
@@ -434,9 +437,6 @@ void StageSelectScene::onCompleteVideo() {
 void StageSelectScene::updateRewardButton() {
     engine::Node* node = childAt(m_root, "stage_btm/FileNode_4/reward_node");
     m_game->initRewardButton(node, true);
-    // The waiting time shows only while the video rests.
-    if (auto* button = dynamic_cast<engine::ui::Widget*>(childAt(node, "btn_reward")))
-        setVisible(node, "Clear_btm_reward4_9", !button->isEnabled());
 }
 
 void StageSelectScene::playHoldAnim(bool show) {
@@ -459,7 +459,7 @@ void StageSelectScene::startHoldingLoop() {
     float d1 = static_cast<float>(pause(random)), d2 = static_cast<float>(pause(random)), d3 = static_cast<float>(pause(random));
     auto wiggle = [this] { return engine::CallFunc::create([this] { m_holdPlayer.play("holding_random", false); }); };
     auto* round = engine::Sequence::create(engine::DelayTime::create(d1), wiggle(), engine::DelayTime::create(d2), wiggle(),
-                                           engine::DelayTime::create(d3), wiggle(), nullptr);
+                                           engine::DelayTime::create(d3), wiggle());
     m_holding->runAction(engine::RepeatForever::create(round));
 }
 
@@ -486,4 +486,32 @@ void StageSelectScene::update(float) {
     engine::Vec2 anchor = parent->convertToWorldSpace(m_firstStageCell->getPosition());
     engine::Size size = m_firstStageCell->getContentSize();
     m_handPointer->setPosition(convertToNodeSpace(anchor) + engine::Vec2(size.width, size.height * 0.5f));
+}
+
+void StageSelectScene::showLockedPopup(int popType) {
+    PopupLockedStage* popup = PopupLockedStage::create();
+    if (!popup) return;
+    addChild(popup);
+    popup->show(popType);
+}
+
+void StageSelectScene::showHeartShortage() {
+    if (!m_heartShortage) {
+        m_heartShortage = PopupHeartShortage::create();
+        if (!m_heartShortage) return;
+        addChild(m_heartShortage);
+        m_heartShortage->setOnTapReward([this] { playRewardVideo(); });
+    }
+    m_heartShortage->show();
+}
+
+void StageSelectScene::playRewardVideo() {
+    m_video.showVideo([this] { onCompleteVideo(); });
+}
+
+void StageSelectScene::showRewardHeartPopup() {
+    PopupRewardHeart* popup = PopupRewardHeart::create();
+    if (!popup) return;
+    addChild(popup);
+    popup->show();
 }

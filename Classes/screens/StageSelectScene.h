@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "core/ButtonLarkAdapter.h"
+#include "host/AdstirLark.h"
 #include "core/GameManager.h"
 #include "core/Scene.h"
 #include "screens/TimelinePlayer.h"
 #include "ui/PageView.h"
 
+class PopupHeartShortage;
 class RankingManager;
 
 namespace engine {
@@ -91,12 +93,13 @@ private:
     void showLockedPopup(int popType);
     void showHeartShortage();
     void playRewardVideo();
+    void showRewardHeartPopup();
     void fillRankingHeadline(engine::Node* row);
     int fillRankingRow(engine::Node* row, int rewardId);
     engine::Node* cellOf(engine::Ref* sender) const;
     int currentPage() const;
 
-    // Rewarded videos live in the popup's controller; the scene keeps its own for the heart button.
+    AdstirLark m_video;
     ButtonLarkAdapter<int> m_buttons;
     std::vector<std::unique_ptr<ButtonLarkAdapter<int>>> m_cellButtons;
     GameManager* m_game;
@@ -109,7 +112,7 @@ private:
     engine::Node* m_holding = nullptr;
     engine::Node* m_firstStageCell = nullptr;
     engine::Node* m_handPointer = nullptr;
-    engine::Node* m_heartShortage = nullptr;
+    PopupHeartShortage* m_heartShortage = nullptr;
     engine::Node* m_rankingRewardPop = nullptr;
     engine::ui::PageView* m_pageView = nullptr;
     bool m_isTutorialForm = false;
