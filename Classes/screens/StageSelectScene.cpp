@@ -39,7 +39,9 @@ const char* const kStageListCsb = "res/stage_list.csb";
 const char* const kHoldingCsb = "res/stage_Holding.csb";
 const char* const kTutorialCsb = "res/tutorial.csb";
 
+// A node by a path of names ("a/b/c"); a path starting with "//" searches the whole subtree.
 engine::Node* childAt(engine::Node* from, const std::string& path) {
+    if (path.rfind("//", 0) == 0) return from ? from->getChildByName(path) : nullptr;
     size_t begin = 0;
     while (from && begin <= path.size()) {
         size_t end = path.find('/', begin);

@@ -97,8 +97,11 @@ protected:
     static SceneType* layerOf() {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         if (!running) return nullptr;
+        // A layer sits in its scene, or one level further down (the game scene's layout root).
         for (engine::Node* child : running->getChildren()) {
             if (auto* layer = dynamic_cast<SceneType*>(child)) return layer;
+            for (engine::Node* inner : child->getChildren())
+                if (auto* layer = dynamic_cast<SceneType*>(inner)) return layer;
         }
         return nullptr;
     }
