@@ -53,6 +53,7 @@ void StageSelectScene::pushRankingReward(engine::Ref*, TouchType) {
     if (!m_rankingRewardPop) {
         m_rankingRewardPop = engine::CSLoader::createNode(kRankPopCsb);
         if (!m_rankingRewardPop) return m_game->setIsPopShow(false);
+        m_rankingRewardPop->setName("stage_select_ranking_reward");
         addChild(m_rankingRewardPop);
         m_rankPopPlayer.bind(m_rankingRewardPop, kRankPopCsb);
         initRankingRewardPop();

@@ -84,6 +84,7 @@ StageSelectScene::~StageSelectScene() { *m_alive = false; }
 
 bool StageSelectScene::init() {
     if (!Layer::init()) return false;
+    setName("stage_select");
     refreshRanking();
     m_root = engine::CSLoader::createNode(kRootCsb);
     if (!m_root) return false;
@@ -493,6 +494,7 @@ void StageSelectScene::update(float) {
 void StageSelectScene::showLockedPopup(int popType) {
     PopupLockedStage* popup = PopupLockedStage::create();
     if (!popup) return;
+    popup->setName("popup_locked_stage");
     addChild(popup);
     popup->show(popType);
 }

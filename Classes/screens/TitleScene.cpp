@@ -44,6 +44,7 @@ TitleScene::TitleScene() : m_game(GameManager::sharedGameManager()) {}
 
 bool TitleScene::init() {
     if (!Layer::init()) return false;
+    setName("title");
     m_titleNode = engine::CSLoader::createNode(m_titleCsb);
     if (!m_titleNode) return false;
     addChild(m_titleNode);
@@ -230,6 +231,7 @@ void TitleScene::pushConfig(engine::Ref*, TouchType) {
     if (!m_configPopup) {
         m_configPopup = engine::CSLoader::createNode(m_configCsb);
         if (!m_configPopup) return m_game->setIsPopShow(false);
+        m_configPopup->setName("title_settings");
         addChild(m_configPopup);
         m_configPlayer.bind(m_configPopup, m_configCsb);
         engine::Node* anim = m_configPopup->getChildByName("pop_anim");
