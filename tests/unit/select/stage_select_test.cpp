@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gameplay/GameScene.h"
+#include "gameplay/PhysicsShapeCache.h"
 #include "screens/PopupLockedStage.h"
 #include "screens/StageSelectScene.h"
 #include "screens/TitleScene.h"
@@ -310,6 +311,23 @@ TEST_F(StageSelectTest, TheRankingRefreshStoresTheReportedRankAndRaisesTheScore)
     m_harness.advanceFrames(2);
     EXPECT_EQ(game()->userRankings[1].rank, 4);
     EXPECT_EQ(game()->getRankingScore(1), 55);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageSelectTest, TheGameScenesStageSelectButtonOpensTheStageSelect) {
+    PhysicsShapeCache::getInstance()->addShapesWithFile("res/physics/pelto.plist");
+    clearStages(3);
+    game()->setStageNumber(2);
+    m_harness.runScene(GameScene::createScene());
+    m_harness.advanceFrames(2);
+    GameScene* stage = layerOf<GameScene>();
+    ASSERT_NE(stage, nullptr);
+    stage->pushStageSelect(nullptr, Touch::ENDED);
+    m_harness.advanceFrames(2);
+    EXPECT_NE(layerOf<StageSelectScene>(), nullptr);
 }
 
 }  // namespace
