@@ -80,8 +80,6 @@ engine::Scene* StageSelectScene::createEventScene() {
 
 StageSelectScene::StageSelectScene() : m_game(GameManager::sharedGameManager()), m_ranking(RankingManager::getInstance()) {}
 
-StageSelectScene::~StageSelectScene() { *m_alive = false; }
-
 bool StageSelectScene::init() {
     if (!Layer::init()) return false;
     setName("stage_select");

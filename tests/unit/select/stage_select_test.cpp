@@ -8,6 +8,7 @@
 #include "gameplay/GameScene.h"
 #include "gameplay/PhysicsShapeCache.h"
 #include "screens/PopupLockedStage.h"
+#include "screens/PopupRewardHeart.h"
 #include "screens/StageSelectScene.h"
 #include "screens/TitleScene.h"
 #include "ui/PageView.h"
@@ -328,6 +329,45 @@ TEST_F(StageSelectTest, TheGameScenesStageSelectButtonOpensTheStageSelect) {
     stage->pushStageSelect(nullptr, Touch::ENDED);
     m_harness.advanceFrames(2);
     EXPECT_NE(layerOf<StageSelectScene>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Both ways to the heart video (the video button, and the gacha short of hearts) end in the
+// reward popup and a refreshed heart counter.
+TEST_F(StageSelectTest, TheHeartVideoAndTheGachaShortagePopupBothEndInTheRewardPopup) {
+    AppDelegate::setAdCB();
+    constexpr int kStart = 102, kFinished = 104, kReward = 105;
+    for (bool viaGacha : {false, true}) {
+        SCOPED_TRACE(viaGacha ? "gacha shortage" : "video button");
+        game()->parameters["adReward"] = 3;
+        game()->setIsVerifiedTimeCorrect(true);
+        game()->setIsMovieEnable(true);
+        game()->setGachaCost(100);
+        game()->setHeart(4);
+        StageSelectScene* select = openSelect();
+        if (viaGacha) {
+            select->pushGacha(nullptr, Touch::ENDED);
+            m_harness.advanceFrames(30);
+            engine::Node* shortage = find(select, "pop_anim");
+            ASSERT_TRUE(game()->getIsPopShow());
+            ASSERT_NE(shortage, nullptr);
+            tapNode(find(shortage, "btn_reward"));
+        } else {
+            tapNode(find(select->getRootNode(), "reward_node")->getChildByName("//btn_reward2"));
+        }
+        ASSERT_EQ(m_host.count("showAdstirVideo"), 1u);
+        for (int code : {kStart, kReward, kFinished}) m_host.fireAd(code);
+        m_harness.advanceFrames(30);
+        EXPECT_EQ(game()->getHeart(), 7);
+        EXPECT_EQ(textOf(select->getRootNode(), "heart_text"), "7");
+        bool announced = false;
+        for (engine::Node* child : select->getChildren()) announced = announced || dynamic_cast<PopupRewardHeart*>(child);
+        EXPECT_TRUE(announced);
+        m_host.clear();
+    }
 }
 
 }  // namespace
