@@ -75,7 +75,9 @@ TEST_F(StageSelectTest, SixteenStagesFillAPageAndTheSeventeenthOpensASecond) {
         // Every page holds sixteen cells; those past the newest stage are locked.
         EXPECT_EQ(tilts(select).size(), static_cast<size_t>(16 * c.pages));
         EXPECT_EQ(stateOf(cellButton(select, c.stages)), "open");
-        if (c.pages == 2) EXPECT_EQ(stateOf(cellButton(select, 18)), "locked");
+        if (c.pages == 2) {
+            EXPECT_EQ(stateOf(cellButton(select, 18)), "locked");
+        }
     }
 }
 
