@@ -115,7 +115,9 @@ void StageSelectScene::refreshRanking() {
     m_ranking->sendRanking([ranking, id] {
         ranking->getRank(id, [id](int rank, const std::string&, int score) {
             GameManager* game = GameManager::sharedGameManager();
-            game->userRankings[id].rank = rank;
+            UserRanking& record = game->userRankings[id];
+            record.rank = rank;
+            record.saved = false;
             if (score > game->getRankingScore(id)) game->setRankingScore(id, score);
         });
     });
@@ -124,7 +126,10 @@ void StageSelectScene::refreshRanking() {
 void StageSelectScene::findNodes() {
     m_rootPlayer.bind(m_root, kRootCsb);
     m_stagePanel = m_root->getChildByName("stagechange");
-    if (!m_stagePanel) m_stagePanel = engine::Node::create(), m_root->addChild(m_stagePanel);
+    if (!m_stagePanel) {
+        m_stagePanel = engine::Node::create();
+        m_root->addChild(m_stagePanel);
+    }
     m_stagePlayer.bind(m_stagePanel, kStageListCsb);
     m_holding = m_stagePanel->getChildByName("holding");
     m_holdPlayer.bind(m_holding, kHoldingCsb);
@@ -303,6 +308,8 @@ int StageSelectScene::currentPage() const {
 }
 
 void StageSelectScene::updatePagingButton() {
+    // A page kept from a longer list (the tutorial form clears the records) is not shown as "3 / 1".
+    if (m_game->getPageNumber() != currentPage()) m_game->setPageNumber(currentPage());
     int page = m_game->getPageNumber();
     engine::Node* stageBg = m_stagePanel->getChildByName("Stage_BG");
     setText(stageBg, "stage_No", std::to_string(page + 1) + " / " + std::to_string(m_pageCount));

@@ -62,8 +62,10 @@ TEST_F(StageSelectTest, SixteenStagesFillAPageAndTheSeventeenthOpensASecond) {
     struct Case { int stages; int pages; const char* counter; bool next; };
     for (const Case& c : {Case{17, 2, "1 / 2", true}, Case{16, 1, "1 / 1", false}}) {
         SCOPED_TRACE(c.stages);
+        if (c.pages == 1) game()->setPageNumber(1);
         keepStages(c.stages);
-        game()->setPageNumber(0);
+        // The second case keeps the page of the first: a page that no longer exists reads as the last.
+        if (c.pages == 2) game()->setPageNumber(0);
         StageSelectScene* select = openSelect();
         ASSERT_NE(select, nullptr);
         EXPECT_EQ(select->getPageCount(), c.pages);
