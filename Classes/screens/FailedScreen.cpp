@@ -15,13 +15,16 @@
 #include "gameplay/ObstacleInfo.h"
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
+#include "host/AdNativeBridge.h"
+#include "host/NativeBannerLauncher.h"
 #include "render/Sprite.h"
-#include "screens/TitleScene.h"
+#include "screens/LayoutAnim.h"
+#include "screens/ScreenLinks.h"
 #include "ui/Text.h"
 
 namespace {
 
-enum ButtonKey { kKeyReturn = 3, kKeyReward = 14, kKeyRetry = 12, kKeyHeart = 19, kKeyClose = 20, kKeyCancel = 22, kKeyOK = 23 };
+enum ButtonKey { kKeyCamera = 16, kKeyReturn = 3, kKeyReward = 14, kKeyRetry = 12, kKeyHeart = 19, kKeyClose = 20, kKeyCancel = 22, kKeyOK = 23 };
 
 constexpr float kContinueDelay = 0.4f;
 
@@ -53,6 +56,10 @@ void replaceWith(engine::Scene* scene) {
     if (scene) engine::Director::getInstance()->replaceScene(scene);
 }
 
+const char* const kPopupLayout = "res/POP_game_.csb";
+const char* const kShareBadgeLayout = "res/share_heart.csb";
+constexpr int kShareBadgeStart = 1, kShareBadgeEnd = 41;
+
 }  // namespace
 
 FailedScreen* FailedScreen::create() { return engine::createWithInit<FailedScreen>(); }
@@ -61,6 +68,7 @@ FailedScreen::FailedScreen() : m_game(GameManager::sharedGameManager()) {}
 
 FailedScreen::~FailedScreen() {
     if (m_timeline) m_timeline->release();
+    if (m_popTimeline) m_popTimeline->release();
 }
 
 bool FailedScreen::init() {
@@ -78,12 +86,40 @@ bool FailedScreen::init() {
     addObstacle(failedObstacle());
     playAnimation("failed_in", [this] {
         initBtn();
-        registerButtons({kKeyReturn, kKeyRetry, kKeyHeart});
+        registerButtons({kKeyCamera, kKeyReturn, kKeyRetry, kKeyHeart});
     });
     SoundManager::getInstance()->playSE("se_gameover");
     initTexts();
+    initBadges();
+    initPopupTimeline();
+    NativeExt::AdNativeBridge::createRectangle(false);
+    NativeBannerLauncher::hideBannerView();
+    showRectangle(true);
     m_game->setScreenName("Failed");
     return true;
+}
+
+void FailedScreen::initBadges() {
+    LayoutAnim::play(childAt(m_root, "btn_failed/herat_node"), "res/failed_heart.csb", "heart_wait", true);
+    engine::Node* badge = childAt(m_root, "btn_camera/share_heart_node");
+    if (!badge) return;
+    if (m_game->getIsDailyShare()) LayoutAnim::playRange(badge, kShareBadgeLayout, kShareBadgeStart, kShareBadgeEnd, true);
+    else badge->setVisible(false);
+}
+
+// The continue popup's animations live in its own layout, run on the popup node.
+void FailedScreen::initPopupTimeline() {
+    engine::Node* popup = m_root->getChildByName("POP_heart");
+    m_popTimeline = popup ? engine::CSLoader::createTimeline(kPopupLayout) : nullptr;
+    if (!m_popTimeline) return;
+    m_popTimeline->retain();
+    popup->runAction(m_popTimeline);
+}
+
+void FailedScreen::showRectangle(bool show) {
+    m_game->setVisibleRect(show ? 2 : 0);
+    if (show) NativeExt::AdNativeBridge::showRectangle();
+    else NativeExt::AdNativeBridge::hideRectangle();
 }
 
 // The obstacle that stopped the last arrow, or the default one when no obstacle did.
@@ -126,18 +162,22 @@ void FailedScreen::setText(const std::string& path, const std::string& text) {
     if (auto* label = dynamic_cast<engine::ui::Text*>(childAt(m_root, path))) label->setString(text);
 }
 
-void FailedScreen::playAnimation(const std::string& name, std::function<void()> atEnd) {
-    if (!m_timeline || !m_timeline->IsAnimationInfoExists(name)) {
+void FailedScreen::playAnimation(const std::string& name, std::function<void()> atEnd) { playOn(m_timeline, name, std::move(atEnd)); }
+
+// Without the animation the step it ends still happens: the buttons must come.
+void FailedScreen::playOn(engine::ActionTimeline* timeline, const std::string& name, std::function<void()> atEnd) {
+    if (!timeline || !timeline->IsAnimationInfoExists(name)) {
         if (atEnd) atEnd();
         return;
     }
-    m_timeline->setLastFrameCallFunc(std::move(atEnd));
-    m_timeline->play(name, false);
+    timeline->setLastFrameCallFunc(std::move(atEnd));
+    timeline->play(name, false);
 }
 
 void FailedScreen::registerButtons(std::initializer_list<int> keys) {
     using Handler = void (FailedScreen::*)(engine::Ref*, TouchType);
     static const std::map<int, std::pair<const char*, Handler>> buttons = {
+        {kKeyCamera, {"//btn_camera", &FailedScreen::pushScreenShot}},
         {kKeyReturn, {"//btn_return", &FailedScreen::pushStageSelect}},
         {kKeyRetry, {"//btn_retry", &FailedScreen::pushRetry}},
         {kKeyHeart, {"//btn_heart", &FailedScreen::pushHeart}},
@@ -157,14 +197,17 @@ bool FailedScreen::hasHeartsToContinue() const { return m_game->getHeart() >= m_
 
 void FailedScreen::exitScene(std::function<void()> next) {
     if (!next) return;
+    showRectangle(false);
     next();
 }
 
 void FailedScreen::pushStageSelect(engine::Ref*, TouchType) {
-    exitScene([] { replaceWith(TitleScene::createScene()); });
+    if (m_game->getIsPopShow()) return;
+    exitScene([] { replaceWith(ScreenLinks::createStageSelect()); });
 }
 
 void FailedScreen::pushRetry(engine::Ref*, TouchType) {
+    if (m_game->getIsPopShow()) return;
     exitScene([] { replaceWith(GameScene::createScene()); });
 }
 
@@ -172,17 +215,22 @@ void FailedScreen::pushRetry(engine::Ref*, TouchType) {
 void FailedScreen::pushReward(engine::Ref* sender, TouchType type) { pushStageSelect(sender, type); }
 
 void FailedScreen::pushHeart(engine::Ref*, TouchType) {
-    playAnimation(hasHeartsToContinue() ? "pop_in" : "pop_notHeart_in",
-                  [this] { registerButtons({kKeyClose, kKeyCancel, kKeyOK, kKeyReward}); });
+    if (m_game->getIsPopShow()) return;
+    // The advert would cover the question: it gives way while the popup is open.
+    showRectangle(false);
+    playOn(m_popTimeline, hasHeartsToContinue() ? "pop_in" : "pop_notHeart_in",
+           [this] { registerButtons({kKeyClose, kKeyCancel, kKeyOK, kKeyReward}); });
 }
 
 void FailedScreen::pushClose(engine::Ref*, TouchType) {
-    playAnimation(hasHeartsToContinue() ? "pop_out" : "pop_notHeart_out", nullptr);
+    if (m_game->getIsPopShow()) return;
+    playOn(m_popTimeline, hasHeartsToContinue() ? "pop_out" : "pop_notHeart_out", [this] { showRectangle(true); });
 }
 
 void FailedScreen::pushCancel(engine::Ref* sender, TouchType type) { pushClose(sender, type); }
 
 void FailedScreen::pushOK(engine::Ref*, TouchType) {
+    if (m_game->getIsPopShow()) return;
     // Checked here too, not only by hiding the yes button: hearts must never go below zero.
     if (!hasHeartsToContinue()) {
         engine::log("failed screen: %d hearts cannot pay a continue of %d", m_game->getHeart(), m_game->getContinueCost());
@@ -196,6 +244,12 @@ void FailedScreen::pushOK(engine::Ref*, TouchType) {
     m_game->saveData();
     setText("POP_heart/pop_anim/heart_no/heart_text", std::to_string(m_game->getHeart()));
     runAction(engine::Sequence::create(engine::DelayTime::create(kContinueDelay), engine::CallFunc::create([this] {
+        showRectangle(false);
         if (m_onContinue) m_onContinue(this);
     })));
+}
+
+void FailedScreen::pushScreenShot(engine::Ref*, TouchType) {
+    if (m_game->getIsPopShow()) return;
+    engine::log("failed screen: sharing is not ready yet");
 }

@@ -29,6 +29,8 @@ public:
     void setOnContinueCallback(ContinueAction action) { m_onContinue = std::move(action); }
     /// Leaves through `next`; nothing when it is empty.
     void exitScene(std::function<void()> next);
+    /// The failed screen's rectangle advert in place of the bottom banner (2), or none (0).
+    void showRectangle(bool show);
 
     void pushStageSelect(engine::Ref* sender, TouchType type);
     void pushRetry(engine::Ref* sender, TouchType type);
@@ -37,6 +39,7 @@ public:
     void pushCancel(engine::Ref* sender, TouchType type);
     void pushOK(engine::Ref* sender, TouchType type);
     void pushReward(engine::Ref* sender, TouchType type);
+    void pushScreenShot(engine::Ref* sender, TouchType type);
 
     engine::Node* getRoot() const { return m_root; }
     /// The player holds at least the continue cost.
@@ -47,12 +50,16 @@ private:
     void addObstacle(const ObstacleInfo& info);
     void initTexts();
     void setText(const std::string& path, const std::string& text);
+    void initBadges();
+    void initPopupTimeline();
     void playAnimation(const std::string& name, std::function<void()> atEnd);
+    static void playOn(engine::ActionTimeline* timeline, const std::string& name, std::function<void()> atEnd);
     void registerButtons(std::initializer_list<int> keys);
 
     GameManager* m_game;
     ContinueAction m_onContinue;
     engine::Node* m_root = nullptr;
     engine::ActionTimeline* m_timeline = nullptr;
+    engine::ActionTimeline* m_popTimeline = nullptr;
     std::string m_layoutPath = "res/game_failed.csb";
 };
