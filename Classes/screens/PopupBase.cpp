@@ -13,7 +13,19 @@ PopupBase::PopupBase(std::string layoutPath, std::string showName, std::string h
       m_showName(std::move(showName)),
       m_hideName(std::move(hideName)) {}
 
-PopupBase::~PopupBase() { releaseFlag(); }
+int PopupBase::s_flagHolders = 0;
+
+PopupBase::~PopupBase() {
+    *m_alive = nullptr;
+    releaseFlag();
+}
+
+std::function<void(int)> PopupBase::guarded(std::function<void(PopupBase*, int)> fn) const {
+    std::shared_ptr<PopupBase*> alive = m_alive;
+    return [alive, fn = std::move(fn)](int value) {
+        if (*alive) fn(*alive, value);
+    };
+}
 
 void PopupBase::onExit() {
     // Taken away mid-animation (the scene changed): the last frame will never come.
@@ -56,13 +68,18 @@ void PopupBase::setTouchable(std::initializer_list<int> keys, bool touchable) {
 
 void PopupBase::takeFlag() {
     m_game->setIsPopShow(true);
+    if (m_holdsFlag) return;
     m_holdsFlag = true;
+    ++s_flagHolders;
 }
 
 void PopupBase::releaseFlag() {
     if (!m_holdsFlag) return;
     m_holdsFlag = false;
-    m_game->setIsPopShow(false);
+    if (--s_flagHolders <= 0) {
+        s_flagHolders = 0;
+        m_game->setIsPopShow(false);
+    }
 }
 
 void PopupBase::runOnHide() {

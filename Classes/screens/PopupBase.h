@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "core/ButtonLarkAdapter.h"
@@ -49,8 +50,10 @@ protected:
     void runOnHide();
     /// Sets the global flag and remembers that this popup holds it.
     void takeFlag();
-    /// Clears the global flag if this popup holds it.
+    /// Lets go of the flag; it clears when no other popup holds it.
     void releaseFlag();
+    /// fn, wrapped so that it does nothing once this popup is destroyed (host callbacks).
+    std::function<void(int)> guarded(std::function<void(PopupBase*, int)> fn) const;
     /// The first node of that name anywhere under "pop_anim" (under the layout without one).
     engine::Node* findInPop(const std::string& name) const;
     void setText(const std::string& name, const std::string& text) const;
@@ -64,4 +67,7 @@ protected:
 
 private:
     bool m_holdsFlag = false;
+    std::shared_ptr<PopupBase*> m_alive = std::make_shared<PopupBase*>(this);
+    /// Popups holding the flag: one closing must not clear it under another still open.
+    static int s_flagHolders;
 };
