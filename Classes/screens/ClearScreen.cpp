@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/Log.h"
 #include "core/SoundManager.h"
+#include "data/ShareUtil.h"
 #include "data/StringUtil.h"
 #include "NendInterstitialModule.h"
 #include "core/EventDispatcher.h"
@@ -24,6 +25,7 @@
 #include "screens/PopupLockedStage.h"
 #include "screens/PopupPush.h"
 #include "screens/PopupRewardHeart.h"
+#include "screens/PopupShare.h"
 #include "screens/ScreenLinks.h"
 #include "ui/Text.h"
 
@@ -43,6 +45,7 @@ constexpr int kClosingStart = 81;
 enum ButtonKey { kKeyReturn = 3, kKeyShare = 12, kKeyGacha = 4, kKeyReward = 14, kKeyNext = 13, kKeyClose = 20 };
 
 constexpr int kPopupZ = 10;
+constexpr int kShareModeClear = 0;
 constexpr float kMinNativeAdReload = 10;
 const char* const kGirlSlotLayout = "res/clea_gial.csb";
 const char* const kShareBadgeLayout = "res/share_heart.csb";
@@ -337,13 +340,18 @@ const std::string& ClearScreen::unlockPopupLayout() const {
     return m_game->getIsEventStage() ? m_eventPopupLayout : m_popupLayout;
 }
 
-void ClearScreen::playVideo() { engine::log("clear screen: the rewarded video is not ready yet"); }
+void ClearScreen::playVideo() {
+    m_video.showVideo([this] {
+        onCompleteVideo();
+        m_game->initRewardButton(rewardNode(), false);
+    });
+}
 
 engine::Node* ClearScreen::rewardNode() const { return childAt(m_root, {"clear_AllBtm", "reward", "reward_node"}); }
 
 void ClearScreen::initBadges() {
     engine::Node* badge = childAt(m_root, {"crear_btn", "share_heart_node"});
-    if (badge && m_game->getIsDailyShare()) LayoutAnim::playRange(badge, kShareBadgeLayout, kShareBadgeStart, kShareBadgeEnd, true);
+    if (badge && MLUtil::ShareUtil::getDailyShare()) LayoutAnim::playRange(badge, kShareBadgeLayout, kShareBadgeStart, kShareBadgeEnd, true);
     else if (badge) badge->setVisible(false);
     LayoutAnim::play(m_root->getChildByName("PR"), m_promotionLayout, m_promotionAnimation, true);
 }
@@ -506,7 +514,14 @@ void ClearScreen::pushReward(engine::Ref*, TouchType) {
 
 void ClearScreen::pushShare(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
-    engine::log("clear screen: sharing is not ready yet");
+    if (!m_sharePopup) {
+        m_sharePopup = PopupShare::create();
+        if (!m_sharePopup) return;
+        // The day's bonus is used up: its badge goes.
+        m_sharePopup->setOnCompleteCB([this] { setVisibleAt(m_root, {"crear_btn", "share_heart_node"}, false); });
+        addChild(m_sharePopup, kPopupZ);
+    }
+    m_sharePopup->show(kShareModeClear);
 }
 
 void ClearScreen::pushClose(engine::Ref*, TouchType) {

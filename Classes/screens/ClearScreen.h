@@ -13,6 +13,7 @@
 #include "core/ButtonLarkAdapter.h"
 #include "core/GameManager.h"
 #include "core/Node.h"
+#include "host/AdstirLark.h"
 
 namespace engine {
 class ActionTimeline;
@@ -96,6 +97,7 @@ private:
     /// Plays the rewarded video; onCompleteVideo follows when it has paid.
     void playVideo();
 
+    AdstirLark m_video;
     GameManager* m_game;
     bool m_isEventFinalStage = false;
     bool m_tutorialDone = false;

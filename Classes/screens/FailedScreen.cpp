@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/Log.h"
 #include "core/SoundManager.h"
+#include "data/ShareUtil.h"
 #include "data/StringUtil.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/Obstacle.h"
@@ -19,6 +20,7 @@
 #include "host/NativeBannerLauncher.h"
 #include "render/Sprite.h"
 #include "screens/LayoutAnim.h"
+#include "screens/PopupShare.h"
 #include "screens/ScreenLinks.h"
 #include "ui/Text.h"
 
@@ -27,6 +29,8 @@ namespace {
 enum ButtonKey { kKeyCamera = 16, kKeyReturn = 3, kKeyReward = 14, kKeyRetry = 12, kKeyHeart = 19, kKeyClose = 20, kKeyCancel = 22, kKeyOK = 23 };
 
 constexpr float kContinueDelay = 0.4f;
+constexpr int kPopupZ = 10;
+constexpr int kShareModeGame = 1;
 
 /// A node by a path of direct children ("a/b/c"); null as soon as one is missing.
 engine::Node* childAt(engine::Node* from, const std::string& path) {
@@ -103,7 +107,7 @@ void FailedScreen::initBadges() {
     LayoutAnim::play(childAt(m_root, "btn_failed/herat_node"), "res/failed_heart.csb", "heart_wait", true);
     engine::Node* badge = childAt(m_root, "btn_camera/share_heart_node");
     if (!badge) return;
-    if (m_game->getIsDailyShare()) LayoutAnim::playRange(badge, kShareBadgeLayout, kShareBadgeStart, kShareBadgeEnd, true);
+    if (MLUtil::ShareUtil::getDailyShare()) LayoutAnim::playRange(badge, kShareBadgeLayout, kShareBadgeStart, kShareBadgeEnd, true);
     else badge->setVisible(false);
 }
 
@@ -251,5 +255,14 @@ void FailedScreen::pushOK(engine::Ref*, TouchType) {
 
 void FailedScreen::pushScreenShot(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
-    engine::log("failed screen: sharing is not ready yet");
+    if (!m_sharePopup) {
+        m_sharePopup = PopupShare::create();
+        if (!m_sharePopup) return;
+        // The day's bonus is used up: its badge goes.
+        m_sharePopup->setOnCompleteCB([this] {
+            if (engine::Node* badge = childAt(m_root, "btn_camera/share_heart_node")) badge->setVisible(false);
+        });
+        addChild(m_sharePopup, kPopupZ);
+    }
+    m_sharePopup->show(kShareModeGame);
 }

@@ -14,6 +14,7 @@ class ActionTimeline;
 }
 class GameManager;
 class ObstacleInfo;
+class PopupShare;
 
 class FailedScreen : public engine::Node, public ButtonLarkAdapter<int> {
 public:
@@ -59,6 +60,7 @@ private:
     GameManager* m_game;
     ContinueAction m_onContinue;
     engine::Node* m_root = nullptr;
+    PopupShare* m_sharePopup = nullptr;
     engine::ActionTimeline* m_timeline = nullptr;
     engine::ActionTimeline* m_popTimeline = nullptr;
     std::string m_layoutPath = "res/game_failed.csb";
