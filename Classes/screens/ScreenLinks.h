@@ -8,7 +8,7 @@ class Scene;
 
 namespace ScreenLinks {
 
-/// The stage select (the title until the stage select scene is built).
+/// The stage select.
 engine::Scene* createStageSelect();
 /// The gacha (the title, with a log line, until the gacha scene is built).
 engine::Scene* createGacha();

@@ -5,7 +5,10 @@
 // shown after the count, giving way to popups and hidden on leaving.
 #include <gtest/gtest.h>
 
+#include "core/AppDelegate.h"
 #include "core/Director.h"
+#include "screens/PopupRewardHeart.h"
+#include "ui/Button.h"
 #include "data/StringUtil.h"
 #include "unit/overlays/ClearFixture.h"
 
@@ -211,6 +214,35 @@ TEST_F(ClearPopupTest, TheNativeAdvertComesAfterTheCountGivesWayToPopupsAndGoesO
     clear->pushStageSelect(nullptr, kEnded);
     EXPECT_FALSE(game()->getIsNativeAdShow());
     EXPECT_EQ(m_host.names().back(), "hideNendNative");
+}
+
+TEST_F(ClearPopupTest, AVideoWatchedOnTheClearScreenPaysOnceAndTheButtonShowsTheCoolDown) {
+    AppDelegate::setAdCB();
+    game()->parameters["adReward"] = 3;
+    game()->parameters["movieRewardInterval"] = 30;
+    game()->setIsVerifiedTimeCorrect(true);
+    game()->resetTutorialProgress(kTutorialDone);
+    game()->setHeart(10);
+    RecordingClear* clear = playClear(2, 10);
+    auto* button = dynamic_cast<engine::ui::Button*>(find(clear->getRoot(), "btn_reward"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    tapWidget(button);
+    EXPECT_EQ(m_host.count("showAdstirVideo"), 1u);
+    for (int code : {102, 105, 104}) m_host.fireAd(code);  // started, rewarded, finished
+    m_harness.advanceSeconds(1.0);
+    EXPECT_EQ(game()->getHeart(), 15);
+    EXPECT_EQ(savedHearts(), 15);
+    EXPECT_EQ(textOf(clear->getRoot(), "Clear_total_No_00"), "015");
+    EXPECT_NE(childOf<PopupRewardHeart>(clear), nullptr);
+    // The cool-down: the button is off and tells the minutes left.
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(visibleAt(clear->getRoot(), "Clear_btm_reward4_9"));
+    EXPECT_EQ(textOf(find(clear->getRoot(), "Clear_btm_reward4_9"), "Text_time"), "30");
+    // A second finish of the same video pays nothing more.
+    m_host.fireAd(104);
+    m_harness.advanceSeconds(0.5);
+    EXPECT_EQ(game()->getHeart(), 15);
 }
 
 }  // namespace

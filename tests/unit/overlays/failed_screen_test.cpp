@@ -4,6 +4,8 @@
 // that is not plain).
 #include <gtest/gtest.h>
 
+#include "RecordingHost.h"
+#include "core/Director.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
 #include "screens/FailedScreen.h"
@@ -40,6 +42,8 @@ protected:
         return sprite ? sprite->getTexture() : nullptr;
     }
     static engine::Texture2D* picture(const std::string& path) { return engine::TextureCache::getInstance().addImage(path); }
+
+    host::RecordingHost m_host;
 };
 
 struct ContinueCase {
@@ -134,7 +138,54 @@ TEST_F(FailedScreenTest, TheMainButtonsAreRegisteredOnceTheEntranceHasPlayed) {
     FailedScreen* failed = addFailed();
     EXPECT_FALSE(failed->hasButton(12));
     m_harness.advanceSeconds(1.0);
-    for (int key : {3, 12, 19}) EXPECT_TRUE(failed->hasButton(key)) << "key " << key;
+    for (int key : {16, 3, 12, 19}) EXPECT_TRUE(failed->hasButton(key)) << "key " << key;
+}
+
+TEST_F(FailedScreenTest, TheRectangleAdvertReplacesTheBannerAndEveryWayOutTakesItAway) {
+    using Press = void (FailedScreen::*)(engine::Ref*, engine::ui::Widget::TouchEventType);
+    const std::pair<const char*, Press> ways[] = {
+        {"retry", &FailedScreen::pushRetry},
+        {"stage select", &FailedScreen::pushStageSelect},
+        {"earn hearts", &FailedScreen::pushReward},
+        {"continue", &FailedScreen::pushOK},
+    };
+    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "3, '<map/>'");
+    for (const auto& [name, press] : ways) {
+        SCOPED_TRACE(name);
+        game()->setStageNumber(3);
+        game()->setHeart(5);
+        game()->setContinueCost(3);
+        m_host.clear();
+        engine::Scene* scene = engine::Scene::create();
+        m_harness.runScene(scene);
+        m_harness.advanceFrames(1);
+        FailedScreen* failed = FailedScreen::create();
+        scene->addChild(failed);
+        failed->setOnContinueCallback([](FailedScreen*) {});
+        EXPECT_EQ(game()->getVisibleRect(), 2);
+        EXPECT_EQ(m_host.names(), (std::vector<std::string>{"createRectangle", "hideBannerView", "showRectangle"}));
+        EXPECT_FALSE(std::get<bool>(m_host.callsTo("createRectangle")[0].args[0]));
+        m_harness.advanceSeconds(1.0);
+        m_host.clear();
+        (failed->*press)(nullptr, kEnded);
+        m_harness.advanceSeconds(0.5);
+        // Before whatever comes next sets up its own adverts.
+        std::vector<std::string> calls = m_host.names();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front(), "hideRectangle");
+        EXPECT_EQ(game()->getVisibleRect(), 0);
+    }
+}
+
+TEST_F(FailedScreenTest, TheShareBadgeShowsWhileTheDaysBonusIsThere) {
+    for (bool available : {true, false}) {
+        SCOPED_TRACE(available);
+        game()->setIsDailyShare(available);
+        game()->setIsVerifiedTimeCorrect(false);
+        FailedScreen* failed = addFailed();
+        EXPECT_EQ(visibleAt(failed->getRoot(), "share_heart_node"), available);
+        failed->removeFromParent();
+    }
 }
 
 TEST_F(FailedScreenTest, TheObstacleThatStoppedThePlayerSaysItsCurrentLineInTheAreaColour) {
