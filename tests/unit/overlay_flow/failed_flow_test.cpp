@@ -1,5 +1,6 @@
 // The failed screen over a real stage: retry builds the stage afresh with no girl hit, a paid
 // continue rebuilds it keeping the girls already hit, both with taps on the screen's buttons.
+// A test program of its own: the stage fixture's data folder is not the overlay fixture's.
 #include <gtest/gtest.h>
 
 #include "gameplay/GirlObject.h"
