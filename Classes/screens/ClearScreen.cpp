@@ -100,6 +100,7 @@ ClearScreen::~ClearScreen() {
 
 bool ClearScreen::init() {
     if (!Node::init()) return false;
+    setName("clear");
     // Without its layout the screen still counts: the stage's reward must not depend on a picture.
     m_root = engine::CSLoader::createNode(m_layoutPath);
     if (!m_root) m_root = engine::Node::create();
@@ -517,6 +518,7 @@ void ClearScreen::pushShare(engine::Ref*, TouchType) {
     if (!m_sharePopup) {
         m_sharePopup = PopupShare::create();
         if (!m_sharePopup) return;
+        m_sharePopup->setName("clear_share");
         // The day's bonus is used up: its badge goes.
         m_sharePopup->setOnCompleteCB([this] { setVisibleAt(m_root, {"crear_btn", "share_heart_node"}, false); });
         addChild(m_sharePopup, kPopupZ);

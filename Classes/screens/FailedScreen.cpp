@@ -258,6 +258,7 @@ void FailedScreen::pushScreenShot(engine::Ref*, TouchType) {
     if (!m_sharePopup) {
         m_sharePopup = PopupShare::create();
         if (!m_sharePopup) return;
+        m_sharePopup->setName("failed_share");
         // The day's bonus is used up: its badge goes.
         m_sharePopup->setOnCompleteCB([this] {
             if (engine::Node* badge = childAt(m_root, "btn_camera/share_heart_node")) badge->setVisible(false);
