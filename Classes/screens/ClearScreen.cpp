@@ -182,6 +182,9 @@ void ClearScreen::initUnlockPopup() {
 
 // The reward of the loop this clear may complete: hearts, or a character shown in the popup.
 void ClearScreen::initEventReward(engine::Node* popAnim) {
+    // The loop lookup reads the player's ranking record; a missing one is made properly (its
+    // score masked) instead of being inserted blank by the lookup.
+    m_game->addUserRanking(1);
     m_loopReward = m_game->getCurrentRankingLoopReward();
     std::string kind = "ハート";
     if (!m_loopReward.heart_or_chara) {
@@ -454,6 +457,8 @@ void ClearScreen::advanceEventProgress() {
     if (!m_game->getIsEventStage()) return;
     auto ranking = m_game->rankings.find(1);
     const Ranking event = ranking == m_game->rankings.end() ? Ranking() : ranking->second;
+    // A record made here must hold its score masked, as every ranking record does.
+    m_game->addUserRanking(1);
     UserRanking& record = m_game->userRankings[1];
     record.saved = false;
     record.progress += 1;

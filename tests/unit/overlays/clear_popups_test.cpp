@@ -138,6 +138,16 @@ TEST_F(ClearPopupTest, CompletingTheEventLoopShowsItsRewardAndPaysItOnceAwayFrom
     }
 }
 
+TEST_F(ClearPopupTest, AFirstEventClearGivesThePlayerARankingRecordWithAScoreOfZero) {
+    prepareEventLoop(0, RankingLoopReward{1, 1, 1, 100, true, 5, 0});
+    game()->userRankings.clear();
+    RecordingClear* clear = playClear(1, 0);
+    ASSERT_EQ(game()->userRankings.count(1), 1u);
+    EXPECT_EQ(game()->getRankingScore(1), 0);
+    EXPECT_EQ(game()->userRankings[1].progress, 1);
+    EXPECT_FALSE(clear->getUnlockPopup()->isVisible());
+}
+
 TEST_F(ClearPopupTest, AnEventClearInsideTheLoopShowsNoPopup) {
     prepareEventLoop(0, RankingLoopReward{1, 1, 1, 100, true, 5, 0});
     game()->userRankings[1].progress = 0;
