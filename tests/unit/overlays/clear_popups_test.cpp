@@ -139,6 +139,12 @@ TEST_F(ClearPopupTest, CompletingTheEventLoopShowsItsRewardAndPaysItOnceAwayFrom
 }
 
 TEST_F(ClearPopupTest, AFirstEventClearGivesThePlayerARankingRecordWithAScoreOfZero) {
+    // A mask other than 0, so that an unmasked record would read as a score; put back after.
+    struct Restore {
+        uint32_t mask;
+        ~Restore() { GameSettings::getInstance().scoreMask = mask; }
+    } restore{GameSettings::getInstance().scoreMask};
+    ASSERT_TRUE(GameSettings::getInstance().set("score_mask", "0x5A17C3E9"));
     prepareEventLoop(0, RankingLoopReward{1, 1, 1, 100, true, 5, 0});
     game()->userRankings.clear();
     RecordingClear* clear = playClear(1, 0);
