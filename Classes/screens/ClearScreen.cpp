@@ -290,6 +290,9 @@ void ClearScreen::initCountAnim(float gain, float totalBefore) {
     updateTotalHeart(static_cast<int>(totalBefore));
     // Decided now, before the game scene records the clear; a completed event loop is only
     // known once startAnimation has counted it, so the final step looks at that flag then.
+    // The count of clears still needed is refreshed first: it is otherwise only as new as the
+    // last stage select, and a stage reached by "next" or a continue would miss its area.
+    m_game->getNewestUnlockStage();
     m_unlockFromCount = m_game->isUnlockArea();
     std::vector<engine::FiniteTimeAction*> steps;
     for (int i = 0; i < 10; ++i) {

@@ -1,6 +1,7 @@
 // The tour's clear and failed pictures: stages played to their end with real drags (their
 // stored solutions, or shots that miss), then the screens' buttons tapped as a player would.
-// Clear: a normal clear, its share and the daily share bonus, the area-unlock popup and its
+// Clear: a normal clear, its share and the daily share bonus, the area-unlock popup (the sixth
+// clear of the first area opens the second) and its
 // paid reward, an event clear and the one that completes the event's loop. Failed: the obstacle
 // that stopped the last arrow with its line, the share panel, the continue question short of
 // hearts and with enough, and the stage continued with the girl already hit.
@@ -87,8 +88,8 @@ std::vector<TourEntry> clearEntries() {
          {S::tap("clear_share alert_button_send"), S::waitFor([] { return Tour::find("popup_share_heart") != nullptr; }, 5),
           S::wait(popIn)}},
         {"clear-area-unlock",
-         {S::tap("popup_share_heart btn_close"), S::wait(popOut), S::run([] { preparePlayer(7, 20); }),
-          play(8, false, storedSolution(8, false)), screenShown("Clear"), S::wait(popIn)}},
+         {S::tap("popup_share_heart btn_close"), S::wait(popOut), S::run([] { preparePlayer(5, 20); }),
+          play(6, false, storedSolution(6, false)), screenShown("Clear"), S::wait(popIn)}},
         {"clear-area-unlock-paid", {S::tap("clear POP_stage_OP btn_close"), S::wait(popOut)}},
         {"clear-event",
          {S::run([] { preparePlayer(8, 20); }), play(1, true, storedSolution(1, true)), screenShown("Clear"), S::wait(settle)}},

@@ -29,8 +29,8 @@ protected:
         game()->areaUnlocks[3] = AreaUnlock{3, 8, 9};
         for (int id = 1; id <= 7; ++id) game()->userStages[id] = UserStage{id, true};
         game()->setStageNumber(8);
-        game()->getNewestUnlockStage();
-        ASSERT_TRUE(game()->isUnlockArea());
+        // As the stage select last saw it: three clears short. The screen counts again.
+        game()->setRequireClearCount(3);
     }
     /// Event stages 101-103; the player is on the last one of loop `loopCount` + 1.
     void prepareEventLoop(int loopCount, RankingLoopReward reward) {
