@@ -21,7 +21,11 @@ bool PopupHeartShortage::init() {
     return true;
 }
 
-void PopupHeartShortage::show() { showWith(m_showName, {kCloseKey}); }
+void PopupHeartShortage::show() {
+    // Kept for reuse: the video may have been watched since, so its button shows the cool-down.
+    if (m_popAnim) m_game->initRewardButton(m_popAnim->getChildByName("reward_node"), false);
+    showWith(m_showName, {kCloseKey});
+}
 
 void PopupHeartShortage::hide() {
     hideWith(m_hideName, nullptr);

@@ -1,5 +1,6 @@
 #include "screens/PopupShareAlert.h"
 
+#include <algorithm>
 #include <random>
 
 #include "actions/ActionInstant.h"
@@ -10,6 +11,7 @@
 #include "host/CommonNativeBridge.h"
 #include "host/ShareNativeBridge.h"
 #include "render/Sprite.h"
+#include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "ui/ImageView.h"
 #include "ui/Text.h"
@@ -39,7 +41,9 @@ bool PopupShareAlert::init() {
     if (!loadLayout()) return false;
     m_layout->setVisible(false);
     setContentSize({682, 1304});
-    if (engine::Node* view = m_layout->getChildByName("//alert_screenshot")) m_pictureBox = view->getContentSize();
+    // The size the layout asks for (an image view takes its picture's size until told otherwise).
+    if (auto* view = dynamic_cast<engine::ui::Widget*>(m_layout->getChildByName("//alert_screenshot")))
+        m_pictureBox = view->getCustomSize();
     return true;
 }
 
@@ -94,12 +98,17 @@ void PopupShareAlert::showPicture(const std::string& picturePath) {
     auto* view = dynamic_cast<engine::ui::ImageView*>(m_layout->getChildByName("//alert_screenshot"));
     if (!view) return;
     view->setVisible(!picturePath.empty());
+    // The layout's backing behind the picture goes with it.
+    if (engine::Node* back = m_layout->getChildByName("//ss_back")) back->setVisible(!picturePath.empty());
     if (picturePath.empty()) return;
     // The file may have been written again since it was last shown.
     engine::TextureCache::getInstance().removeTextureForKey(picturePath);
     const engine::Size& box = m_pictureBox;
+    // Sized by us, not by the picture.
+    view->ignoreContentAdaptWithSize(false);
     view->loadTexture(picturePath);
-    engine::Sprite* picture = view->getVirtualRenderer();
+    engine::Sprite* sprite = view->getVirtualRenderer();
+    engine::Texture2D* picture = sprite ? sprite->getTexture() : nullptr;
     engine::Size natural = picture ? picture->getContentSize() : engine::Size();
     if (natural.width <= 0 || natural.height <= 0) return;
     // The whole picture, as large as the frame allows, without stretching it.

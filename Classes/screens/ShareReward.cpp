@@ -13,6 +13,7 @@ PopupShareHeart* ShareReward::pay(engine::Node* panel, int shareMode, std::funct
     MLUtil::ShareUtil::setDailyShare(false);
     PopupShareHeart* heart = PopupShareHeart::create();
     if (heart) {
+        heart->setName(kName);
         heart->setOnHide(std::move(onHide));
         panel->addChild(heart);
         heart->show(PopupShareHeart::placeForMode(shareMode));

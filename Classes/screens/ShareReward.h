@@ -11,6 +11,8 @@ class Node;
 
 class ShareReward {
 public:
+    /// Name of the announcement under its panel.
+    static constexpr const char* kName = "popup_share_heart";
     /// Whether today's reward is due now (tutorial done and the daily share available).
     static bool isDue();
     /// Uses up the day's share, adds the hearts and shows the announcement on `panel`.

@@ -193,6 +193,15 @@ TEST_F(ShareTest, ThePicturePanelSavesOnlyAPictureAndItsRewardClosesIt) {
     openDialog(panel, "btn_twitter");
     EXPECT_EQ(std::get<std::string>(m_host.callsTo("setTextFieldString")[0].args[0]),
               "天使をゲットしたよ！ https://store.example/app #pelto");
+    // The picture shows whole inside its frame: as tall as the frame, its own shape.
+    auto* thumb = dynamic_cast<engine::ui::Widget*>(find(panel->getAlert()->getLayout(), "alert_screenshot"));
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_TRUE(thumb->isVisible());
+    engine::Size box = thumb->getCustomSize(), shown = thumb->getContentSize();
+    EXPECT_GT(shown.height, 0);
+    EXPECT_LE(shown.width, box.width + 0.01f);
+    EXPECT_LE(shown.height, box.height + 0.01f);
+    EXPECT_NEAR(shown.width / shown.height, 1.0f, 0.01f) << "the square test picture stays square";
     tapWidget(dialogButton(panel->getAlert(), "alert_button_send"));
     EXPECT_EQ(std::get<std::string>(m_host.callsTo("onShareTwitter")[0].args[1]), panel->getPicturePath());
     m_host.fireShare(0);
