@@ -140,6 +140,10 @@ void ClearScreen::initEventIcons() {
     engine::Node* stageIcon = childAt(stageHeart, {"Clear_No_heart"});
     engine::Node* totalBox = childAt(m_root, {"Clear_No_total", "clear_total", "Clear_total_1"});
     engine::Node* totalIcon = childAt(totalBox, {"Clear_No_heart_2"});
+    setVisibleAt(m_root, {"Clear_No_stage_62", "stage_heart_label"}, false);
+    setVisibleAt(m_root, {"Clear_No_total", "total_label"}, false);
+    setVisibleAt(m_root, {"Clear_No_stage_62", "stage_score_label"}, true);
+    setVisibleAt(m_root, {"Clear_No_total", "total_score_label"}, true);
     struct Spot { engine::Node* parent; engine::Node* icon; float drop; float scale; };
     for (const Spot& spot : {Spot{stageHeart, stageIcon, 120, 0.25f}, Spot{totalBox, totalIcon, 90, 0.2f}}) {
         if (!spot.parent || !spot.icon) continue;
@@ -241,6 +245,13 @@ void ClearScreen::loadNativeAd() {
     interval = std::max(kMinNativeAdReload, interval);
     NativeExt::AdNativeBridge::loadNendNative();
     schedule([](float) { NativeExt::AdNativeBridge::loadNendNative(); }, interval, engine::kRepeatForever, interval, kNativeAdReloadKey);
+}
+
+// However the scene goes, the native advert must not stay over the next one.
+void ClearScreen::onExit() {
+    if (m_nativeAdWanted && !m_leaving) m_game->hideNativeAd();
+    m_nativeAdWanted = false;
+    engine::Node::onExit();
 }
 
 // Popups sit where the advert is: the advert gives way while any popup is open.

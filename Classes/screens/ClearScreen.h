@@ -35,6 +35,7 @@ public:
     ~ClearScreen() override;
     bool init() override;
     void update(float dt) override;
+    void onExit() override;
 
     virtual bool getIsEventFinalStage() const { return m_isEventFinalStage; }
     virtual void setIsEventFinalStage(bool value) { m_isEventFinalStage = value; }

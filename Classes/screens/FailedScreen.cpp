@@ -19,6 +19,7 @@
 #include "host/AdNativeBridge.h"
 #include "host/NativeBannerLauncher.h"
 #include "render/Sprite.h"
+#include "render/SpriteFrameCache.h"
 #include "screens/LayoutAnim.h"
 #include "screens/PopupShare.h"
 #include "screens/ScreenLinks.h"
@@ -51,7 +52,8 @@ std::string formatted(const char* format, int value) {
 }
 
 bool hasPlainNames(const ObstacleInfo& info) {
-    bool plain = MLUtil::StringUtil::isPlainName(info.csbName) && MLUtil::StringUtil::isPlainName(info.imageName);
+    bool plain = MLUtil::StringUtil::isPlainName(info.csbName) && MLUtil::StringUtil::isPlainName(info.imageName) &&
+                 MLUtil::StringUtil::isPlainName(info.plistName);
     for (const std::string& serif : info.serifs) plain = plain && MLUtil::StringUtil::isPlainName(serif);
     return plain;
 }
@@ -99,6 +101,7 @@ bool FailedScreen::init() {
     NativeExt::AdNativeBridge::createRectangle(false);
     NativeBannerLauncher::hideBannerView();
     showRectangle(true);
+    scheduleUpdate();
     m_game->setScreenName("Failed");
     return true;
 }
@@ -120,7 +123,27 @@ void FailedScreen::initPopupTimeline() {
     popup->runAction(m_popTimeline);
 }
 
+// The advert would cover a popup (the continue question, the share panel): it gives way while
+// one is open and comes back after.
+void FailedScreen::update(float) {
+    if (!m_rectangleWanted) return;
+    bool wanted = !m_continueOpen && !m_game->getIsPopShow();
+    if (wanted != m_rectangleShown) showRectangle(wanted);
+}
+
+// However the scene goes, the rectangle must not stay over the next one.
+void FailedScreen::onExit() {
+    if (m_rectangleWanted) leaveRectangle();
+    engine::Node::onExit();
+}
+
+void FailedScreen::leaveRectangle() {
+    m_rectangleWanted = false;
+    showRectangle(false);
+}
+
 void FailedScreen::showRectangle(bool show) {
+    m_rectangleShown = show;
     m_game->setVisibleRect(show ? 2 : 0);
     if (show) NativeExt::AdNativeBridge::showRectangle();
     else NativeExt::AdNativeBridge::hideRectangle();
@@ -147,14 +170,33 @@ void FailedScreen::addObstacle(const ObstacleInfo& info) {
     if (!obstacle) return;
     int colour = m_game->getAreaColorId(m_game->getStageNumber());
     std::string colourDigits = MLUtil::StringUtil::zeroPadNumber(colour, 2);
-    auto* figure = dynamic_cast<engine::Sprite*>(obstacle->getChildByName("gimmick_selif_Girl"));
-    if (figure && !info.imageName.empty()) figure->setTexture("res/images/" + info.imageName + colourDigits + ".png");
+    colourFigure(obstacle, info, colourDigits);
     auto* line = dynamic_cast<engine::Sprite*>(childAt(obstacle, "com/gimmick_selif_Girl_A01_1"));
     std::string linePath = info.getSerifPath(colour);
     if (line && !linePath.empty()) line->setTexture(linePath);
     holder->removeAllChildren();
     holder->addChild(obstacle);
     obstacle->setPosition(39, 208);
+}
+
+// The figure in the stage's area colour: a picture file of its own, or a frame of its sheet
+// (then on the figure the stage showed, as the stage does).
+void FailedScreen::colourFigure(engine::Node* obstacle, const ObstacleInfo& info, const std::string& colourDigits) {
+    if (info.imageName.empty()) return;
+    std::string picture = info.imageName + colourDigits + ".png";
+    if (info.plistName.empty()) {
+        auto* figure = dynamic_cast<engine::Sprite*>(obstacle->getChildByName("gimmick_selif_Girl"));
+        if (figure) figure->setTexture("res/images/" + picture);
+        return;
+    }
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    std::string sheet = "res/images/" + info.plistName + ".plist";
+    if (!frames.isSpriteFramesWithFileLoaded(sheet)) frames.addSpriteFramesWithFile(sheet);
+    auto* figure = dynamic_cast<engine::Sprite*>(obstacle->getChildByName("gimmick_SUNEGE"));
+    engine::SpriteFrame* frame = frames.getSpriteFrameByName(picture);
+    if (!figure || !frame) return;
+    figure->setTexture(frame->getTexture());
+    figure->setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
 }
 
 void FailedScreen::initTexts() {
@@ -201,7 +243,7 @@ bool FailedScreen::hasHeartsToContinue() const { return m_game->getHeart() >= m_
 
 void FailedScreen::exitScene(std::function<void()> next) {
     if (!next) return;
-    showRectangle(false);
+    leaveRectangle();
     next();
 }
 
@@ -220,15 +262,15 @@ void FailedScreen::pushReward(engine::Ref* sender, TouchType type) { pushStageSe
 
 void FailedScreen::pushHeart(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
-    // The advert would cover the question: it gives way while the popup is open.
-    showRectangle(false);
+    m_continueOpen = true;
+    update(0);
     playOn(m_popTimeline, hasHeartsToContinue() ? "pop_in" : "pop_notHeart_in",
            [this] { registerButtons({kKeyClose, kKeyCancel, kKeyOK, kKeyReward}); });
 }
 
 void FailedScreen::pushClose(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
-    playOn(m_popTimeline, hasHeartsToContinue() ? "pop_out" : "pop_notHeart_out", [this] { showRectangle(true); });
+    playOn(m_popTimeline, hasHeartsToContinue() ? "pop_out" : "pop_notHeart_out", [this] { m_continueOpen = false; });
 }
 
 void FailedScreen::pushCancel(engine::Ref* sender, TouchType type) { pushClose(sender, type); }
@@ -248,7 +290,7 @@ void FailedScreen::pushOK(engine::Ref*, TouchType) {
     m_game->saveData();
     setText("POP_heart/pop_anim/heart_no/heart_text", std::to_string(m_game->getHeart()));
     runAction(engine::Sequence::create(engine::DelayTime::create(kContinueDelay), engine::CallFunc::create([this] {
-        showRectangle(false);
+        leaveRectangle();
         if (m_onContinue) m_onContinue(this);
     })));
 }

@@ -25,6 +25,8 @@ public:
     FailedScreen();
     ~FailedScreen() override;
     bool init() override;
+    void update(float dt) override;
+    void onExit() override;
 
     /// What a paid continue does (the game scene rebuilds the stage keeping the girls hit).
     void setOnContinueCallback(ContinueAction action) { m_onContinue = std::move(action); }
@@ -49,8 +51,10 @@ public:
 private:
     ObstacleInfo failedObstacle() const;
     void addObstacle(const ObstacleInfo& info);
+    static void colourFigure(engine::Node* obstacle, const ObstacleInfo& info, const std::string& colourDigits);
     void initTexts();
     void setText(const std::string& path, const std::string& text);
+    void leaveRectangle();
     void initBadges();
     void initPopupTimeline();
     void playAnimation(const std::string& name, std::function<void()> atEnd);
@@ -64,4 +68,7 @@ private:
     engine::ActionTimeline* m_timeline = nullptr;
     engine::ActionTimeline* m_popTimeline = nullptr;
     std::string m_layoutPath = "res/game_failed.csb";
+    bool m_rectangleWanted = true;
+    bool m_rectangleShown = false;
+    bool m_continueOpen = false;
 };

@@ -17,6 +17,7 @@
 #include "designer/StageDriver.h"
 #include "designer/StageRunner.h"
 #include "gameplay/GameScene.h"
+#include "host/CommonNativeBridge.h"
 
 namespace {
 
@@ -45,6 +46,9 @@ void preparePlayer(int cleared, int hearts) {
     game->setIsVerifiedTimeCorrect(true);
     for (auto& [id, record] : game->userStages) record.id = 0;
     for (int id = 1; id <= cleared; ++id) game->userStages[id] = UserStage{id, false};
+    // Nothing of an earlier picture's compose dialog stays on the phone's screen.
+    NativeExt::CommonNativeBridge::setTextFieldVisible(false);
+    NativeExt::CommonNativeBridge::deleteKeyboard();
 }
 
 /// Starts a stage and plays `plan` into it as drags, as a player's finger would.
@@ -58,7 +62,8 @@ TourStep play(int stage, bool event, std::vector<Shot> plan) {
     });
 }
 
-/// Until the overlay has finished coming in (it names the screen at its end).
+/// Until the overlay is there (the clear names itself when its buttons come, the failed screen
+/// when it is built: its buttons follow its entrance, half a second later).
 TourStep screenShown(const char* screen) {
     return TourStep::waitFor([screen] {
         GameManager* game = GameManager::sharedGameManager();
@@ -119,12 +124,12 @@ std::vector<TourEntry> failedEntries() {
     using S = TourStep;
     const double popIn = 0.6, popOut = 0.8;
     return {
-        {"failed-obstacle", {S::run([] { preparePlayer(7, 1); }), play(8, false, shots(kMissOnTheObstacle)), screenShown("Failed"), S::wait(0.3)}},
+        {"failed-obstacle", {S::run([] { preparePlayer(7, 1); }), play(8, false, shots(kMissOnTheObstacle)), screenShown("Failed"), S::wait(0.8)}},
         {"failed-share", {S::tap("failed btn_camera"), S::wait(popIn)}},
         {"failed-continue-short", {S::tap("failed_share btn_close"), S::wait(popOut), S::tap("failed btn_heart"), S::wait(popIn)}},
         {"failed-continue",
          {S::tap("failed btn_no"), S::wait(popOut), S::run([] { preparePlayer(7, 10); }),
-          play(8, false, shots(kMissOnTheObstacle)), screenShown("Failed"), S::wait(0.3), S::tap("failed btn_heart"),
+          play(8, false, shots(kMissOnTheObstacle)), screenShown("Failed"), S::wait(0.8), S::tap("failed btn_heart"),
           S::wait(popIn)}},
         {"failed-continued", {S::tap("failed btn_yes"), S::wait(1.5)}},
     };

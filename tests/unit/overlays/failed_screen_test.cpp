@@ -7,6 +7,7 @@
 #include "RecordingHost.h"
 #include "core/Director.h"
 #include "render/Sprite.h"
+#include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "screens/FailedScreen.h"
 #include "unit/overlays/OverlayFixture.h"
@@ -42,6 +43,12 @@ protected:
         return sprite ? sprite->getTexture() : nullptr;
     }
     static engine::Texture2D* picture(const std::string& path) { return engine::TextureCache::getInstance().addImage(path); }
+    void tapWidget(engine::Node* widget) {
+        ASSERT_NE(widget, nullptr);
+        engine::Size size = widget->getContentSize();
+        m_harness.tap(widget->convertToWorldSpace({size.width / 2, size.height / 2}));
+        m_harness.advanceFrames(1);
+    }
 
     host::RecordingHost m_host;
 };
@@ -177,6 +184,28 @@ TEST_F(FailedScreenTest, TheRectangleAdvertReplacesTheBannerAndEveryWayOutTakesI
     }
 }
 
+TEST_F(FailedScreenTest, TheRectangleGivesWayToTheContinueQuestionAndTheSharePanel) {
+    game()->setHeart(5);
+    game()->setContinueCost(3);
+    FailedScreen* failed = addFailed();
+    m_harness.advanceSeconds(1.0);
+    for (const char* popup : {"continue question", "share panel"}) {
+        SCOPED_TRACE(popup);
+        bool question = std::string(popup) == "continue question";
+        m_host.clear();
+        if (question) failed->pushHeart(nullptr, kEnded);
+        else failed->pushScreenShot(nullptr, kEnded);
+        m_harness.advanceSeconds(0.5);
+        EXPECT_EQ(game()->getVisibleRect(), 0);
+        EXPECT_EQ(m_host.count("hideRectangle"), 1u);
+        if (question) failed->pushClose(nullptr, kEnded);
+        else tapWidget(failed->getChildByName("failed_share")->getChildByName("//btn_close"));
+        m_harness.advanceSeconds(1.0);
+        EXPECT_EQ(game()->getVisibleRect(), 2);
+        EXPECT_EQ(m_host.count("showRectangle"), 1u);
+    }
+}
+
 TEST_F(FailedScreenTest, TheShareBadgeShowsWhileTheDaysBonusIsThere) {
     for (bool available : {true, false}) {
         SCOPED_TRACE(available);
@@ -203,6 +232,25 @@ TEST_F(FailedScreenTest, TheObstacleThatStoppedThePlayerSaysItsCurrentLineInTheA
     EXPECT_EQ(textureOf(obstacle->getChildByName("com"), "gimmick_selif_Girl_A01_1"), picture("res/images/serif_b_03.png"));
     // The designer's stand-in is gone.
     EXPECT_EQ(failed->getRoot()->getChildByName("FileNode_1"), nullptr);
+}
+
+TEST_F(FailedScreenTest, AnObstacleDrawnFromASheetTakesItsAreaColourFrame) {
+    addColouredStage();
+    ObstacleInfo info;
+    info.csbName = "gimmick_H1";
+    info.imageName = "obs_macho";
+    info.plistName = "obstacle_color";
+    info.serifs = {"serif_c_"};
+    game()->setFailedObsInfo(info);
+    FailedScreen* failed = addFailed();
+    engine::Node* obstacle = failed->getRoot()->getChildByName("Failed_chara_")->getChildren()[0];
+    auto* figure = dynamic_cast<engine::Sprite*>(obstacle->getChildByName("gimmick_SUNEGE"));
+    ASSERT_NE(figure, nullptr);
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("obs_macho03.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(figure->getTexture(), frame->getTexture());
+    EXPECT_EQ(figure->getTextureRect().origin, frame->getRect().origin);
+    EXPECT_EQ(textureOf(obstacle->getChildByName("com"), "gimmick_selif_Girl_A01_1"), picture("res/images/serif_c_03.png"));
 }
 
 TEST_F(FailedScreenTest, WithoutAnObstacleTheDefaultJammerIsShown) {
