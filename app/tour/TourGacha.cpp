@@ -120,7 +120,7 @@ std::vector<TourEntry> gachaEntries() {
         {"chara-list", {S::run(prepareCollection), open(CharaSelectScene::createScene), S::wait(entrance)}},
         {"chara-large-view", {tapCell(5), S::wait(popIn)}},
         {"gacha-lever", {S::tap("chara_select btn_gacha"), S::wait(1.5), pullLever(300, 20, false)}},
-        {"gacha-drawing", {pullLever(420, 12, true), S::wait(1.6)}},
+        {"gacha-drawing", {pullLever(420, 12, true), S::wait(1.1)}},
         {"gacha-result-evolution", {S::waitFor([] {
                                         auto* gacha = dynamic_cast<GachaScene*>(Tour::find("gacha"));
                                         return gacha && gacha->getPhase() == GachaScene::kPhaseResult;
