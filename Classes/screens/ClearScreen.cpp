@@ -569,6 +569,7 @@ void ClearScreen::payEventReward() {
 
 void ClearScreen::onCompleteVideo() {
     if (PopupRewardHeart* reward = PopupRewardHeart::create()) {
+        reward->setName("clear_reward_heart");
         addChild(reward, kPopupZ);
         reward->show();
     }

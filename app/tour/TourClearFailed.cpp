@@ -1,6 +1,6 @@
 // The tour's clear and failed pictures: stages played to their end with real drags (their
 // stored solutions, or shots that miss), then the screens' buttons tapped as a player would.
-// Clear: a normal clear, its share and the daily share bonus, the area-unlock popup (the sixth
+// Clear: a normal clear, its rewarded video with the reward and the cool-down, its share and the daily share bonus, the area-unlock popup (the sixth
 // clear of the first area opens the second) and its
 // paid reward, an event clear and the one that completes the event's loop. Failed: the obstacle
 // that stopped the last arrow with its line, the share panel, the continue question short of
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DesktopHost.h"
 #include "Tour.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
@@ -87,6 +88,12 @@ std::vector<TourEntry> clearEntries() {
     const double popIn = 0.6, popOut = 0.8, settle = 0.5;
     return {
         {"clear-normal", {S::run([] { preparePlayer(8, 20); }), play(9, false, storedSolution(9, false)), screenShown("Clear"), S::wait(settle)}},
+        {"clear-video", {S::tap("clear btn_reward"), S::wait(0.3)}},
+        {"clear-video-reward",
+         {S::waitFor([] { return host::DesktopHost::install().video().phase() == host::VideoAdPlayer::Phase::Ended; }, 60),
+          S::wait(0.1), S::tap("ad_video_close"), S::waitFor([] { return Tour::find("clear_reward_heart") != nullptr; }, 5),
+          S::wait(popIn)}},
+        {"clear-video-cooldown", {S::tap("clear_reward_heart btn_close"), S::wait(popOut)}},
         {"clear-share", {S::tap("clear btn_retry"), S::wait(popIn)}},
         {"clear-share-compose", {S::tap("clear_share btn_twitter"), S::wait(popIn)}},
         {"clear-share-bonus",
