@@ -8,6 +8,7 @@
 #include "core/Director.h"
 #include "core/GameManager.h"
 #include "core/Scene.h"
+#include "host/CommonNativeBridge.h"
 #include "screens/PopupLockedStage.h"
 #include "screens/StageSelectScene.h"
 #include "screens/TitleScene.h"
@@ -16,6 +17,8 @@ namespace {
 
 /// A player with `cleared` stages and `hearts`; `tutorialDone` false makes a new player.
 void preparePlayer(int cleared, int hearts, bool tutorialDone) {
+    // A text field an earlier picture left up does not belong to these screens.
+    NativeExt::CommonNativeBridge::setTextFieldVisible(false);
     GameManager* game = GameManager::sharedGameManager();
     game->resetTutorialProgress(tutorialDone ? kTutorialDone : kTutorialNone);
     game->setHeart(hearts);
@@ -62,7 +65,7 @@ std::vector<TourEntry> titleEntries() {
     return {
         {"title", {S::run([] { preparePlayer(3, 12, true); }), open(TitleScene::createScene), S::wait(entrance)}},
         {"title-settings", {S::tap("title btn_attribute"), S::wait(popIn)}},
-        {"title-settings-off", {S::tap("title_settings pop_BGM_on_off"), S::wait(0.3)}},
+        {"title-settings-off", {S::tap("title_settings pop_BGM_on_off"), S::wait(popIn)}},
         {"stage-select", {S::tap("title_settings btn_close"), S::wait(popOut), S::run([] { preparePlayer(20, 12, true); }),
                           open(StageSelectScene::createScene), S::wait(entrance)}},
         {"stage-select-page-2", {S::tap("stage_select btn_next"), S::wait(popIn)}},
