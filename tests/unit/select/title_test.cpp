@@ -55,7 +55,12 @@ TEST_F(TitleTest, RankingOpensTheStageSelectOnTheEventPage) {
 
 TEST_F(TitleTest, RankingButtonIsDisabledBeforeTheTutorialAndLockedWithoutAnEvent) {
     // Disabled keeps the normal look; locked also dims it.
-    struct Case { TutorialProgress progress; bool event; bool enabled; bool bright; };
+    struct Case {
+        TutorialProgress progress;
+        bool event;
+        bool enabled;
+        bool bright;
+    };
     const Case cases[] = {
         {kTutorialNone, true, false, true},
         {kTutorialFirstClear, true, false, true},
@@ -149,10 +154,16 @@ TEST_F(TitleTest, TheBannerIsDecodedOrLeftOutWithOneLine) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(std::get<std::string>(calls[0].args.at(0)), game()->banners[title->getShownBannerId()].url);
 
-    struct Case { std::string image; const char* line; };
-    const Case cases[] = {{"", "is exist but empty"}, {"not base64 !!", "initWithImageData is failed"}, {"aGVsbG8=", "initWithImageData is failed"}};
+    struct Case {
+        std::string image;
+        const char* line;
+    };
+    const Case cases[] = {{"", "is exist but empty"},
+                          {"not base64 !!", "initWithImageData is failed"},
+                          {"aGVsbG8=", "initWithImageData is failed"}};
     for (const Case& c : cases) {
-        for (auto& [id, record] : game()->bannerImages) record.image = c.image;
+        for (auto& [id, record] : game()->bannerImages)
+            record.image = c.image;
         m_log.clear();
         TitleScene* bare = openTitle();
         EXPECT_TRUE(m_log.contains(c.line)) << c.line;
