@@ -2,6 +2,7 @@
 // the settings popup and when it is written, the banner, and no master data.
 #include "SelectFixture.h"
 
+#include "NendInterstitialModule.h"
 #include "core/ButtonLark.h"
 #include "screens/StageSelectScene.h"
 #include "screens/TitleScene.h"
@@ -131,6 +132,32 @@ TEST_F(TitleTest, TitleButtonsIgnorePressesWhileThePopupIsOpen) {
     title->pushStart(nullptr, Touch::ENDED);
     m_harness.advanceFrames(40);
     EXPECT_NE(layerOf<TitleScene>(), nullptr);
+}
+
+// The advert shows when the count-down says so, past the cleared-stage threshold, and the flag
+// is used up by the title showing it.
+TEST_F(TitleTest, TheInterstitialShowsOncePastTheThresholdWhenTheCountDownIsDue) {
+    NendInterstitialModule::createNADInterstitial("3f9c1a7be2d04c6f8a15b9e07d3c2f41a6b8e590", "482913");
+    game()->parameters["enableTitleInstiStageCount"] = 2;
+    game()->parameters["titleAdInterval"] = 2;
+    struct Case {
+        int cleared;
+        int titleAdCount;
+        bool shows;
+    };
+    const Case cases[] = {{2, 1, false}, {3, 1, true}, {3, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cleared << " cleared, count " << c.titleAdCount);
+        game()->userStages.clear();
+        for (int s = 1; s <= c.cleared; ++s)
+            game()->userStages[s].id = s;
+        game()->setTitleAdCount(c.titleAdCount);
+        m_host.clear();
+        openTitle();
+        EXPECT_EQ(m_host.count("showNADInterstitialView"), c.shows ? 1u : 0u);
+        EXPECT_FALSE(game()->getIsEnableShowInterstitial()) << "the title used the flag up";
+    }
+    NendInterstitialModule::reset();
 }
 
 TEST_F(TitleTest, WithoutMasterDataStartShowsTheMessageAndStays) {
