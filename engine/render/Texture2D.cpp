@@ -14,6 +14,15 @@ std::set<Texture2D*>& liveTextures() {
     static auto* textures = new std::set<Texture2D*>();
     return *textures;
 }
+
+bool allOpaque(const SDL_Surface* rgba) {
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
 }  // namespace
 
 Texture2D::Texture2D() { liveTextures().insert(this); }
@@ -36,8 +45,14 @@ bool Texture2D::initWithSurface(SurfacePtr surface) {
     m_surface = std::move(surface);
     m_width = m_surface->w;
     m_height = m_surface->h;
+    m_opaque = allOpaque(m_surface.get());
     m_pixelsChanged = true;
     return true;
+}
+
+void Texture2D::markPixelsChanged() {
+    m_pixelsChanged = true;
+    if (m_surface) m_opaque = allOpaque(m_surface.get());
 }
 
 void Texture2D::dropDeviceTexture() {

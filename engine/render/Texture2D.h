@@ -27,10 +27,12 @@ public:
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
     Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
+    /// Every pixel fully opaque (checked when the pixels are set).
+    bool isOpaque() const { return m_opaque; }
     /// The pixels (RGBA32, y down). Owned by the texture.
     SDL_Surface* getSurface() const { return m_surface.get(); }
     /// Call after changing the pixels of getSurface(): the device copy is uploaded again.
-    void markPixelsChanged() { m_pixelsChanged = true; }
+    void markPixelsChanged();
 
     /// Smooth (linear) filtering, on by default; off gives crisp pixels.
     void setAntiAliasTexParameters() { m_smooth = true; m_pixelsChanged = true; }
@@ -49,6 +51,7 @@ private:
     SurfacePtr m_surface;
     int m_width = 0, m_height = 0;
     bool m_smooth = true;
+    bool m_opaque = false;
     bool m_pixelsChanged = false;
     SDL_Renderer* m_deviceOwner = nullptr;
     SDL_Texture* m_device = nullptr;
