@@ -49,6 +49,9 @@ int Application::run(const RunOptions& options) {
     initGLContextAttrs();
     std::unique_ptr<Window> window = Window::create(options.headless, options.windowTitle);
     if (!window) return 1;
+    // The sound device opens beside the launch: probing a machine without one takes ~100 ms.
+    if (options.headless) AudioEngine::preferDummyDriver();
+    AudioEngine::openInBackground();
     m_window = window.get();
     // Declared after the window so it is destroyed first: it frees its textures while the SDL renderer lives.
     auto renderer = std::make_unique<Renderer>(window->getSDLRenderer());
