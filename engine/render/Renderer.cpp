@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/Director.h"
@@ -53,6 +54,13 @@ AffineTransform Renderer::designViewTransform() {
 AffineTransform Renderer::pictureViewTransform(float height) { return {1, 0, 0, -1, 0, height}; }
 
 void Renderer::renderScene(Scene* scene) {
+    auto start = std::chrono::steady_clock::now();
+    renderSceneUntimed(scene);
+    m_lastSceneMicros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    ++m_scenesRendered;
+}
+
+void Renderer::renderSceneUntimed(Scene* scene) {
     m_drawCalls = 0;
     clear(Color4B(0, 0, 0, 255));
     if (!scene || !m_sdl) return;

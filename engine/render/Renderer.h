@@ -63,8 +63,12 @@ public:
 
     /// Triangles and SDL draw calls since the last renderScene (for tests and benchmarks).
     size_t getDrawCallCount() const { return m_drawCalls; }
+    /// Scenes drawn so far, and how long the last one took (µs): the frame profile reads them.
+    uint64_t getScenesRendered() const { return m_scenesRendered; }
+    double getLastSceneMicros() const { return m_lastSceneMicros; }
 
 private:
+    void renderSceneUntimed(Scene* scene);
     void beginBatch(Texture2D* texture, BlendMode blend);
     /// Fills the polygon as one SDL rectangle when it is an axis-aligned one worth it. False otherwise.
     bool fillAsRectangle(const Vec2* points, size_t count, const Color4B& color);
@@ -78,6 +82,8 @@ private:
     std::vector<uint32_t> m_colors;
     std::vector<int> m_indices;
     size_t m_drawCalls = 0;
+    uint64_t m_scenesRendered = 0;
+    double m_lastSceneMicros = 0;
 };
 
 }  // namespace engine
