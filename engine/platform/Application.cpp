@@ -94,6 +94,7 @@ int Application::run(const RunOptions& options) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     uint64_t frames = 0;
+    Scene* shown = director->getRunningScene();
     while (!g_quitSignal) {
         Window::Signal s = window->pollEvents();
         if (s == Window::Signal::Quit) break;
@@ -116,6 +117,11 @@ int Application::run(const RunOptions& options) {
             window->present();
         }
         ++frames;
+        // A scene replaced another: the pictures only the old one showed leave memory.
+        if (director->getRunningScene() != shown) {
+            shown = director->getRunningScene();
+            TextureCache::getInstance().removeUnusedTextures();
+        }
         if ((options.frames && frames >= options.frames) || director->isEndRequested()) break;
     }
 

@@ -1,6 +1,7 @@
 #include "render/Texture2D.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <set>
 
@@ -50,9 +51,28 @@ bool Texture2D::initWithSurface(SurfacePtr surface) {
     return true;
 }
 
+SDL_Surface* Texture2D::getSurface() {
+    if (!m_surface) reloadPixels();
+    return m_surface.get();
+}
+
 void Texture2D::markPixelsChanged() {
     m_pixelsChanged = true;
+    m_sourceFile.clear();
     if (m_surface) m_opaque = allOpaque(m_surface.get());
+}
+
+bool Texture2D::reloadPixels() {
+    if (m_sourceFile.empty()) return false;
+    SurfacePtr loaded(IMG_Load(m_sourceFile.c_str()));
+    if (loaded && loaded->format->format != SDL_PIXELFORMAT_RGBA32)
+        loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!loaded || loaded->w != m_width || loaded->h != m_height) {
+        log("texture %s could not be read again", m_sourceFile.c_str());
+        return false;
+    }
+    m_surface = std::move(loaded);
+    return true;
 }
 
 void Texture2D::dropDeviceTexture() {
@@ -62,8 +82,9 @@ void Texture2D::dropDeviceTexture() {
 }
 
 SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer) {
-    if (!renderer || !m_surface) return nullptr;
+    if (!renderer) return nullptr;
     if (m_device && m_deviceOwner == renderer && !m_pixelsChanged) return m_device;
+    if (!m_surface && !reloadPixels()) return nullptr;
     // One device copy at a time: a texture drawn by another renderer moves there.
     dropDeviceTexture();
     m_device = SDL_CreateTextureFromSurface(renderer, m_surface.get());
@@ -75,6 +96,8 @@ SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer) {
     m_pixelsChanged = false;
     SDL_SetTextureBlendMode(m_device, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(m_device, m_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // The renderer holds the pixels now; the file holds them too.
+    if (!m_sourceFile.empty()) m_surface.reset();
     return m_device;
 }
 
