@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "StageBench.h"
 #include "core/AppDelegate.h"
 #include "core/Director.h"
 #include "core/Event.h"
@@ -33,38 +34,8 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
-void setUp() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    char pattern[] = "/tmp/pelto-bench-stage-XXXXXX";
-    std::string folder = std::string(mkdtemp(pattern)) + "/";
-    auto& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(std::string(PELTO_SOURCE_DIR) + "/");
-    files.setWritablePath(folder);
-    GameSettings::getInstance().loadFile(std::string(PELTO_SOURCE_DIR) + "/res/settings.conf");
-    engine::Log::setQuiet(true);
-    AppDelegate::initSqlite();
-    std::string body = readFile(std::string(PELTO_SOURCE_DIR) + "/res/assets/prd/resource/game-master.json.encrypted");
-    for (char& c : body) c = static_cast<char>(c ^ static_cast<char>(GameSettings::getInstance().scrambleKey));
-    ParseCenter parser(ParseCenter::kMaster);
-    parser.dataParse(body);
-    DataCenter<sqliteDAO*>::dataRegisterAll(parser.registry, parser.parsed);
-    engine::HttpClient client;
-    ApiCenter::getInstance()->setHttpClient(&client);
-    LoadingScene::initData();
-    ApiCenter::getInstance()->setHttpClient(nullptr);
-    PhysicsShapeCache::getInstance()->addShapesWithFile("res/physics/pelto.plist");
-    engine::Director::getInstance()->setDesignResolutionSize(960, 1704, engine::ResolutionPolicy::ShowAll);
-    engine::Director::getInstance()->setFrameSize(960, 1704);
-}
+using stagebench::readFile;
+using stagebench::setUp;
 
 // The shipped stage with the most objects, and its solution.
 struct Heaviest {
