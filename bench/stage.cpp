@@ -68,15 +68,24 @@ engine::Scene* buildStage() {
     return GameScene::createScene();
 }
 
+// The first build in the process is cold (layouts parsed, pictures decoded, bodies read); the
+// later ones find all of that cached. Both are reported apart: cold_ms and warm_median_ms.
 void BM_LoadHeaviestStage(benchmark::State& state) {
     setUp();
     if (heaviest().tmx.empty()) return state.SkipWithError("no stages");
+    std::vector<double> builds;
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
         engine::Director::getInstance()->reset();
         engine::Scene* scene = buildStage();
         engine::Director::getInstance()->runWithScene(scene);
         engine::Director::getInstance()->mainLoop(1.0f / 60);  // the scene enters: bodies join the world
+        builds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    state.counters["cold_ms"] = builds.front();
+    std::vector<double> warm(builds.begin() + 1, builds.end());
+    std::sort(warm.begin(), warm.end());
+    if (!warm.empty()) state.counters["warm_median_ms"] = warm[warm.size() / 2];
 }
 BENCHMARK(BM_LoadHeaviestStage)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
