@@ -1,10 +1,14 @@
 // The frame profile: nearest-rank medians and 99th percentiles, and a real headless run of the
-// Application loop that times every frame's update and draw.
+// Application loop that times every frame's update and draw; the sound driver of headless runs.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
+#include "audio/AudioEngine.h"
 #include "core/Director.h"
 #include "core/Scene.h"
 #include "platform/Application.h"
@@ -76,4 +80,37 @@ TEST(FrameProfile, ARunTimesEachFramesUpdateAndDraw) {
     EXPECT_GE(p.updateQuantile(0.5), 5000);
     EXPECT_GT(p.drawQuantile(0.5), 0);
     EXPECT_LT(p.drawQuantile(0.5), p.updateQuantile(0.5));
+}
+
+namespace {
+// Records which SDL audio driver the headless run opened the device on.
+class AudioProbeApp : public Application {
+public:
+    std::string driver;
+    bool applicationDidFinishLaunching() override {
+        Scene* scene = Scene::create();
+        scene->schedule([this](float) {
+            AudioEngine::init();  // waits for the opening the run started at launch
+            const char* name = SDL_GetCurrentAudioDriver();
+            driver = name ? name : "";
+        }, "probe");
+        Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+}  // namespace
+
+// Headless runs never probe real sound devices (ALSA would print its errors on stderr).
+TEST(HeadlessRun, OpensSoundOnSdlsDummyDriver) {
+    testsupport::Harness harness;
+    AudioEngine::end();
+    unsetenv("SDL_AUDIODRIVER");
+    AudioProbeApp app;
+    RunOptions options;
+    options.headless = true;
+    options.frames = 2;
+    ASSERT_EQ(app.run(options), 0);
+    EXPECT_EQ(app.driver, "dummy");
 }
