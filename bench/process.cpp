@@ -2,7 +2,7 @@
 // encrypted database opened with its key derivation, audio, pictures, drawing) to the title's
 // "title shown" line, on a fresh data folder (the bundled master data imported) and on a warm
 // one; a headless stage 19 run with its solution and --profile; and, under a display (e.g.
-// xvfb-run), a window showing the title for 600 frames. Counters: peak resident memory of the
+// xvfb-run), a window showing the title for 600 frames and for ten minutes. Counters: peak resident memory of the
 // process (MB) and the figures of its profile line.
 #include <benchmark/benchmark.h>
 
@@ -147,20 +147,22 @@ void BM_HeadlessStage19Autoplay(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStage19Autoplay)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A window (needs a display: run under xvfb-run): the title for 600 frames in real time.
-void BM_WindowTitle600Frames(benchmark::State& state) {
+// A window (needs a display: run under xvfb-run): the title for `frames` frames in real time,
+// 600 (10 s) or 36,000 (a 10-minute session, the memory goal).
+void BM_WindowTitle(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return state.SkipWithError("no display (run under xvfb-run)");
     static const std::string dir = freshFolder();
+    std::string frames = std::to_string(state.range(0));
     Run last;
     for (auto _ : state) {
-        last = runProgram({"--data-dir", dir, "--frames", "600", "--profile"}, "");
+        last = runProgram({"--data-dir", dir, "--frames", frames, "--profile"}, "");
         state.SetIterationTime(last.seconds);
     }
     profileCounters(state, last.stdoutText);
     state.counters["peak_MB"] = last.peakMB;
 }
-BENCHMARK(BM_WindowTitle600Frames)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowTitle)->ArgName("frames")->Arg(600)->Arg(36000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
