@@ -84,10 +84,10 @@ std::string generatedStage(int kind, int count) {
     wall(0, 1504, 960, 32);
     wall(0, 196, 32, 1308);
     wall(928, 196, 32, 1308);
-    // The grid: 20 columns × 10 rows of 40-unit cells between y 300 and 700.
+    // The grid: 20 columns 42 units apart × up to 10 rows 120 apart, from y 200 down to 1280.
     auto cell = [](int i, int& x, int& y) {
         x = 60 + (i % 20) * 42;
-        y = 300 + (i / 20) * 42;
+        y = 200 + (i / 20) * 120;
     };
     if (kind == 2)
         for (int i = 0; i < count; ++i) {
