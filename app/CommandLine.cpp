@@ -12,10 +12,11 @@ bool parseCount(const std::string& text, uint64_t& out) {
 
 const char* CommandLine::usage() {
     return "usage: pelto [options]\n"
-           "  --help               show this help\n"
-           "  --headless           run without a window (software rendering off screen)\n"
+           "  -h, --help           show this help\n"
+           "  --headless           run without a window (software rendering off screen, 1/60 s a frame);\n"
+           "                       without --frames the game quits 0.5 s after its title, the gallery after 2 s\n"
            "  --data-dir DIR       data folder (default $XDG_DATA_HOME/pelto or ~/.local/share/pelto)\n"
-           "  --frames N           quit after N frames\n"
+           "  --frames N           quit after N frames (a stage run counts the stage's frames, not loading)\n"
            "  --screenshot FILE    save the last frame shown as PNG or JPEG (by extension)\n"
            "  --config FILE        read settings from FILE (see docs/settings.md)\n"
            "  --asset-url URL      asset server base URL (ends in /)\n"
@@ -24,14 +25,18 @@ const char* CommandLine::usage() {
            "  --physics-demo       run the physics demo: bodies dropped onto polygon walls\n"
            "  --gallery            lay out every stage object kind with its animations\n"
            "  --tour DIR           tap through every screen and popup, one DIR/<screen>-<state>.png each\n"
+           "  --profile            at the end print the median and p99 of the frames' update and draw\n"
            "designer tools (a stage run prints \"result: cleared|failed|unfinished\", exit 0, 3 or 4):\n"
            "  --stage N            play normal stage N right after loading (tutorial done when N > 2)\n"
            "  --event              with --stage: play the event's N-th stage\n"
            "  --play-tmx FILE      play a TMX map as the current stage (R reloads it in a window)\n"
            "  --shots LIST         fire \"ANGLE:PULL,...\" (degrees counter-clockwise from +x, drag length)\n"
            "  --autoplay           fire the stage's stored solution\n"
-           "  --solve              search shots that clear the stage and print them in the --shots form\n"
-           "  --survey             count the single shots (every 3 degrees, four pulls) that clear the stage\n";
+           "  --solve              search shots that clear the stage, print them in the --shots form, play them\n"
+           "  --survey             count the single shots (every 3 degrees, four pulls) that clear the stage;\n"
+           "                       prints \"survey: ...\" instead of a result, exit 0\n"
+           "exit codes: 0 done, 1 the window or the game could not start, 2 bad flags, settings or data\n"
+           "            folder, 3 stage failed, 4 stage unfinished\n";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
@@ -61,6 +66,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         else if (a == "--solve") cl.solve = true;
         else if (a == "--survey") cl.survey = true;
         else if (a == "--gallery") cl.gallery = true;
+        else if (a == "--profile") cl.profile = true;
         else if (a == "--play-tmx") value(i, cl.playTmx);
         else if (a == "--tour") value(i, cl.tourDir);
         else if (a == "--shots") value(i, cl.shots);

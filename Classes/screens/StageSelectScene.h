@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/ButtonLarkAdapter.h"
-#include "host/AdstirLark.h"
 #include "core/GameManager.h"
 #include "core/Scene.h"
+#include "host/AdstirLark.h"
 #include "screens/TimelinePlayer.h"
 #include "ui/PageView.h"
 
@@ -34,7 +34,6 @@ public:
     /// The stage select on the event page.
     static engine::Scene* createEventScene();
     StageSelectScene();
-    ~StageSelectScene() override;
     bool init() override;
 
     void initStageButtons();
@@ -123,6 +122,4 @@ private:
     TimelinePlayer m_tapPlayer;
     TimelinePlayer m_handPlayer;
     TimelinePlayer m_rankPopPlayer;
-    // Shared with the ranking service's answer, which may come after the scene is gone.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

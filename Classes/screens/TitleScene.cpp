@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "NendInterstitialModule.h"
 #include "core/Base64.h"
 #include "core/Director.h"
 #include "core/GameSettings.h"
@@ -11,7 +12,6 @@
 #include "host/NotificationNativeBridge.h"
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
-#include "NendInterstitialModule.h"
 #include "render/Image.h"
 #include "render/SpriteFrame.h"
 #include "render/SpriteFrameCache.h"
@@ -22,8 +22,18 @@
 namespace {
 
 enum ButtonKey {
-    kKeyStart = 0, kKeyRanking = 5, kKeyConfig = 9, kKeyWall = 10, kKeyBanner = 11,
-    kKeyClose = 20, kKeyBGM = 24, kKeySE = 25, kKeyNoti = 26, kKeyAgree = 27, kKeyLicence = 28, kKeyCredit = 29,
+    kKeyStart = 0,
+    kKeyRanking = 5,
+    kKeyConfig = 9,
+    kKeyWall = 10,
+    kKeyBanner = 11,
+    kKeyClose = 20,
+    kKeyBGM = 24,
+    kKeySE = 25,
+    kKeyNoti = 26,
+    kKeyAgree = 27,
+    kKeyLicence = 28,
+    kKeyCredit = 29,
 };
 
 const char* const kNoMasterMessage = "通信が良いところで\nプレイしてください。";
@@ -44,6 +54,7 @@ TitleScene::TitleScene() : m_game(GameManager::sharedGameManager()) {}
 
 bool TitleScene::init() {
     if (!Layer::init()) return false;
+    setName("title");
     m_titleNode = engine::CSLoader::createNode(m_titleCsb);
     if (!m_titleNode) return false;
     addChild(m_titleNode);
@@ -83,9 +94,11 @@ void TitleScene::decideInterstitial() {
 void TitleScene::startQuitCountdown() {
     if (s_quitAfterFrames <= 0) return;
     m_quitLeft = s_quitAfterFrames;
-    schedule([this](float) {
-        if (--m_quitLeft == 0) engine::Director::getInstance()->end();
-    }, "quit_after_frames");
+    schedule(
+        [this](float) {
+            if (--m_quitLeft == 0) engine::Director::getInstance()->end();
+        },
+        "quit_after_frames");
 }
 
 void TitleScene::onTitleReady() {
@@ -104,7 +117,12 @@ void TitleScene::onTitleReady() {
 
 void TitleScene::registerTitleButtons() {
     using Handler = void (TitleScene::*)(engine::Ref*, TouchType);
-    struct Entry { int key; engine::Node* root; const char* name; Handler handler; };
+    struct Entry {
+        int key;
+        engine::Node* root;
+        const char* name;
+        Handler handler;
+    };
     const Entry entries[] = {
         {kKeyStart, m_titleNode, "//btn_start", &TitleScene::pushStart},
         {kKeyConfig, m_headerNode, "//btn_attribute", &TitleScene::pushConfig},
@@ -121,7 +139,12 @@ void TitleScene::registerTitleButtons() {
 
 void TitleScene::registerConfigButtons() {
     using Handler = void (TitleScene::*)(engine::Ref*, TouchType);
-    struct Entry { int key; engine::Node* root; const char* name; Handler handler; };
+    struct Entry {
+        int key;
+        engine::Node* root;
+        const char* name;
+        Handler handler;
+    };
     const Entry entries[] = {
         {kKeyClose, m_configPopup, "//btn_close", &TitleScene::pushCloseConfig},
         {kKeyBGM, m_bgmToggle, "//btn_on_off", &TitleScene::pushBGM},
@@ -198,7 +221,8 @@ void TitleScene::updateBanner() {
     bool made = texture->initWithImage(image);
     image->release();
     if (made) {
-        engine::Rect whole(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
+        engine::Rect whole(0, 0, static_cast<float>(texture->getPixelsWide()),
+                           static_cast<float>(texture->getPixelsHigh()));
         if (engine::SpriteFrame* frame = engine::SpriteFrame::createWithTexture(texture, whole))
             engine::SpriteFrameCache::getInstance().addSpriteFrame(frame, "titleBanner");
     }
@@ -230,6 +254,7 @@ void TitleScene::pushConfig(engine::Ref*, TouchType) {
     if (!m_configPopup) {
         m_configPopup = engine::CSLoader::createNode(m_configCsb);
         if (!m_configPopup) return m_game->setIsPopShow(false);
+        m_configPopup->setName("title_settings");
         addChild(m_configPopup);
         m_configPlayer.bind(m_configPopup, m_configCsb);
         engine::Node* anim = m_configPopup->getChildByName("pop_anim");
@@ -283,9 +308,13 @@ void TitleScene::pushNoti(engine::Ref*, TouchType) {
     NativeExt::CommonNativeBridge::registerRemoteNoti();
 }
 
-void TitleScene::pushAgree(engine::Ref*, TouchType) { NativeExt::CommonNativeBridge::launchBrowser(m_game->words["policyUrl"]); }
+void TitleScene::pushAgree(engine::Ref*, TouchType) {
+    NativeExt::CommonNativeBridge::launchBrowser(m_game->words["policyUrl"]);
+}
 
-void TitleScene::pushLicence(engine::Ref*, TouchType) { NativeExt::CommonNativeBridge::launchBrowser(m_game->words["licenceUrl"]); }
+void TitleScene::pushLicence(engine::Ref*, TouchType) {
+    NativeExt::CommonNativeBridge::launchBrowser(m_game->words["licenceUrl"]);
+}
 
 void TitleScene::pushCredit(engine::Ref*, TouchType) {}
 

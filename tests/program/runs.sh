@@ -3,6 +3,7 @@
 # designer run. Usage: runs.sh PELTO CASE
 set -uo pipefail
 pelto=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -44,9 +45,9 @@ case $2 in
     code=$?
     [[ $code == 0 ]] || fail "the tour exited $code"
     mapfile -t listed < <(sed -n 's/^tour: //p' <<<"$out")
-    (( ${#listed[@]} >= 13 )) || fail "the tour listed ${#listed[@]} pictures"
+    (( ${#listed[@]} >= 14 )) || fail "the tour listed ${#listed[@]} pictures"
     for name in popup-heart-shortage popup-video popup-reward-heart popup-heart-shortage-cooldown popup-locked-stage \
-                popup-push popup-share popup-share-compose popup-share-heart popup-share-picture; do
+                popup-push popup-share popup-share-compose popup-share-typed popup-share-heart popup-share-picture; do
       printf '%s\n' "${listed[@]}" | grep -qx "$data/tour/$name.png" || fail "no $name.png listed"
     done
     python3 "$(dirname "$0")/png_not_blank.py" "${listed[@]}" || fail "a tour picture is missing or blank"
@@ -56,6 +57,29 @@ case $2 in
     "$pelto" --shots "90:380" >/dev/null 2>&1; [[ $? == 2 ]] || fail "--shots without a stage was accepted"
     out=$("$pelto" --headless --data-dir "$data" --stage 3 --shots "north:far" 2>&1); [[ $? == 2 ]] || fail "bad shots accepted"
     grep -q "north:far" <<<"$out" || fail "the bad shot is not named"
+    ;;
+  quiet-stdout)
+    # stdout is for the game's own lines, which scripts read; the log goes to stderr.
+    own='^(result: (cleared|failed|unfinished)|solution: .*|no solution; best try: .*|survey: .*)$'
+    out=$("$pelto" --headless --data-dir "$data" 2>/dev/null) || fail "the title run exited $?"
+    [[ -z $out ]] || fail "the title run wrote to stdout: $(head -c 300 <<<"$out")"
+    out=$("$pelto" --headless --data-dir "$data" --stage 1 --autoplay 2>/dev/null) || fail "the stage run exited $?"
+    [[ $out == "result: cleared" ]] || fail "the stage run's stdout is not its one result line: $(head -c 300 <<<"$out")"
+    out=$("$pelto" --headless --data-dir "$data" --stage 3 --solve 2>/dev/null)
+    stray=$(grep -Ev "$own" <<<"$out")
+    [[ -z $stray ]] || fail "the solver wrote other lines to stdout: $(head -c 300 <<<"$stray")"
+    grep -q "^result: " <<<"$out" || fail "the solver's run printed no result"
+    ;;
+  help-and-readme)
+    # Every flag the parser takes is in --help and in the README's flag list, and nothing more.
+    parsed=$(grep -o 'a == "--[a-z-]*"' "$root/app/CommandLine.cpp" | grep -o -- '--[a-z-]*' | sort -u)
+    [[ -n $parsed ]] || fail "no flags found in app/CommandLine.cpp"
+    help=$("$pelto" --help 2>/dev/null) || fail "--help exited $?"
+    helped=$(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
+    readme=$(sed -n '/^## Flags/,/^## Authoring/p' "$root/README.md" | grep -o -- '--[a-z][a-z-]*' | sort -u)
+    [[ $helped == "$parsed" ]] || fail "--help and the parser differ: $(diff <(echo "$parsed") <(echo "$helped") | grep '^[<>]' | tr '\n' ' ')"
+    [[ $readme == "$parsed" ]] || fail "README.md and the parser differ: $(diff <(echo "$parsed") <(echo "$readme") | grep '^[<>]' | tr '\n' ' ')"
+    [[ $("$pelto" -h 2>/dev/null) == "$help" ]] || fail "-h is not --help"
     ;;
   *) fail "unknown case $2" ;;
 esac

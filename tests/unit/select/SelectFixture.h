@@ -67,12 +67,14 @@ protected:
     }
 
     static void importBundledMaster() {
-        std::ifstream in(std::string(PELTO_SOURCE_DIR) + "/res/assets/prd/resource/game-master.json.encrypted", std::ios::binary);
+        std::ifstream in(std::string(PELTO_SOURCE_DIR) + "/res/assets/prd/resource/game-master.json.encrypted",
+                         std::ios::binary);
         std::stringstream buffer;
         buffer << in.rdbuf();
         std::string body = buffer.str();
         const char key = static_cast<char>(GameSettings::getInstance().scrambleKey);
-        for (char& c : body) c = static_cast<char>(c ^ key);
+        for (char& c : body)
+            c = static_cast<char>(c ^ key);
         ParseCenter parser(ParseCenter::kMaster);
         ASSERT_TRUE(parser.dataParse(body));
         ASSERT_EQ(DataCenter<sqliteDAO*>::dataRegisterAll(parser.registry, parser.parsed), 0);
@@ -97,8 +99,11 @@ protected:
     static SceneType* layerOf() {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         if (!running) return nullptr;
+        // A layer sits in its scene, or one level further down (the game scene's layout root).
         for (engine::Node* child : running->getChildren()) {
             if (auto* layer = dynamic_cast<SceneType*>(child)) return layer;
+            for (engine::Node* inner : child->getChildren())
+                if (auto* layer = dynamic_cast<SceneType*>(inner)) return layer;
         }
         return nullptr;
     }
