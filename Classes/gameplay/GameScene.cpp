@@ -676,7 +676,8 @@ void GameScene::onContactStar(engine::PhysicsContact& contact) {
 
 void GameScene::onContactToggle(engine::PhysicsContact& contact) {
     auto* toggle = dynamic_cast<Toggle*>(objectOfContact(contact));
-    if (!toggle) return;
+    // The dome and the lever each report one hit: the switch counts it once.
+    if (!toggle || toggle->isSwitching()) return;
     engine::PhysicsShape* hitting = getContactedObject(contact, false);
     if (hitting && hitting->getBody()) toggle->setForce(hitting->getBody()->getVelocity());
     toggle->onHit();
@@ -795,8 +796,24 @@ void GameScene::pauseAll(bool pause) {
     for (GameObject* object : m_objects) {
         pause ? object->pause() : object->resume();
         if (auto* girl = dynamic_cast<GirlObject*>(object)) girl->pauseWaitAnim(pause);
-        setBodyEnabled(object, !pause);
     }
+    pause ? disableObjectBodies() : restoreObjectBodies();
+}
+
+void GameScene::disableObjectBodies() {
+    m_bodiesOnAtPause.clear();
+    for (GameObject* object : m_objects) {
+        engine::PhysicsBody* body = object->getPhysicsBody();
+        if (!body || !body->isEnabled()) continue;
+        m_bodiesOnAtPause.push_back(object);
+        body->setEnabled(false);
+    }
+}
+
+void GameScene::restoreObjectBodies() {
+    // Only what was on: an opened box, a taken star or a used switch stays used.
+    for (GameObject* object : m_bodiesOnAtPause) setBodyEnabled(object, true);
+    m_bodiesOnAtPause.clear();
 }
 
 void GameScene::pushMenu(engine::Ref*, engine::ui::Widget::TouchEventType) {

@@ -134,6 +134,8 @@ private:
     void installListeners();
     void installContactListener();
     void pauseAll(bool pause);
+    void disableObjectBodies();
+    void restoreObjectBodies();
     void finish(Result result);
     Arrow* arrowOfContact(engine::PhysicsContact& contact);
     GameObject* objectOfContact(engine::PhysicsContact& contact);
@@ -158,6 +160,8 @@ private:
     std::vector<engine::Sprite*> m_dots;
     std::vector<Wall*> m_walls;
     std::vector<GameObject*> m_objects;
+    // The objects whose bodies the pause turned off (children of this layer for its life).
+    std::vector<GameObject*> m_bodiesOnAtPause;
     engine::SpriteBatchNode* m_dotBatch = nullptr;
     std::map<int, engine::Vec2> m_beforePositions;
     std::map<int, engine::Vec2> m_afterPositions;
