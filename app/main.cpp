@@ -53,6 +53,7 @@ int runStage(const CommandLine& cl, const engine::RunOptions& options) {
     run.tmxPath = cl.playTmx;
     run.shots = cl.shots;
     run.frames = cl.frames;
+    run.endWhenIdle = cl.headless;
     run.mode = cl.survey  ? StageRunner::Mode::kSurvey
                : cl.solve ? StageRunner::Mode::kSolve
                : cl.autoplay ? StageRunner::Mode::kAutoplay

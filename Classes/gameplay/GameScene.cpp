@@ -22,10 +22,12 @@
 #include "gameplay/GirlObject.h"
 #include "gameplay/Obstacle.h"
 #include "gameplay/PlayerObject.h"
+#include "gameplay/StageDocument.h"
 #include "gameplay/Star.h"
 #include "gameplay/Toggle.h"
 #include "gameplay/Wall.h"
 #include "host/AdNativeBridge.h"
+#include "host/CommonNativeBridge.h"
 #include "host/NativeBannerLauncher.h"
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
@@ -40,7 +42,6 @@
 #include "screens/ClearScreen.h"
 #include "screens/FailedScreen.h"
 #include "screens/TitleScene.h"
-#include "tmx/TMXMapInfo.h"
 #include "ui/Text.h"
 #include "NendInterstitialModule.h"
 
@@ -88,7 +89,27 @@ float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 // --- building the scene ---
 
+std::string GameScene::currentStageText() {
+    return s_stageOverride.empty() ? GameManager::sharedGameManager()->getCurrentStageTmx() : s_stageOverride;
+}
+
+bool GameScene::canStartCurrentStage() {
+    GameManager* game = GameManager::sharedGameManager();
+    std::string tmx = currentStageText();
+    const char* problem = nullptr;
+    if (tmx.empty()) problem = "there is no map for it";
+    else if (!StageDocument::read(tmx, game->getStageNumber(), true).isPlayable()) problem = "its map could not be read";
+    if (!problem) return true;
+    // Why, object by object.
+    if (!tmx.empty()) StageDocument::read(tmx, game->getStageNumber());
+    // Played empty it would count as cleared and pay: the player stays where the tap came from.
+    engine::log("stage %d: %s; the stage does not start", game->getStageNumber(), problem);
+    NativeExt::CommonNativeBridge::showMsgBox("ステージを読み込めませんでした。");
+    return false;
+}
+
 engine::Scene* GameScene::createScene() {
+    if (!canStartCurrentStage()) return nullptr;
     engine::Scene* scene = engine::Scene::createWithPhysics();
     if (!scene) return nullptr;
     scene->getPhysicsWorld()->setGravity(Vec2(0, -250));
@@ -151,8 +172,7 @@ bool GameScene::init() {
     m_wallPainter = engine::DrawNode::create();
     addChild(m_wallPainter);
     m_game->initWallColor();
-    std::string tmx = s_stageOverride.empty() ? m_game->getCurrentStageTmx() : s_stageOverride;
-    loadTiledData(tmx, [this] { onStageLoaded(); });
+    loadTiledData(currentStageText(), [this] { onStageLoaded(); });
     int stage = m_game->getStageNumber();
     int first = static_cast<int>(m_game->parameters["pushStartStage"]);
     int last = static_cast<int>(m_game->parameters["pushEndStage"]);
@@ -399,39 +419,22 @@ void GameScene::placeDots(const std::vector<Vec2>& path) {
 Vec2 GameScene::markerOf(std::map<int, Vec2>& markers, int id) { return markers[id]; }
 
 void GameScene::loadTiledData(const std::string& tmx, std::function<void()> onLoaded) {
-    engine::TMXMapInfo map = engine::TMXMapInfo::createWithXML(tmx, "stage");
-    if (!map.isValid()) engine::log("stage %d: the map could not be read; the stage is empty", m_game->getStageNumber());
-    if (const engine::TMXObjectGroup* polygons = map.getObjectGroup("aPolygonLayer")) {
-        for (const engine::Value& value : polygons->getObjects()) {
-            if (!value.isMap()) continue;
-            engine::ValueMap dict = value.asMap();
-            Vec2 at = map.getObjectPositionYUp(dict, *polygons);
-            dict.set("x", engine::Value(static_cast<int>(at.x)));
-            dict.set("y", engine::Value(static_cast<int>(at.y)));
-            Vec2 marker(static_cast<int>(at.x), static_cast<int>(at.y) + kStageBottom);
-            if (dict.contains("after")) {
-                m_afterPositions[dict["after"].asInt()] = marker;
-                continue;
-            }
-            if (dict.contains("before")) m_beforePositions[dict["before"].asInt()] = marker;
-            createWall(dict);
-        }
-    }
-    if (const engine::TMXObjectGroup* objects = map.getObjectGroup("aObjectLayer")) {
-        int tiledId = 0;
-        for (const engine::Value& value : objects->getObjects()) {
-            ++tiledId;  // every object counts, known kind or not
-            if (!value.isMap()) continue;
-            engine::ValueMap dict = value.asMap();
-            Vec2 at = map.getObjectPositionYUp(dict, *objects);
-            dict.set("x", engine::Value(static_cast<double>(at.x)));
-            dict.set("y", engine::Value(static_cast<double>(at.y)));
-            dict.set("tiledId", engine::Value(tiledId));
-            addLoadedObject(dict["type"].asString(), dict);
-        }
-    }
+    StageDocument document = StageDocument::read(tmx, m_game->getStageNumber());
+    if (!document.isReadable()) engine::log("stage %d: the map could not be read; the stage is empty", m_game->getStageNumber());
+    for (const engine::ValueMap& polygon : document.getPolygons()) addLoadedPolygon(polygon);
+    for (engine::ValueMap dict : document.getObjects()) addLoadedObject(dict["type"].asString(), dict);
     linkMotions();
     if (onLoaded) onLoaded();
+}
+
+void GameScene::addLoadedPolygon(engine::ValueMap dict) {
+    Vec2 marker(dict["x"].asInt(), dict["y"].asInt() + kStageBottom);
+    if (dict.contains("after")) {
+        m_afterPositions[dict["after"].asInt()] = marker;
+        return;
+    }
+    if (dict.contains("before")) m_beforePositions[dict["before"].asInt()] = marker;
+    createWall(dict);
 }
 
 void GameScene::addLoadedObject(const std::string& type, engine::ValueMap& dict) {

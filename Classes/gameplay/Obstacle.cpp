@@ -17,6 +17,7 @@ using engine::Vec2;
 
 namespace {
 constexpr float kCell = 32.0f;
+constexpr int kMaxCells = 100;
 constexpr float kBubbleScale = 0.5f;
 
 bool isRaisedKind(const std::string& csbName) { return csbName == "gimmick_H1" || csbName == "gimmick_H2"; }
@@ -43,6 +44,12 @@ ObstacleInfo Obstacle::lookUpInfo(const std::string& key) {
     if (!plain) {
         engine::log("obstacle \"%s\": a layout or picture name is not a plain name; the obstacle is left out",
                     key.c_str());
+        return ObstacleInfo();
+    }
+    // The size in cells places the figure: a downloaded size beyond any screen is no obstacle's.
+    if (info.width < 0 || info.height < 0 || info.width > kMaxCells || info.height > kMaxCells) {
+        engine::log("obstacle \"%s\": its size %d x %d is out of range; the obstacle is left out", key.c_str(),
+                    info.width, info.height);
         return ObstacleInfo();
     }
     return info;

@@ -45,6 +45,35 @@ case $2 in
     out=$("$pelto" --headless --data-dir "$data" --stage 3 --shots "north:far" 2>&1); [[ $? == 2 ]] || fail "bad shots accepted"
     grep -q "north:far" <<<"$out" || fail "the bad shot is not named"
     ;;
+  idle-run-ends)
+    # Shots used up (or none given) and nothing moving: the run ends by itself, unfinished.
+    for shots in "270:380" ""; do
+      args=(--headless --data-dir "$data" --stage 3)
+      [[ -n $shots ]] && args+=(--shots "$shots")
+      out=$(timeout 120 "$pelto" "${args[@]}" 2>&1)
+      code=$?
+      [[ $code == 4 ]] || fail "an idle run with shots '$shots' exited $code, not 4"
+      grep -q "^result: unfinished" <<<"$out" || fail "no \"result: unfinished\" for shots '$shots'"
+    done
+    ;;
+  hostile-stage)
+    here=$(cd "$(dirname "$0")/../.." && pwd)
+    # A wall and a girl at x 1e39: both refused, one line each, and the stage still plays.
+    sed -e '0,/<object id="[0-9]*" x="[0-9.]*"/s//<object id="90" x="1e39"/' \
+        -e '0,/type="Girl" x="[0-9.]*"/s//type="Girl" x="1e39"/' "$here/assets/stages/normal/22.tmx" >"$data/far.tmx"
+    out=$(timeout 120 "$pelto" --headless --data-dir "$data" --play-tmx "$data/far.tmx" --stage 22 --shots "90:380" 2>&1)
+    code=$?
+    [[ $code == 3 || $code == 4 ]] || fail "a map with x=1e39 exited $code"
+    [[ $(grep -c "refused: x 1e+39 is out of range" <<<"$out") == 2 ]] || fail "not one line per refused object"
+    grep -q "the stage does not start" <<<"$out" && fail "the stage with two good girls left did not start"
+    # A map that cannot be read does not start: nothing is cleared.
+    echo "<map" >"$data/broken.tmx"
+    out=$(timeout 120 "$pelto" --headless --data-dir "$data" --play-tmx "$data/broken.tmx" --stage 20 2>&1)
+    code=$?
+    [[ $code == 4 ]] || fail "an unreadable map exited $code, not 4"
+    grep -q "the stage does not start" <<<"$out" || fail "no line saying the stage does not start"
+    grep -q "^result: cleared" <<<"$out" && fail "an unreadable map was cleared"
+    ;;
   *) fail "unknown case $2" ;;
 esac
 echo "ok: $2"

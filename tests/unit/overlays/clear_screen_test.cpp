@@ -266,7 +266,7 @@ TEST_F(ClearScreenTest, NextStaysWhileTheNextStageIsLockedOrMissing) {
 }
 
 TEST_F(ClearScreenTest, NextOpensTheNextStageOnceHoweverOftenItIsPressed) {
-    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map/>'");
+    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map width=\"30\" height=\"48\" tilewidth=\"32\" tileheight=\"32\"/>'");
     game()->setStageNumber(3);
     RecordingClear* clear = addClear();
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
@@ -279,7 +279,7 @@ TEST_F(ClearScreenTest, NextOpensTheNextStageOnceHoweverOftenItIsPressed) {
 }
 
 TEST_F(ClearScreenTest, ButtonsDoNothingWhileAPopupIsOpen) {
-    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map/>'");
+    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map width=\"30\" height=\"48\" tilewidth=\"32\" tileheight=\"32\"/>'");
     game()->setStageNumber(3);
     game()->setIsPopShow(true);
     RecordingClear* clear = addClear();
