@@ -21,6 +21,7 @@
 #include "gameplay/Gear.h"
 #include "gameplay/GirlObject.h"
 #include "gameplay/Obstacle.h"
+#include "gameplay/ObstacleInfo.h"
 #include "gameplay/PlayerObject.h"
 #include "gameplay/StageDocument.h"
 #include "gameplay/Star.h"
@@ -165,6 +166,8 @@ void GameScene::onExit() {
 bool GameScene::init() {
     if (!Layer::init()) return false;
     m_game->stageGirls.clear();
+    // The failed screen shows this stage's obstacle, or the default figure when it has none.
+    m_game->setFailedObsInfo(ObstacleInfo());
     if (m_game->getIsResetGirl()) m_game->hitGirlNumbers.clear();
     m_game->setIsResetGirl(true);
     m_dotBatch = engine::SpriteBatchNode::create("res/images/orbit_01.png", 29);

@@ -266,6 +266,19 @@ TEST_F(Outcomes, FirstClearEarnsTheStageHeartsAndLaterClearsTheSmallerReward) {
     }
 }
 
+TEST_F(Outcomes, EveryStageStartsWithoutTheLastStagesObstacleForTheFailedScreen) {
+    GameManager* state = GameManager::sharedGameManager();
+    GameScene* game = start(stageMap(kFrame, playerAt(1) + girlAt(2, 100, 200) +
+                                                 object(3, "Obstacle", 600, 600, property("obsType", "string", "macho"))));
+    ASSERT_TRUE(game);
+    ASSERT_FALSE(state->getFailedObsInfo().serifs.empty());
+    // A stage without obstacles: its failed screen shows the default figure, not the macho.
+    game = start(stageMap(kFrame, playerAt(1) + girlAt(2, 100, 200)));
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(state->getFailedObsInfo().serifs.empty());
+    EXPECT_TRUE(state->getFailedObsInfo().csbName.empty());
+}
+
 TEST_F(Outcomes, PauseFreezesTheStageAndCloseRestoresOnlyWhatWasOn) {
     // A box straight above the player is opened by the first arrow before the pause.
     GameScene* game = start(stageMap(kFrame, playerAt(1, 448, property("arrow", "int", "3")) + girlAt(2, 100, 200) +
