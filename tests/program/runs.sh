@@ -3,6 +3,7 @@
 # designer run. Usage: runs.sh PELTO CASE
 set -uo pipefail
 pelto=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -57,10 +58,9 @@ case $2 in
     done
     ;;
   hostile-stage)
-    here=$(cd "$(dirname "$0")/../.." && pwd)
     # A wall and a girl at x 1e39: both refused, one line each, and the stage still plays.
     sed -e '0,/<object id="[0-9]*" x="[0-9.]*"/s//<object id="90" x="1e39"/' \
-        -e '0,/type="Girl" x="[0-9.]*"/s//type="Girl" x="1e39"/' "$here/assets/stages/normal/22.tmx" >"$data/far.tmx"
+        -e '0,/type="Girl" x="[0-9.]*"/s//type="Girl" x="1e39"/' "$root/assets/stages/normal/22.tmx" >"$data/far.tmx"
     out=$(timeout 120 "$pelto" --headless --data-dir "$data" --play-tmx "$data/far.tmx" --stage 22 --shots "90:380" 2>&1)
     code=$?
     [[ $code == 3 || $code == 4 ]] || fail "a map with x=1e39 exited $code"
@@ -73,6 +73,29 @@ case $2 in
     [[ $code == 4 ]] || fail "an unreadable map exited $code, not 4"
     grep -q "the stage does not start" <<<"$out" || fail "no line saying the stage does not start"
     grep -q "^result: cleared" <<<"$out" && fail "an unreadable map was cleared"
+    ;;
+  quiet-stdout)
+    # stdout is for the game's own lines, which scripts read; the log goes to stderr.
+    own='^(result: (cleared|failed|unfinished)|solution: .*|no solution; best try: .*|survey: .*)$'
+    out=$("$pelto" --headless --data-dir "$data" 2>/dev/null) || fail "the title run exited $?"
+    [[ -z $out ]] || fail "the title run wrote to stdout: $(head -c 300 <<<"$out")"
+    out=$("$pelto" --headless --data-dir "$data" --stage 1 --autoplay 2>/dev/null) || fail "the stage run exited $?"
+    [[ $out == "result: cleared" ]] || fail "the stage run's stdout is not its one result line: $(head -c 300 <<<"$out")"
+    out=$("$pelto" --headless --data-dir "$data" --stage 3 --solve 2>/dev/null)
+    stray=$(grep -Ev "$own" <<<"$out")
+    [[ -z $stray ]] || fail "the solver wrote other lines to stdout: $(head -c 300 <<<"$stray")"
+    grep -q "^result: " <<<"$out" || fail "the solver's run printed no result"
+    ;;
+  help-and-readme)
+    # Every flag the parser takes is in --help and in the README's flag list, and nothing more.
+    parsed=$(grep -o 'a == "--[a-z-]*"' "$root/app/CommandLine.cpp" | grep -o -- '--[a-z-]*' | sort -u)
+    [[ -n $parsed ]] || fail "no flags found in app/CommandLine.cpp"
+    help=$("$pelto" --help 2>/dev/null) || fail "--help exited $?"
+    helped=$(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
+    readme=$(sed -n '/^## Flags/,/^## Authoring/p' "$root/README.md" | grep -o -- '--[a-z][a-z-]*' | sort -u)
+    [[ $helped == "$parsed" ]] || fail "--help and the parser differ: $(diff <(echo "$parsed") <(echo "$helped") | grep '^[<>]' | tr '\n' ' ')"
+    [[ $readme == "$parsed" ]] || fail "README.md and the parser differ: $(diff <(echo "$parsed") <(echo "$readme") | grep '^[<>]' | tr '\n' ' ')"
+    [[ $("$pelto" -h 2>/dev/null) == "$help" ]] || fail "-h is not --help"
     ;;
   *) fail "unknown case $2" ;;
 esac
