@@ -70,7 +70,7 @@ protected:
     engine::SilentAudioBackend* audio = nullptr;
 };
 
-TEST_F(Contacts, AnArrowBouncesOffASwitchThatStartsItsWallsAndThenItsObjects) {
+TEST_F(Contacts, AnArrowBouncesOffASwitchThatStartsTheWallsAndObjectsOfItsTrigger) {
     // Switch 7 above the player; a wall and a gear wait for it, another wall waits for switch 8.
     std::string walls = wall(4, 600, 400, 128, 32, property("before", "int", "1") + property("event", "int", "7") +
                                                       property("time", "int", "1")) +
