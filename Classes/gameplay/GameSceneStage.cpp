@@ -33,8 +33,13 @@ bool GameScene::canStartCurrentStage() {
     GameManager* game = GameManager::sharedGameManager();
     std::string tmx = currentStageText();
     const char* problem = nullptr;
-    if (tmx.empty()) problem = "there is no map for it";
-    else if (!StageDocument::read(tmx, game->getStageNumber(), true).isPlayable()) problem = "its map could not be read";
+    if (tmx.empty()) {
+        problem = "there is no map for it";
+    } else {
+        StageDocument look = StageDocument::read(tmx, game->getStageNumber(), true);
+        if (!look.isReadable()) problem = "its map could not be read";
+        else if (!look.isPlayable()) problem = "every girl of its map was refused";
+    }
     if (!problem) return true;
     // Why, object by object.
     if (!tmx.empty()) StageDocument::read(tmx, game->getStageNumber());
