@@ -82,6 +82,12 @@ void setBodyEnabled(engine::Node* node, bool enabled) {
 
 float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
+// A stage number from the downloaded parameters; one no stage has (or not a number) is 0.
+int stageParameter(float value) {
+    constexpr float kMaxStage = 100000;
+    return std::isfinite(value) && std::fabs(value) <= kMaxStage ? static_cast<int>(value) : 0;
+}
+
 }  // namespace
 
 // --- building the scene ---
@@ -154,8 +160,8 @@ bool GameScene::init() {
     m_game->initWallColor();
     loadTiledData(currentStageText(), [this] { onStageLoaded(); });
     int stage = m_game->getStageNumber();
-    int first = static_cast<int>(m_game->parameters["pushStartStage"]);
-    int last = static_cast<int>(m_game->parameters["pushEndStage"]);
+    int first = stageParameter(m_game->parameters["pushStartStage"]);
+    int last = stageParameter(m_game->parameters["pushEndStage"]);
     if (first <= stage && stage <= last) {
         for (int i = first; i < last; ++i) {
             auto it = m_game->userStages.find(i);
