@@ -5,6 +5,7 @@
 #include <picojson.h>
 
 #include "core/GameManager.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 #include "host/LobiNativeBridge.h"
 
@@ -76,7 +77,8 @@ const std::string* textMember(const picojson::value* object, const char* key) {
 void RankingManager::parseRankingList(const std::string& text, const std::string& serviceId,
                                       const RankCallback& callback) {
     picojson::value document;
-    std::string error = picojson::parse(document, text);
+    // Host text: a number beyond double's range must not end the game either.
+    std::string error = engine::parseJson(text, document);
     if (!error.empty()) {
         engine::log("ranking list: not JSON (%s)", error.c_str());
         return;
