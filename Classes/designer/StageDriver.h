@@ -21,6 +21,7 @@ public:
     static constexpr int kDragFrames = 6;
 
     static StageDriver* create(std::vector<Shot> shots);
+    using engine::Node::init;
     bool init(std::vector<Shot> shots);
     void update(float dt) override;
 

@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "FuzzDatabase.h"
 #include "core/AppDelegate.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
@@ -65,11 +65,9 @@ void resetDirector() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string root = std::string(PELTO_SOURCE_DIR) + "/";
-    char pattern[] = "/tmp/pelto-fuzz-stage-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoot(root);
-    files.setWritablePath(std::string(pattern) + "/");
+    files.setWritablePath(fuzzsupport::temporaryFolder("pelto-fuzz-stage"));
     GameSettings::getInstance().loadFile(root + "res/settings.conf");
     engine::Log::setQuiet(true);
     AppDelegate::initSqlite();
