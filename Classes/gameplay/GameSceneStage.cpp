@@ -37,8 +37,10 @@ bool GameScene::canStartCurrentStage() {
         problem = "there is no map for it";
     } else {
         StageDocument look = StageDocument::read(tmx, game->getStageNumber(), true);
-        if (!look.isReadable()) problem = "its map could not be read";
-        else if (!look.isPlayable()) problem = "every girl of its map was refused";
+        if (!look.isReadable())
+            problem = "its map could not be read";
+        else if (!look.isPlayable())
+            problem = "every girl of its map was refused";
     }
     if (!problem) return true;
     // Why, object by object.
@@ -49,13 +51,18 @@ bool GameScene::canStartCurrentStage() {
     return false;
 }
 
-Vec2 GameScene::markerOf(std::map<int, Vec2>& markers, int id) { return markers[id]; }
+Vec2 GameScene::markerOf(std::map<int, Vec2>& markers, int id) {
+    return markers[id];
+}
 
 void GameScene::loadTiledData(const std::string& tmx, std::function<void()> onLoaded) {
     StageDocument document = StageDocument::read(tmx, m_game->getStageNumber());
-    if (!document.isReadable()) engine::log("stage %d: the map could not be read; the stage is empty", m_game->getStageNumber());
-    for (const engine::ValueMap& polygon : document.getPolygons()) addLoadedPolygon(polygon);
-    for (engine::ValueMap dict : document.getObjects()) addLoadedObject(dict["type"].asString(), dict);
+    if (!document.isReadable())
+        engine::log("stage %d: the map could not be read; the stage is empty", m_game->getStageNumber());
+    for (const engine::ValueMap& polygon : document.getPolygons())
+        addLoadedPolygon(polygon);
+    for (engine::ValueMap dict : document.getObjects())
+        addLoadedObject(dict["type"].asString(), dict);
     linkMotions();
     if (onLoaded) onLoaded();
 }
@@ -73,9 +80,11 @@ void GameScene::addLoadedPolygon(engine::ValueMap dict) {
 void GameScene::addLoadedObject(const std::string& type, engine::ValueMap& dict) {
     using Factory = GameObject* (GameScene::*)(engine::ValueMap);
     static const std::map<std::string, Factory> kFactories = {
-        {"Girl", &GameScene::createGirl},   {"Obstacle", &GameScene::createObstacle}, {"Box", &GameScene::createBox},
-        {"Toggle", &GameScene::createToggle}, {"Gear", &GameScene::createGear},     {"Star", &GameScene::createStar},
-        {"Bomb", &GameScene::createBomb},   {"Fire", &GameScene::createFire},         {"Fugu", &GameScene::createFugu},
+        {"Girl", &GameScene::createGirl}, {"Obstacle", &GameScene::createObstacle},
+        {"Box", &GameScene::createBox},   {"Toggle", &GameScene::createToggle},
+        {"Gear", &GameScene::createGear}, {"Star", &GameScene::createStar},
+        {"Bomb", &GameScene::createBomb}, {"Fire", &GameScene::createFire},
+        {"Fugu", &GameScene::createFugu},
     };
     GameObject* object = nullptr;
     if (type == "Player") {

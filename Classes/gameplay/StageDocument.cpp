@@ -23,9 +23,13 @@ std::string describe(const char* what, double value) {
 
 }  // namespace
 
-bool StageDocument::isSaneCoordinate(double value) { return std::isfinite(value) && std::fabs(value) <= kMaxCoordinate; }
+bool StageDocument::isSaneCoordinate(double value) {
+    return std::isfinite(value) && std::fabs(value) <= kMaxCoordinate;
+}
 
-bool StageDocument::isSaneSeconds(double value) { return std::isfinite(value) && std::fabs(value) <= kMaxSeconds; }
+bool StageDocument::isSaneSeconds(double value) {
+    return std::isfinite(value) && std::fabs(value) <= kMaxSeconds;
+}
 
 std::string StageDocument::problemOfPoints(const engine::ValueMap& object) {
     const engine::Value* points = object.find("points");
@@ -83,7 +87,8 @@ StageDocument StageDocument::read(const std::string& tmx, int stage, bool quiet)
             engine::ValueMap dict = value.asMap();
             engine::Vec2 at = map.getObjectPositionYUp(dict, *polygons);
             std::string problem = problemOf(dict);
-            if (problem.empty() && !(isSaneCoordinate(at.x) && isSaneCoordinate(at.y))) problem = "its place is out of range";
+            if (problem.empty() && !(isSaneCoordinate(at.x) && isSaneCoordinate(at.y)))
+                problem = "its place is out of range";
             if (!problem.empty()) {
                 document.refuse(stage, "aPolygonLayer", number, problem);
                 continue;
@@ -103,7 +108,8 @@ StageDocument StageDocument::read(const std::string& tmx, int stage, bool quiet)
             if (girl) ++document.m_girlsDeclared;
             engine::Vec2 at = map.getObjectPositionYUp(dict, *objects);
             std::string problem = problemOf(dict);
-            if (problem.empty() && !(isSaneCoordinate(at.x) && isSaneCoordinate(at.y))) problem = "its place is out of range";
+            if (problem.empty() && !(isSaneCoordinate(at.x) && isSaneCoordinate(at.y)))
+                problem = "its place is out of range";
             if (!problem.empty()) {
                 document.refuse(stage, "aObjectLayer", tiledId, problem);
                 continue;

@@ -41,7 +41,8 @@ std::string readFile(const std::string& path) {
 void importBundledMaster(const std::string& root) {
     std::string body = readFile(root + "res/assets/prd/resource/game-master.json.encrypted");
     const char key = static_cast<char>(GameSettings::getInstance().scrambleKey);
-    for (char& c : body) c = static_cast<char>(c ^ key);
+    for (char& c : body)
+        c = static_cast<char>(c ^ key);
     ParseCenter parser(ParseCenter::kMaster);
     if (!parser.dataParse(body) || DataCenter<sqliteDAO*>::dataRegisterAll(parser.registry, parser.parsed) != 0) {
         std::fprintf(stderr, "fuzz_stage_building: the bundled master data did not import\n");
@@ -86,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (scene) {
         scene->addChild(StageDriver::create({{90, 380}, {30, 300}}));
         engine::Director::getInstance()->runWithScene(scene);
-        for (int i = 0; i < kFrames; ++i) engine::Director::getInstance()->mainLoop(kFrame);
+        for (int i = 0; i < kFrames; ++i)
+            engine::Director::getInstance()->mainLoop(kFrame);
     }
     resetDirector();
     GameScene::setStageOverride("");

@@ -21,10 +21,14 @@ using engine::Vec2;
 
 const std::string kFrame = wall(1, 0, 1504, 960, 32) + wall(2, 0, 0, 32, 1504) + wall(3, 928, 0, 32, 1504);
 
-std::string playerAt(int id, int arrows = 3) { return object(id, "Player", 448, 1300, property("arrow", "int", std::to_string(arrows))); }
+std::string playerAt(int id, int arrows = 3) {
+    return object(id, "Player", 448, 1300, property("arrow", "int", std::to_string(arrows)));
+}
 
 // A girl far off to the side keeps the stage from clearing while the test looks.
-std::string asideGirl(int id) { return object(id, "Girl", 64, 200, property("id", "int", "1")); }
+std::string asideGirl(int id) {
+    return object(id, "Girl", 64, 200, property("id", "int", "1"));
+}
 
 class Contacts : public StageTest {
 protected:
@@ -72,13 +76,15 @@ protected:
 
 TEST_F(Contacts, AnArrowBouncesOffASwitchThatStartsTheWallsAndObjectsOfItsTrigger) {
     // Switch 7 above the player; a wall and a gear wait for it, another wall waits for switch 8.
-    std::string walls = wall(4, 600, 400, 128, 32, property("before", "int", "1") + property("event", "int", "7") +
-                                                      property("time", "int", "1")) +
-                        wall(5, 700, 400, 128, 32, property("after", "int", "1")) +
-                        wall(6, 600, 300, 128, 32, property("before", "int", "2") + property("event", "int", "8")) +
-                        wall(7, 700, 300, 128, 32, property("after", "int", "2"));
-    GameScene* game = startReady(walls, playerAt(1) + asideGirl(2) + object(3, "Toggle", 464, 900, property("trigger", "int", "7")) +
-                                            object(4, "Gear", 200, 600, property("event", "int", "7")));
+    std::string walls =
+        wall(4, 600, 400, 128, 32,
+             property("before", "int", "1") + property("event", "int", "7") + property("time", "int", "1")) +
+        wall(5, 700, 400, 128, 32, property("after", "int", "1")) +
+        wall(6, 600, 300, 128, 32, property("before", "int", "2") + property("event", "int", "8")) +
+        wall(7, 700, 300, 128, 32, property("after", "int", "2"));
+    GameScene* game =
+        startReady(walls, playerAt(1) + asideGirl(2) + object(3, "Toggle", 464, 900, property("trigger", "int", "7")) +
+                              object(4, "Gear", 200, 600, property("event", "int", "7")));
     ASSERT_TRUE(game && game->getPlayer());
     auto* toggle = dynamic_cast<Toggle*>(game->getObjects()[2]);
     auto* gear = dynamic_cast<Gear*>(game->getObjects()[3]);
@@ -100,19 +106,19 @@ TEST_F(Contacts, AnArrowBouncesOffASwitchThatStartsTheWallsAndObjectsOfItsTrigge
     EXPECT_TRUE(fellBack);
     EXPECT_LT(highest, switchAt.y);
     m_harness.advanceSeconds(1.5);
-    EXPECT_FALSE(toggle->getPhysicsBody()->isEnabled());  // off once the step was over
-    EXPECT_EQ(count("se_toggle"), 1);  // dome and lever are one switch
-    EXPECT_NEAR(game->getWalls()[3]->getPosition().x, 700, 0.5);  // wall of switch 7 moved
-    EXPECT_NEAR(game->getWalls()[4]->getPosition().x, 600, 0.01); // wall of switch 8 waits
-    EXPECT_NE(gear->getRotation(), gearAngle);                    // the gear of switch 7 turns
+    EXPECT_FALSE(toggle->getPhysicsBody()->isEnabled());           // off once the step was over
+    EXPECT_EQ(count("se_toggle"), 1);                              // dome and lever are one switch
+    EXPECT_NEAR(game->getWalls()[3]->getPosition().x, 700, 0.5);   // wall of switch 7 moved
+    EXPECT_NEAR(game->getWalls()[4]->getPosition().x, 600, 0.01);  // wall of switch 8 waits
+    EXPECT_NE(gear->getRotation(), gearAngle);                     // the gear of switch 7 turns
 }
 
 TEST_F(Contacts, EachKindAnswersTheArrowThatHitsIt) {
     struct Case {
         const char* type;
         std::string properties;
-        const char* sound;   // the effect the hit plays, or ""
-        bool arrowStops;     // the arrow's hit ends its flight
+        const char* sound;  // the effect the hit plays, or ""
+        bool arrowStops;    // the arrow's hit ends its flight
     } cases[] = {
         {"Box", property("boxType", "string", "Apple"), "se_box", true},
         {"Fire", "", "se_fire", true},

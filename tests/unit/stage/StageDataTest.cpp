@@ -12,14 +12,20 @@
 namespace stagetest {
 namespace {
 
-const std::string kFrame = "\n  <object id=\"1\" x=\"0\" y=\"1504\"><polygon points=\"0,0 960,0 960,32 0,32\"/></object>";
+const std::string kFrame =
+    "\n  <object id=\"1\" x=\"0\" y=\"1504\"><polygon points=\"0,0 960,0 960,32 0,32\"/></object>";
 
-std::string player(int id = 1) { return object(id, "Player", 448, 1300); }
-std::string girl(int id, float x = 200) { return object(id, "Girl", x, 300, property("id", "int", "1")); }
+std::string player(int id = 1) {
+    return object(id, "Player", 448, 1300);
+}
+std::string girl(int id, float x = 200) {
+    return object(id, "Girl", x, 300, property("id", "int", "1"));
+}
 
 // An object with its numbers as the map's text gives them (1e39 is no float).
 std::string raw(const std::string& type, const std::string& x, const std::string& y, const std::string& height = "32") {
-    return "\n  <object id=\"9\" type=\"" + type + "\" x=\"" + x + "\" y=\"" + y + "\" width=\"32\" height=\"" + height + "\"/>";
+    return "\n  <object id=\"9\" type=\"" + type + "\" x=\"" + x + "\" y=\"" + y + "\" width=\"32\" height=\"" +
+           height + "\"/>";
 }
 
 class UnreadableStage : public StageTest {
@@ -42,7 +48,8 @@ TEST_F(UnreadableStage, DoesNotStartAndRecordsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (!c.row.empty())
-            sqliteDAO::getInstance(sqliteDAO::kTiled)->replaceBySentence("id, tmx", std::to_string(c.stage) + ", '" + c.row + "'");
+            sqliteDAO::getInstance(sqliteDAO::kTiled)
+                ->replaceBySentence("id, tmx", std::to_string(c.stage) + ", '" + c.row + "'");
         game->setStageNumber(c.stage);
         GameScene::setStageOverride(c.override);
         int hearts = game->getHeart();
@@ -91,12 +98,18 @@ TEST_F(HostileNumbers, AnObjectNoStageHasIsRefusedWithOneLineAndTheRestPlays) {
         {"box at y -1e39", "", raw("Box", "300", "-1e39")},
         {"an object 1e39 high", "", raw("Star", "300", "300", "1e39")},
         {"wall at x 1e39", "\n  <object id=\"9\" x=\"1e39\" y=\"600\">" + poly + "</object>", ""},
-        {"wall point 1e39", "\n  <object id=\"9\" x=\"100\" y=\"600\"><polygon points=\"0,0 1e39,0 0,32\"/></object>", ""},
-        {"wall time 1e39", wall(9, 100, 600, 100, 32, property("before", "int", "1") + property("time", "float", "1e39")) +
-                               wall(10, 300, 600, 100, 32, property("after", "int", "1")), ""},
-        {"wall back -5", wall(9, 100, 600, 100, 32, property("before", "int", "1") + property("back", "float", "-5")) +
-                             wall(10, 300, 600, 100, 32, property("after", "int", "1")), ""},
-        {"switch limit 1e39", "", object(9, "Toggle", 300, 600, property("trigger", "int", "1") + property("limit", "float", "1e39"))},
+        {"wall point 1e39", "\n  <object id=\"9\" x=\"100\" y=\"600\"><polygon points=\"0,0 1e39,0 0,32\"/></object>",
+         ""},
+        {"wall time 1e39",
+         wall(9, 100, 600, 100, 32, property("before", "int", "1") + property("time", "float", "1e39")) +
+             wall(10, 300, 600, 100, 32, property("after", "int", "1")),
+         ""},
+        {"wall back -5",
+         wall(9, 100, 600, 100, 32, property("before", "int", "1") + property("back", "float", "-5")) +
+             wall(10, 300, 600, 100, 32, property("after", "int", "1")),
+         ""},
+        {"switch limit 1e39", "",
+         object(9, "Toggle", 300, 600, property("trigger", "int", "1") + property("limit", "float", "1e39"))},
         {"gear speed 1e20", "", object(9, "Gear", 300, 600, property("speed", "float", "1e20"))},
     };
     for (const Case& c : cases) {
@@ -113,7 +126,8 @@ TEST_F(HostileNumbers, AnObjectNoStageHasIsRefusedWithOneLineAndTheRestPlays) {
 }
 
 TEST_F(HostileNumbers, APlayerWithMoreArrowsThanAnyStageIsRefused) {
-    GameScene* game = start(stageMap(kFrame, object(1, "Player", 448, 1300, property("arrow", "int", "2000000000")) + girl(2)));
+    GameScene* game =
+        start(stageMap(kFrame, object(1, "Player", 448, 1300, property("arrow", "int", "2000000000")) + girl(2)));
     ASSERT_TRUE(game);
     EXPECT_EQ(game->getPlayer(), nullptr);
     EXPECT_TRUE(m_log.contains("object 1 refused: arrow"));
@@ -125,8 +139,9 @@ TEST_F(HostileNumbers, MasterSizesBeyondAnyScreenAreNotTaken) {
     ASSERT_TRUE(state->jammers.count("macho"));
     state->jammers["macho"].width = 1000000000;
     state->setDefArrow(2000000000);
-    GameScene* game = start(stageMap(kFrame, player() + girl(2) + object(3, "Fugu", 300, 600) +
-                                                 object(4, "Obstacle", 600, 600, property("obsType", "string", "macho"))));
+    GameScene* game =
+        start(stageMap(kFrame, player() + girl(2) + object(3, "Fugu", 300, 600) +
+                                   object(4, "Obstacle", 600, 600, property("obsType", "string", "macho"))));
     ASSERT_TRUE(game);
     auto* fugu = dynamic_cast<Fugu*>(game->getObjects()[2]);
     auto* obstacle = dynamic_cast<Obstacle*>(game->getObjects()[3]);

@@ -15,7 +15,8 @@ protected:
         GameManager* game = GameManager::sharedGameManager();
         game->resetTutorialProgress(progress);
         game->setStageNumber(stage);
-        return start(readFile(std::string(PELTO_SOURCE_DIR) + "/assets/stages/normal/" + std::to_string(stage) + ".tmx"));
+        return start(
+            readFile(std::string(PELTO_SOURCE_DIR) + "/assets/stages/normal/" + std::to_string(stage) + ".tmx"));
     }
 
     static std::string message(GameScene* scene, const char* holder = "Node_10", const char* label = "Text") {
@@ -30,8 +31,9 @@ protected:
     std::vector<Shot> storedSolution(int stage) {
         std::vector<Shot> shots;
         std::string error;
-        ShotPlan::parse(readFile(std::string(PELTO_SOURCE_DIR) + "/assets/stages/normal/" + std::to_string(stage) + ".solution"),
-                        shots, error);
+        ShotPlan::parse(
+            readFile(std::string(PELTO_SOURCE_DIR) + "/assets/stages/normal/" + std::to_string(stage) + ".solution"),
+            shots, error);
         return shots;
     }
 };
@@ -60,7 +62,8 @@ TEST_F(Tutorial, TheSecondStagePointsAtEachObstacleUntilATouch) {
     ASSERT_TRUE(game && game->getTutorialGuide().isActive());
     const auto& hands = game->getTutorialGuide().getObstacleHands();
     size_t obstacles = 0;
-    for (GameObject* o : game->getObjects()) obstacles += o->getCategory() == Category::Obstacle;
+    for (GameObject* o : game->getObjects())
+        obstacles += o->getCategory() == Category::Obstacle;
     ASSERT_GT(obstacles, 0u);
     EXPECT_EQ(hands.size(), obstacles);
     EXPECT_FALSE(game->getTutorialGuide().getHand()->isVisible());
@@ -68,7 +71,8 @@ TEST_F(Tutorial, TheSecondStagePointsAtEachObstacleUntilATouch) {
     m_harness.advanceSeconds(1.5);
     m_harness.touchDown(engine::Vec2(480, 852));
     m_harness.touchUp(engine::Vec2(480, 852));
-    for (engine::Node* hand : hands) EXPECT_FALSE(hand->isVisible());
+    for (engine::Node* hand : hands)
+        EXPECT_FALSE(hand->isVisible());
     EXPECT_EQ(message(game), word("tutorial7"));
 }
 
