@@ -9,6 +9,7 @@
 #include "DesktopHost.h"
 #include "Gallery.h"
 #include "core/AppDelegate.h"
+#include "data/DatabaseStatus.h"
 #include "data/LoadingScene.h"
 #include "host/NativeBannerLauncher.h"
 #include "designer/StageRunner.h"
@@ -45,6 +46,15 @@ bool loadSettings(const CommandLine& cl) {
     if (!cl.assetEnv.empty() && !settings.set("asset_env", cl.assetEnv)) return false;
     return true;
 }
+// On the command line an unusable database is one line on stderr, and the run ends at once.
+void tellDatabaseProblemOnStderr(const std::string& reason) {
+    std::fprintf(stderr, "pelto: the database cannot be used: %s. Nothing of this run is saved; the file is left as it was.\n",
+                 reason.c_str());
+    if (engine::Application::getInstance())
+        engine::Application::getInstance()->setExitCode(StageRunner::kExitDatabaseUnusable);
+    engine::Director::getInstance()->end();
+}
+
 // A designer run: one stage right after loading, ended by its result (or the frame limit).
 int runStage(const CommandLine& cl, const engine::RunOptions& options) {
     StageRunner::Options run;
@@ -97,7 +107,10 @@ int main(int argc, char** argv) {
         DemoApp demo(cl.physicsDemo);
         return demo.run(options);
     }
-    if (cl.stage > 0 || !cl.playTmx.empty()) return runStage(cl, options);
+    bool stageRun = cl.stage > 0 || !cl.playTmx.empty();
+    // A window has the host's message box; a headless or designer run has stderr.
+    if (cl.headless || stageRun) DatabaseStatus::setListener(tellDatabaseProblemOnStderr);
+    if (stageRun) return runStage(cl, options);
     if (cl.gallery) {
         bool quitSoon = cl.headless && cl.frames == 0;
         LoadingScene::setNextScene([quitSoon] {
