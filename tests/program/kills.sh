@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A scripted session of stage runs of the real program, each killed (SIGKILL) at a random moment
-# or left to end: half of the kills fall at a random time, half right after a random line of the
-# program's log, so that every step the program logs (each statement of a save among them) is a
-# place where it dies. After every run the database must open with the key and be whole, a run that
+# or left to end. By turns a kill falls at a random time, right after a random line of the
+# program's log, or a few lines into its first save, so that every step the program logs (each
+# statement of a save among them) is a place where it dies. After every run the database must open with the key and be whole, a run that
 # ended or printed "result: cleared" must have its clear stored, and the stored state may only
 # have moved by that one run: nothing, or its clear with exactly its reward (the first-clear
 # reward once, later the repeat reward). Usage: kills.sh PELTO [RUNS] [SEED]
@@ -67,17 +67,18 @@ mkfifo "$fifo"
 runOnce() {
     "$pelto" --headless --data-dir "$data" --stage "$stage" --autoplay >"$out" 2>"$fifo" &
     local pid=$! n=0 at line saving=0
+    sent=0
     case $((run % 3)) in
         0)
             cat "$fifo" >/dev/null &
             sleep "$(echo "scale=3; $span * 1.2 * $RANDOM / 32767" | bc)"
-            kill -KILL "$pid" 2>/dev/null
+            kill -KILL "$pid" 2>/dev/null && sent=1
             ;;
         1)
             at=$((RANDOM % (lines + lines / 10) + 1))
             while IFS= read -r line; do
                 ((++n < at)) && continue
-                kill -KILL "$pid" 2>/dev/null
+                kill -KILL "$pid" 2>/dev/null && sent=1
                 break
             done <"$fifo"
             ;;
@@ -86,7 +87,7 @@ runOnce() {
             while IFS= read -r line; do
                 [[ $line == *"REPLACE INTO"* ]] && saving=1
                 ((saving && n++ >= at)) || continue
-                kill -KILL "$pid" 2>/dev/null
+                kill -KILL "$pid" 2>/dev/null && sent=1
                 break
             done <"$fifo"
             ;;
@@ -94,7 +95,8 @@ runOnce() {
     wait "$pid" 2>/dev/null
     code=$?
     wait 2>/dev/null
-    wasKilled=$((code == 137))
+    # SIGKILL, or the closed log pipe if that came first: either way the run did not end itself.
+    wasKilled=$((code == 137 || (sent && code > 128)))
 }
 
 state="0|"
@@ -117,7 +119,6 @@ for ((run = 1; run <= runs; run++)); do
     after=$(stored) || fail "$after"
     hearts=${state%%|*}
     cleared=${state#*|}
-    nowHearts=${after%%|*}
     nowCleared=${after#*|}
     if grep -q "^result: cleared" "$out" && ! has "$nowCleared" "$stage"; then
         fail "\"result: cleared\" was printed but the clear is not stored"
