@@ -12,10 +12,11 @@ bool parseCount(const std::string& text, uint64_t& out) {
 
 const char* CommandLine::usage() {
     return "usage: pelto [options]\n"
-           "  --help               show this help\n"
-           "  --headless           run without a window (software rendering off screen)\n"
+           "  -h, --help           show this help\n"
+           "  --headless           run without a window (software rendering off screen, 1/60 s a frame);\n"
+           "                       without --frames the game quits 0.5 s after its title, the gallery after 2 s\n"
            "  --data-dir DIR       data folder (default $XDG_DATA_HOME/pelto or ~/.local/share/pelto)\n"
-           "  --frames N           quit after N frames\n"
+           "  --frames N           quit after N frames (a stage run counts the stage's frames, not loading)\n"
            "  --screenshot FILE    save the last frame shown as PNG or JPEG (by extension)\n"
            "  --config FILE        read settings from FILE (see docs/settings.md)\n"
            "  --asset-url URL      asset server base URL (ends in /)\n"
@@ -23,15 +24,17 @@ const char* CommandLine::usage() {
            "  --demo               run the engine demo scene instead of the game\n"
            "  --physics-demo       run the physics demo: bodies dropped onto polygon walls\n"
            "  --gallery            lay out every stage object kind with its animations\n"
-           "designer tools (a stage run prints \"result: cleared|failed|unfinished\", exit 0, 3 or 4;\n"
-           "  exit 5 and no result when the data folder's database cannot be used):\n"
+           "designer tools (a stage run prints \"result: cleared|failed|unfinished\", exit 0, 3 or 4):\n"
            "  --stage N            play normal stage N right after loading (tutorial done when N > 2)\n"
            "  --event              with --stage: play the event's N-th stage\n"
            "  --play-tmx FILE      play a TMX map as the current stage (R reloads it in a window)\n"
            "  --shots LIST         fire \"ANGLE:PULL,...\" (degrees counter-clockwise from +x, drag length)\n"
            "  --autoplay           fire the stage's stored solution\n"
-           "  --solve              search shots that clear the stage and print them in the --shots form\n"
-           "  --survey             count the single shots (every 3 degrees, four pulls) that clear the stage\n";
+           "  --solve              search shots that clear the stage, print them in the --shots form, play them\n"
+           "  --survey             count the single shots (every 3 degrees, four pulls) that clear the stage;\n"
+           "                       prints \"survey: ...\" instead of a result, exit 0\n"
+           "exit codes: 0 done, 1 the window or the game could not start, 2 bad flags, settings or data\n"
+           "            folder, 3 stage failed, 4 stage unfinished, 5 the database cannot be used\n";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {

@@ -2,22 +2,31 @@
 #include "ButtonLark.h"
 
 #include "SoundManager.h"
-#include "actions/ActionInstant.h"
-#include "actions/ActionInterval.h"
+#include "core/Director.h"
 #include "core/Log.h"
+#include "core/Scheduler.h"
 
 using engine::ui::Widget;
 
 uint64_t ButtonLark::_pushID = 0;
 bool ButtonLark::_ended = false;
 
+namespace {
+const char* const kReleaseKey = "ButtonLark.release";
+// The class-wide release delay is one timer of the scheduler, under this target.
+char g_releaseTimer;
+void* releaseTarget() { return &g_releaseTimer; }
+}  // namespace
+
 ButtonLark* ButtonLark::create() { return engine::createWithInit<ButtonLark>(); }
 
-ButtonLark::~ButtonLark() { *m_self = nullptr; }
+ButtonLark::~ButtonLark() = default;
 
 void ButtonLark::unbindWidget() {
-    if (Widget* old = getButton()) old->addTouchEventListener(nullptr);
-    m_root = nullptr;
+    // The old widget keeps its listener, which now ignores it: searching for that widget here
+    // could touch a layout that is being destroyed.
+    ++m_binding;
+    m_root.reset();
     m_buttonName.clear();
 }
 
@@ -28,17 +37,25 @@ bool ButtonLark::setBaseProc(engine::Node* root, const std::string& buttonName) 
         engine::log("ButtonLark: no button %s", buttonName.c_str());
         return false;
     }
-    std::weak_ptr<ButtonLark*> self = m_self;
-    widget->addTouchEventListener([self](engine::Ref* sender, TouchType phase) {
-        auto alive = self.lock();
-        if (alive && *alive) (*alive)->pushBtn(sender, phase);
+    // The widget may outlive this wrapper, or be left behind by a later binding.
+    engine::WeakRef<ButtonLark> self(this);
+    uint64_t binding = m_binding;
+    widget->addTouchEventListener([self, binding](engine::Ref* sender, TouchType phase) {
+        ButtonLark* lark = self.get();
+        if (lark && lark->m_binding == binding) lark->pushBtn(sender, phase);
+        else if (phase == TouchType::ENDED || phase == TouchType::CANCELED) forgetPress(sender);
     });
     m_baseColor = widget->getColor();
     m_baseOpacity = widget->getOpacity();
     m_baseY = widget->getPositionY();
-    m_root = root;
+    m_root.reset(root);
     m_buttonName = buttonName;
     return true;
+}
+
+void ButtonLark::forgetPress(engine::Ref* sender) {
+    // A widget left behind by its wrapper while pressed must not hold the class-wide press.
+    if (sender && _pushID == sender->getObjectId() && !_ended) initBtn();
 }
 
 void ButtonLark::setPushSE(const std::string& name) {
@@ -66,11 +83,11 @@ void ButtonLark::pushBtn(engine::Ref* sender, TouchType phase) {
             if (_pushID != 0) break;
             _pushID = id;
             action(kPush);
-            if (m_handlers[0]) m_handlers[0](sender, phase);
+            runHandler(0, sender, phase);
             break;
         case TouchType::MOVED:
             if (_pushID != id) break;
-            if (m_handlers[1]) m_handlers[1](sender, phase);
+            runHandler(1, sender, phase);
             break;
         case TouchType::ENDED:
         case TouchType::CANCELED: {
@@ -81,13 +98,18 @@ void ButtonLark::pushBtn(engine::Ref* sender, TouchType phase) {
                 _ended = true;
                 if (!m_pushSE.empty() && m_soundManager) m_soundManager->playSE(m_pushSE);
             }
-            const Handler& handler = m_handlers[ended ? 2 : 3];
-            if (handler) handler(sender, phase);
+            runHandler(ended ? 2 : 3, sender, phase);
             releaseBtn();
             break;
         }
     }
     release();
+}
+
+void ButtonLark::runHandler(int phase, engine::Ref* sender, TouchType type) {
+    // A copy: the handler may re-bind its own key, which replaces the stored one mid-call.
+    Handler handler = m_handlers[static_cast<size_t>(phase)];
+    if (handler) handler(sender, type);
 }
 
 void ButtonLark::action(kPushType type) {
@@ -99,17 +121,22 @@ void ButtonLark::action(kPushType type) {
 }
 
 void ButtonLark::releaseBtn() {
-    if (m_releaseInterval <= 0 || !m_root) {
+    if (m_releaseInterval <= 0) {
         initBtn();
         return;
     }
-    m_root->runAction(engine::Sequence::create(engine::DelayTime::create(m_releaseInterval),
-                                               engine::CallFunc::create([] { initBtn(); })));
+    // Timed by the scheduler, not by an action on root: a handler may remove or free its own
+    // layout, and a delay left on a node out of the scene would never run and keep every button
+    // of the app locked. A later release restarts the delay.
+    engine::Director::getInstance()->getScheduler()->scheduleOnce([](float) { initBtn(); }, releaseTarget(),
+                                                                   m_releaseInterval, kReleaseKey);
 }
 
 void ButtonLark::initBtn() {
     _pushID = 0;
     _ended = false;
+    if (engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler())
+        scheduler->unschedule(kReleaseKey, releaseTarget());
 }
 
 void ButtonLark::lock(bool grey) {
@@ -133,8 +160,9 @@ void ButtonLark::unlock() {
 }
 
 Widget* ButtonLark::getButton() const {
-    if (!m_root || m_buttonName.empty()) return nullptr;
-    return dynamic_cast<Widget*>(m_root->getChildByName(m_buttonName));
+    engine::Node* root = m_root.get();
+    if (!root || m_buttonName.empty()) return nullptr;
+    return dynamic_cast<Widget*>(root->getChildByName(m_buttonName));
 }
 
-void ButtonLark::detach() { m_root = nullptr; }
+void ButtonLark::detach() { unbindWidget(); }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/Node.h"
+#include "core/WeakRef.h"
 #include "ui/Widget.h"
 
 class SoundManager;
@@ -50,7 +51,7 @@ public:
     /// The bound widget, found again by name each time; null when none.
     engine::ui::Widget* getButton() const;
 
-    /// The owner is going away: forget root (a pending release delay can no longer run on it).
+    /// The owner is going away: forget root and stop hearing the widget.
     void detach();
 
     static uint64_t getPushID() { return _pushID; }
@@ -58,8 +59,14 @@ public:
 
 private:
     void unbindWidget();
+    void runHandler(int phase, engine::Ref* sender, TouchType type);
+    static void forgetPress(engine::Ref* sender);
 
-    engine::Node* m_root = nullptr;
+    // Weak: the layout may be rebuilt or removed (even by a handler) while this wrapper lives,
+    // and the root is often the screen that owns the adapter, so retaining it would be a cycle.
+    engine::WeakRef<engine::Node> m_root;
+    // Bumped on every binding: a widget bound before no longer reaches this wrapper.
+    uint64_t m_binding = 0;
     std::string m_buttonName;
     std::string m_pushSE;
     engine::Color3B m_baseColor;
@@ -68,8 +75,6 @@ private:
     float m_releaseInterval = 0;
     SoundManager* m_soundManager = nullptr;
     std::array<Handler, 4> m_handlers;
-    // Shared with the widget's listener, which outlives this wrapper when the layout stays.
-    std::shared_ptr<ButtonLark*> m_self = std::make_shared<ButtonLark*>(this);
 
     static uint64_t _pushID;
     static bool _ended;

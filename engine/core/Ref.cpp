@@ -10,7 +10,14 @@ std::atomic<uint64_t> g_nextId{1};
 
 Ref::Ref() : m_objectId(g_nextId++) {}
 
-Ref::~Ref() = default;
+Ref::~Ref() {
+    if (m_weakCell) *m_weakCell = nullptr;
+}
+
+std::weak_ptr<Ref* const> Ref::weakCell() {
+    if (!m_weakCell) m_weakCell = std::make_shared<Ref*>(this);
+    return m_weakCell;
+}
 
 void Ref::retain() {
     assert(m_referenceCount > 0 && "retain of a released object");

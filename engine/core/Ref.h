@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,8 @@ public:
     unsigned int getReferenceCount() const { return m_referenceCount; }
     /// Unique id of this object for the whole process (never reused).
     uint64_t getObjectId() const { return m_objectId; }
+    /// Engine use (WeakRef): a cell that points at this object until it is destroyed, then null.
+    std::weak_ptr<Ref* const> weakCell();
 
 protected:
     Ref();
@@ -28,6 +31,8 @@ protected:
 private:
     unsigned int m_referenceCount = 1;
     uint64_t m_objectId;
+    // Made on the first weak reference; most objects never need one.
+    std::shared_ptr<Ref*> m_weakCell;
 };
 
 /// Objects autoreleased since the last drain; released once each when drained.

@@ -6,6 +6,7 @@
 #include "physics/PhysicsContact.h"
 #include "physics/PhysicsContactListener.h"
 #include "physics/PhysicsShape.h"
+#include "physics/QuietSpace.h"
 
 namespace engine {
 namespace {
@@ -42,7 +43,7 @@ PhysicsContactData contactData(cpArbiter* arbiter) {
 }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Scene* scene) : m_scene(scene), m_space(cpSpaceNew()) {
+PhysicsWorld::PhysicsWorld(Scene* scene) : m_scene(scene), m_space(newQuietSpace()) {
     cpSpaceSetGravity(m_space.get(), cpv(m_gravity.x, m_gravity.y));
     cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(m_space.get());
     handler->beginFunc = &PhysicsWorld::onBegin;

@@ -132,8 +132,12 @@ void Widget::onEnter() {
 }
 
 void Widget::onExit() {
+    // A finger still on a widget that leaves the scene will never release it here: call the
+    // press off, or whoever waits for its end (a button's press lock) waits for ever.
+    bool pressed = m_touchUnderWay;
     m_touchUnderWay = false;
     setHighlighted(false);
+    if (pressed) dispatchTouchEvent(TouchEventType::CANCELED);
     Node::onExit();
 }
 

@@ -76,6 +76,7 @@ public:
     const std::string& getCallbackName() const { return m_callbackName; }
 
     void onEnter() override;
+    /// A touch under way ends as CANCELED when the widget leaves the scene.
     void onExit() override;
 
     /// Touch phases; subclasses (scroll views) extend them and call the base.

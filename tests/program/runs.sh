@@ -3,6 +3,7 @@
 # designer run. Usage: runs.sh PELTO CASE
 set -uo pipefail
 pelto=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -76,6 +77,29 @@ case $2 in
     chmod 666 "$data/pelto.db"; chmod 555 "$data"
     refused "a read-only folder" "${as[@]}" "$pelto" --headless --data-dir "$data" --stage 3 --autoplay
     chmod 755 "$data"
+    ;;
+  quiet-stdout)
+    # stdout is for the game's own lines, which scripts read; the log goes to stderr.
+    own='^(result: (cleared|failed|unfinished)|solution: .*|no solution; best try: .*|survey: .*)$'
+    out=$("$pelto" --headless --data-dir "$data" 2>/dev/null) || fail "the title run exited $?"
+    [[ -z $out ]] || fail "the title run wrote to stdout: $(head -c 300 <<<"$out")"
+    out=$("$pelto" --headless --data-dir "$data" --stage 1 --autoplay 2>/dev/null) || fail "the stage run exited $?"
+    [[ $out == "result: cleared" ]] || fail "the stage run's stdout is not its one result line: $(head -c 300 <<<"$out")"
+    out=$("$pelto" --headless --data-dir "$data" --stage 3 --solve 2>/dev/null)
+    stray=$(grep -Ev "$own" <<<"$out")
+    [[ -z $stray ]] || fail "the solver wrote other lines to stdout: $(head -c 300 <<<"$stray")"
+    grep -q "^result: " <<<"$out" || fail "the solver's run printed no result"
+    ;;
+  help-and-readme)
+    # Every flag the parser takes is in --help and in the README's flag list, and nothing more.
+    parsed=$(grep -o 'a == "--[a-z-]*"' "$root/app/CommandLine.cpp" | grep -o -- '--[a-z-]*' | sort -u)
+    [[ -n $parsed ]] || fail "no flags found in app/CommandLine.cpp"
+    help=$("$pelto" --help 2>/dev/null) || fail "--help exited $?"
+    helped=$(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
+    readme=$(sed -n '/^## Flags/,/^## Authoring/p' "$root/README.md" | grep -o -- '--[a-z][a-z-]*' | sort -u)
+    [[ $helped == "$parsed" ]] || fail "--help and the parser differ: $(diff <(echo "$parsed") <(echo "$helped") | grep '^[<>]' | tr '\n' ' ')"
+    [[ $readme == "$parsed" ]] || fail "README.md and the parser differ: $(diff <(echo "$parsed") <(echo "$readme") | grep '^[<>]' | tr '\n' ' ')"
+    [[ $("$pelto" -h 2>/dev/null) == "$help" ]] || fail "-h is not --help"
     ;;
   *) fail "unknown case $2" ;;
 esac

@@ -3,6 +3,7 @@
 
 #include "core/Director.h"
 #include "core/Scene.h"
+#include "core/WeakRef.h"
 #include "support/Harness.h"
 
 using namespace engine;
@@ -140,4 +141,21 @@ TEST(Node, EnterAndExitFollowTheSceneAndUniqueIds) {
     EXPECT_EQ(b->getScene(), nullptr);
     EXPECT_NE(a->getObjectId(), b->getObjectId());
     a->release();
+}
+
+TEST(Node, WeakRefReadsNullOnceTheNodeIsGoneAndKeepsNothingAlive) {
+    Harness h;
+    Probe* probe = Probe::create();
+    probe->retain();
+    WeakRef<Probe> weak(probe), copy;
+    copy = weak;
+    EXPECT_EQ(weak.get(), probe);
+    EXPECT_EQ(probe->getReferenceCount(), 2u);  // the pool's and ours: the weak ones add none
+    h.advanceFrames(1);
+    EXPECT_EQ(copy.get(), probe);
+    probe->release();
+    EXPECT_EQ(Probe::alive, 0);
+    EXPECT_EQ(weak.get(), nullptr);
+    EXPECT_EQ(copy.get(), nullptr);
+    EXPECT_FALSE(copy);
 }

@@ -1,5 +1,6 @@
 // ButtonLark and its adapter: one press at a time, the half-second lock after a release, the
-// press look, canceled slides, locking, and the lock cleared when a screen goes away.
+// press look, canceled slides, locking, the lock cleared when a screen goes away, and wrappers
+// that outlive the layouts they were bound to.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -215,6 +216,101 @@ TEST_F(ButtonLarkTest, HandlerMayDropTheAdapterThatHoldsIt) {
     EXPECT_EQ(log, "a");
     h.advanceSeconds(0.6);
     EXPECT_EQ(ButtonLark::getPushID(), 0u);
+}
+
+// A popup's layout rebuilt on every open: the old root is freed, then the key is bound again.
+TEST_F(ButtonLarkTest, KeyReboundAfterItsLayoutWasFreed) {
+    auto buildPopup = [&] {
+        engine::Node* popup = engine::Node::create();
+        popup->setName("popup");
+        addButton(popup, "btn_close", kB);
+        scene->addChild(popup);
+        adapter->addBtnDefaultInfo(7, popup, "//btn_close");
+        adapter->registerBtnFuncEnded(7, [&](engine::Ref*, ButtonLark::TouchType) { log += "c"; });
+        return popup;
+    };
+    buildPopup()->removeFromParent();
+    h.advanceFrames(1);  // drains the pool: the first popup is gone
+    engine::Node* second = buildPopup();
+    h.tap(kB);
+    EXPECT_EQ(log, "c");
+    EXPECT_EQ(adapter->getButton(7)->getParent(), second);
+    second->removeFromParent();
+    h.advanceFrames(1);
+    EXPECT_EQ(adapter->getButton(7), nullptr);
+    adapter->getButtonLark(7)->lock(true);  // nothing to lock, nothing read
+}
+
+// The close button's handler takes its own layout away, as every popup's close does.
+TEST_F(ButtonLarkTest, HandlerMayRemoveItsOwnRoot) {
+    h.advanceFrames(1);  // the scene alone holds the root now, so removing it frees it
+    adapter->registerBtnFuncEnded(0, [this](engine::Ref*, ButtonLark::TouchType) {
+        log += "a";
+        root->removeFromParent();
+        root = nullptr;
+    });
+    engine::Node* other = engine::Node::create();
+    scene->addChild(other);
+    addButton(other, "btn_c", kB);
+    adapter->addBtnDefaultInfo(2, other, "btn_c");
+    adapter->registerBtnFuncEnded(2, [&](engine::Ref*, ButtonLark::TouchType) { log += "c"; });
+    h.tap(kA);
+    EXPECT_EQ(log, "a");
+    EXPECT_EQ(adapter->getButton(0), nullptr);
+    // The half-second lock still ends although the node that would have timed it is gone.
+    h.tap(kB);
+    EXPECT_EQ(log, "a");
+    h.advanceSeconds(0.6);
+    h.tap(kB);
+    EXPECT_EQ(log, "ac");
+}
+
+// A handler that re-binds its own key (a popup rebuilding itself) replaces the handler that runs.
+TEST_F(ButtonLarkTest, HandlerMayRebindItsOwnKey) {
+    // Captures beyond the small-string buffer, so a freed handler shows under the sanitizer.
+    std::string mark = "handler still alive after re-binding its own key";
+    adapter->registerBtnFuncEnded(0, [this, mark](engine::Ref*, ButtonLark::TouchType) {
+        adapter->addBtnDefaultInfo(0, root, "//btn_a");
+        adapter->registerBtnFuncEnded(0, [this](engine::Ref*, ButtonLark::TouchType) { log += "2"; });
+        log += mark;
+    });
+    h.tap(kA);
+    EXPECT_EQ(log, mark);
+    h.advanceSeconds(0.6);
+    h.tap(kA);
+    EXPECT_EQ(log, mark + "2");
+}
+
+// The finger is still down when the button's layout leaves (a timer closed the popup, the
+// scene changed): the press is called off and every other button still works.
+TEST_F(ButtonLarkTest, PressedButtonLeavingTheSceneFreesThePress) {
+    std::string phases;
+    adapter->registerBtnFuncCanceld(0, [&](engine::Ref*, ButtonLark::TouchType) { phases += "C"; });
+    engine::Node* other = engine::Node::create();
+    scene->addChild(other);
+    addButton(other, "btn_c", kB);
+    ButtonLarkAdapter<std::string> next;
+    next.addBtnDefaultInfo("c", other, "btn_c");
+    next.registerBtnFuncEnded("c", [&](engine::Ref*, ButtonLark::TouchType) { log += "c"; });
+    h.touchDown(kA);
+    root->removeFromParent();
+    h.touchUp(kA);
+    EXPECT_EQ(phases, "C");
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(taps(), 0u);
+    h.advanceSeconds(0.6);
+    h.tap(kB);
+    EXPECT_EQ(log, "c");
+}
+
+// A pressed widget left behind by a re-binding still lets go of the press when it finishes.
+TEST_F(ButtonLarkTest, ReboundWhilePressedDoesNotHoldThePress) {
+    h.touchDown(kA);
+    adapter->addBtnDefaultInfo(0, root, "//btn_b");
+    h.touchUp(kA);
+    EXPECT_EQ(ButtonLark::getPushID(), 0u);
+    h.tap(kB);
+    EXPECT_EQ(taps(), 1u);
 }
 
 }  // namespace

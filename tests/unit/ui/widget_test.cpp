@@ -92,6 +92,7 @@ TEST_F(WidgetTouch, WidgetsThatReceiveNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Node* parent = Node::create();
+        parent->retain();
         scene->addChild(parent);
         Widget* w = makeWidget(parent);
         w->retain();
@@ -103,6 +104,7 @@ TEST_F(WidgetTouch, WidgetsThatReceiveNothing) {
         EXPECT_EQ(log.text, "");
         w->release();
         parent->removeFromParent();
+        parent->release();
     }
 }
 
@@ -115,6 +117,36 @@ TEST_F(WidgetTouch, DisabledDuringAPressEndsAsCanceled) {
     h.touchMove({490, 850});
     h.touchUp({490, 850});
     EXPECT_EQ(log.text, "BC");
+}
+
+// The widget itself or its parent leaves while the finger is down: the press ends as CANCELED at
+// once (once only), the widget is no longer highlighted, and the late release changes nothing.
+TEST_F(WidgetTouch, LeavingTheSceneDuringAPressEndsAsCanceled) {
+    for (bool viaParent : {false, true}) {
+        SCOPED_TRACE(viaParent ? "parent removed" : "widget removed");
+        Node* parent = Node::create();
+        parent->retain();
+        scene->addChild(parent);
+        Widget* w = makeWidget(parent);
+        w->retain();
+        PhaseLog log;
+        log.listen(w);
+        h.touchDown({480, 850});
+        (viaParent ? parent : static_cast<Node*>(w))->removeFromParent();
+        EXPECT_EQ(log.text, "BC");
+        EXPECT_FALSE(w->isHighlighted());
+        h.touchUp({480, 850});
+        EXPECT_EQ(log.text, "BC");
+        // Back in the scene it takes a new touch as usual.
+        if (w->getParent()) w->removeFromParent();
+        scene->addChild(w);
+        h.tap({480, 850});
+        EXPECT_EQ(log.text, "BCBEK");
+        w->removeFromParent();
+        w->release();
+        parent->removeFromParent();
+        parent->release();
+    }
 }
 
 TEST_F(WidgetTouch, DisabledStaysBrightUnlessToldOtherwise) {
