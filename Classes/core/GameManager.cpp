@@ -513,13 +513,14 @@ RankingLoopReward GameManager::getCurrentRankingLoopReward() {
 }
 
 int GameManager::getBannerId() {
-    // Every banner enters the pool as often as its weight; the draw covers the whole pool.
-    std::vector<int> pool;
-    for (const auto& [id, banner] : banners) {
-        for (int k = 0; k < banner.probability; ++k) pool.push_back(id);
-    }
+    // Cumulative weights: each banner's chance is its share of the total, whatever the weights' size.
+    WeightedPool pool;
+    for (const auto& [id, banner] : banners) pool.add(id, banner.probability);
     if (pool.empty()) return 1;
-    int drawn = pool[static_cast<size_t>(lrand48()) % pool.size()];
+    // lrand48 gives 31 bits; a larger total takes a second draw for the high bits.
+    uint64_t random = static_cast<uint64_t>(lrand48());
+    if (pool.total() > (uint64_t{1} << 31)) random = random << 31 | static_cast<uint64_t>(lrand48());
+    int drawn = pool.at(random % pool.total());
     int count = static_cast<int>(banners.size());
     return drawn < 1 || drawn > count ? 1 : drawn;
 }

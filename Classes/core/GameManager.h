@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "core/WeightedPool.h"
 #include "data/sqliteDAO.h"
 #include "gameplay/ObstacleInfo.h"
 
@@ -254,7 +255,8 @@ public:
     std::map<int, Area> areas;
     std::map<int, AreaUnlock> areaUnlocks;
     std::map<int, Girl> girls;
-    std::vector<int> gachaPool;
+    /// Character ids by their gacha weight (cumulative: see WeightedPool).
+    WeightedPool gachaPool;
     std::map<int, Ranking> rankings;
     std::map<int, RankingPresent> rankingPresents;
     std::map<int, RankingLoopReward> rankingLoopRewards;

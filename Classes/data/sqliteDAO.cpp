@@ -306,21 +306,25 @@ sqliteDAO::Rows sqliteDAO::getAllData() { return readRows("select * from " + quo
 
 int sqliteDAO::readAllData(Rows& rows) { return readRows("select * from " + quotedTable(), SIZE_MAX, rows); }
 
-bool sqliteDAO::initParam(const std::string& name, const TextTable& structure) {
-    tableName = name;
-    columnNames.clear();
-    columnTypes.clear();
+bool sqliteDAO::isValidStructure(const std::string& name, const TextTable& structure) {
     if (structure.size() < 2 || structure[0].empty() || structure[1].size() < structure[0].size()) {
         engine::log("%s: the structure needs names and a type for every name", name.c_str());
         return false;
     }
-    size_t width = structure[0].size();
-    for (size_t i = 0; i < width; ++i) {
+    for (size_t i = 0; i < structure[0].size(); ++i) {
         if (ColumnTypeGrammar::isValid(structure[1][i])) continue;
         engine::log("%s: column %d has a type that is not a column type; structure refused", name.c_str(),
                     static_cast<int>(i));
         return false;
     }
+    return true;
+}
+
+bool sqliteDAO::initParam(const std::string& name, const TextTable& structure) {
+    // Checked before anything changes: the instance serves every lookup of its table all run long.
+    if (!isValidStructure(name, structure)) return false;
+    size_t width = structure[0].size();
+    tableName = name;
     columnNames.assign(structure[0].begin(), structure[0].end());
     columnTypes.assign(structure[1].begin(), structure[1].begin() + static_cast<long>(width));
     return true;

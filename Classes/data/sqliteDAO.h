@@ -77,8 +77,11 @@ public:
     /// table and its rows stay as they were. 0 on success, 1 on failure.
     int replaceTable(const TextTable& rows);
     /// Takes the name and the columns of a downloaded structure (row 0 names, row 1 types).
-    /// Returns false, leaving the columns empty, when a type text is not a plain column type.
+    /// Returns false, changing nothing, when the structure is refused (see isValidStructure).
     bool initParam(const std::string& name, const TextTable& structure);
+    /// True when the structure has names, a type for every name, and every type is a plain
+    /// column type; otherwise logs why and returns false.
+    static bool isValidStructure(const std::string& name, const TextTable& structure);
     /// replaceTable for several tables of one database in one transaction: all or none change.
     static int replaceTables(const std::vector<std::pair<sqliteDAO*, const TextTable*>>& tables);
     void insertFromPlist(const std::string& path);

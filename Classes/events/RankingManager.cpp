@@ -6,6 +6,7 @@
 #include <picojson.h>
 
 #include "core/GameManager.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 #include "host/LobiNativeBridge.h"
 
@@ -95,7 +96,8 @@ bool RankingManager::parseCount(const std::string& text, int& value) {
 void RankingManager::parseRankingList(const std::string& text, const std::string& serviceId,
                                       const RankCallback& callback) {
     picojson::value document;
-    std::string error = picojson::parse(document, text);
+    // Host text: a number beyond double's range must not end the game either.
+    std::string error = engine::parseJson(text, document);
     if (!error.empty()) {
         engine::log("ranking list: not JSON (%s)", error.c_str());
         return;
