@@ -55,6 +55,13 @@ void tellDatabaseProblemOnStderr(const std::string& reason) {
     engine::Director::getInstance()->end();
 }
 
+// The last line of a run with --profile.
+void printProfile(const CommandLine& cl, const engine::Application& app) {
+    if (!cl.profile) return;
+    std::printf("%s\n", app.getFrameProfile().summary().c_str());
+    std::fflush(stdout);
+}
+
 // A designer run: one stage right after loading, ended by its result (or the frame limit).
 int runStage(const CommandLine& cl, const engine::RunOptions& options) {
     StageRunner::Options run;
@@ -75,12 +82,14 @@ int runStage(const CommandLine& cl, const engine::RunOptions& options) {
     }
     LoadingScene::setNextScene([&runner] { return runner.firstScene(); });
     engine::RunOptions stageOptions = options;
-    stageOptions.drawEveryFrame = false;  // headless: only the screenshot is drawn
+    // Headless: only the screenshot is drawn, unless the draw is being profiled.
+    stageOptions.drawEveryFrame = cl.profile;
     stageOptions.frames = 0;               // the runner counts the stage's own frames
     AppDelegate app;
     app.setExitCode(runner.exitCode());
     int code = app.run(stageOptions);
     runner.report();  // at a frame limit or a closed window: the result so far
+    printProfile(cl, app);
     return code == 1 ? 1 : runner.exitCode();
 }
 }  // namespace
@@ -101,11 +110,14 @@ int main(int argc, char** argv) {
     options.headless = cl.headless;
     options.frames = cl.frames;
     options.screenshotPath = cl.screenshot;
+    options.profile = cl.profile;
     // The desktop stands in for the phone's host layer (adverts, shares, rankings, browser …).
     host::DesktopHost::install();
     if (cl.demo || cl.physicsDemo) {
         DemoApp demo(cl.physicsDemo);
-        return demo.run(options);
+        int code = demo.run(options);
+        printProfile(cl, demo);
+        return code;
     }
     bool stageRun = cl.stage > 0 || !cl.playTmx.empty();
     // A window has the host's message box; a headless or designer run has stderr.
@@ -130,5 +142,7 @@ int main(int argc, char** argv) {
     // Headless without a frame limit: leave shortly after the title shows, instead of spinning.
     if (cl.headless && cl.frames == 0) TitleScene::setQuitAfterFrames(30);
     AppDelegate app;
-    return app.run(options);
+    int code = app.run(options);
+    printProfile(cl, app);
+    return code;
 }
