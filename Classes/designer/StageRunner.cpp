@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/Log.h"
 #include "core/Scheduler.h"
+#include "data/DatabaseStatus.h"
 #include "designer/StageDriver.h"
 #include "designer/StageSolver.h"
 #include "platform/Application.h"
@@ -202,6 +203,8 @@ const char* StageRunner::resultText() const {
 }
 
 int StageRunner::exitCode() const {
+    // Nothing of the run could be stored: whatever happened on the stage, it did not count.
+    if (!DatabaseStatus::isUsable()) return kExitDatabaseUnusable;
     if (m_options.mode == Mode::kSurvey) return m_reported ? 0 : 4;
     switch (m_result) {
         case GameScene::Result::kCleared: return 0;
@@ -213,6 +216,13 @@ int StageRunner::exitCode() const {
 void StageRunner::report() {
     if (m_reported || !m_configured) return;
     m_reported = true;
+    if (!DatabaseStatus::isUsable()) {
+        // Said once on stderr when the database failed; no result line stands for a stored run.
+        engine::log("stage run ended: the database cannot be used");
+        if (engine::Application::getInstance()) engine::Application::getInstance()->setExitCode(exitCode());
+        engine::Director::getInstance()->end();
+        return;
+    }
     std::printf("result: %s\n", resultText());
     std::fflush(stdout);
     engine::log("stage run result: %s", resultText());

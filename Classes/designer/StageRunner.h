@@ -45,7 +45,10 @@ public:
     /// Builds the stage again from its file (R in a window with --play-tmx).
     void reload();
 
-    /// "cleared", "failed" or "unfinished"; and the exit code for it (0, 3, 4).
+    /// Exit code of a run whose database cannot be used (nothing was stored).
+    static constexpr int kExitDatabaseUnusable = 5;
+    /// "cleared", "failed" or "unfinished"; and the exit code for it (0, 3, 4; 5 when the
+    /// database cannot be used).
     const char* resultText() const;
     int exitCode() const;
     /// Prints the result line once (also at a frame limit) and asks the main loop to end.

@@ -548,9 +548,9 @@ void GameScene::onGameClear() {
     for (GameObject* object : m_objects) setBodyEnabled(object, false);
     float gain = 0, total = 0;
     if (m_game->getIsEventStage()) {
-        int target = m_game->rankings[1].targetId;
+        int target = m_game->getRanking(1).targetId;
         for (GirlObject* girl : m_game->stageGirls)
-            if (girl && m_game->girls[girl->getId()].csbId == target) gain += 1;
+            if (girl && m_game->getGirl(girl->getId()).csbId == target) gain += 1;
         total = static_cast<float>(m_game->getRankingScore(1));
         RankingManager::getInstance()->addRankingScore(static_cast<int>(gain));
     } else {
@@ -577,8 +577,8 @@ void GameScene::onGameClear() {
         })));
     }
     m_game->setTutorialProgress(progress == kTutorialNone ? kTutorialFirstClear : kTutorialDone);
-    int stage = m_game->getStageNumber();
-    if (!m_game->getIsEventStage() && m_game->userStages[stage].id <= 0) m_game->userStages[stage] = UserStage{stage, false};
+    // Stored now, the clear and its hearts in one save: a clear is never paid without its record.
+    m_game->recordClear(static_cast<int>(gain));
     finish(Result::kCleared);
 }
 

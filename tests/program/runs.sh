@@ -74,6 +74,38 @@ case $2 in
     grep -q "the stage does not start" <<<"$out" || fail "no line saying the stage does not start"
     grep -q "^result: cleared" <<<"$out" && fail "an unreadable map was cleared"
     ;;
+  unusable-database)
+    "$pelto" --headless --data-dir "$data" --stage 1 --autoplay >/dev/null 2>&1 || fail "the first run failed"
+    # Each way of spoiling the database: exit 5, one line saying so, no result, the file untouched.
+    refused() {
+      local what=$1; shift
+      local before; before=$(md5sum <"$data/pelto.db")
+      "$@" >"$data/out" 2>"$data/err"
+      local code=$?
+      [[ $code == 5 ]] || fail "$what: exit code $code, not 5"
+      [[ $(grep -c "^pelto: the database cannot be used" "$data/err") == 1 ]] || fail "$what: not said once on stderr"
+      [[ $(grep -c "データベースを開けません" "$data/err") -le 1 ]] || fail "$what: the failure floods the log"
+      ! grep -q "^result:" "$data/out" || fail "$what: a result was printed"
+      [[ $(md5sum <"$data/pelto.db") == "$before" ]] || fail "$what: the file was written"
+    }
+    refused "another passphrase" env PELTO_DB_PASSPHRASE=Wrong123 "$pelto" --headless --data-dir "$data" --stage 3 --autoplay
+    refused "another passphrase, no stage" env PELTO_DB_PASSPHRASE=Wrong123 "$pelto" --headless --data-dir "$data"
+    cp "$data/pelto.db" "$data/good.db"
+    printf 'not a database at all, not at all' | dd of="$data/pelto.db" conv=notrunc status=none
+    refused "a damaged header" "$pelto" --headless --data-dir "$data" --stage 3 --autoplay
+    mv "$data/good.db" "$data/pelto.db"
+    # Read-only needs a user the file's permissions apply to: root writes anything.
+    as=()
+    if [[ $(id -u) == 0 ]]; then
+      command -v setpriv >/dev/null || { echo "ok: $2 (read-only cases skipped: no setpriv)"; exit 0; }
+      as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    fi
+    chmod 755 "$data"; chmod 444 "$data/pelto.db"
+    refused "a read-only file" "${as[@]}" "$pelto" --headless --data-dir "$data" --stage 3 --autoplay
+    chmod 666 "$data/pelto.db"; chmod 555 "$data"
+    refused "a read-only folder" "${as[@]}" "$pelto" --headless --data-dir "$data" --stage 3 --autoplay
+    chmod 755 "$data"
+    ;;
   quiet-stdout)
     # stdout is for the game's own lines, which scripts read; the log goes to stderr.
     own='^(result: (cleared|failed|unfinished)|solution: .*|no solution; best try: .*|survey: .*)$'
