@@ -10,6 +10,7 @@
 #include "Gallery.h"
 #include "Tour.h"
 #include "core/AppDelegate.h"
+#include "data/DatabaseStatus.h"
 #include "data/LoadingScene.h"
 #include "host/NativeBannerLauncher.h"
 #include "designer/StageRunner.h"
@@ -46,6 +47,15 @@ bool loadSettings(const CommandLine& cl) {
     if (!cl.assetEnv.empty() && !settings.set("asset_env", cl.assetEnv)) return false;
     return true;
 }
+// On the command line an unusable database is one line on stderr, and the run ends at once.
+void tellDatabaseProblemOnStderr(const std::string& reason) {
+    std::fprintf(stderr, "pelto: the database cannot be used: %s. Nothing of this run is saved; the file is left as it was.\n",
+                 reason.c_str());
+    if (engine::Application::getInstance())
+        engine::Application::getInstance()->setExitCode(StageRunner::kExitDatabaseUnusable);
+    engine::Director::getInstance()->end();
+}
+
 // The last line of a run with --profile.
 void printProfile(const CommandLine& cl, const engine::Application& app) {
     if (!cl.profile) return;
@@ -61,6 +71,7 @@ int runStage(const CommandLine& cl, const engine::RunOptions& options) {
     run.tmxPath = cl.playTmx;
     run.shots = cl.shots;
     run.frames = cl.frames;
+    run.endWhenIdle = cl.headless;
     run.mode = cl.survey  ? StageRunner::Mode::kSurvey
                : cl.solve ? StageRunner::Mode::kSolve
                : cl.autoplay ? StageRunner::Mode::kAutoplay
@@ -110,7 +121,10 @@ int main(int argc, char** argv) {
         printProfile(cl, demo);
         return code;
     }
-    if (cl.stage > 0 || !cl.playTmx.empty()) return runStage(cl, options);
+    bool stageRun = cl.stage > 0 || !cl.playTmx.empty();
+    // A window has the host's message box; a headless or designer run has stderr.
+    if (cl.headless || stageRun) DatabaseStatus::setListener(tellDatabaseProblemOnStderr);
+    if (stageRun) return runStage(cl, options);
     if (cl.gallery) {
         bool quitSoon = cl.headless && cl.frames == 0;
         LoadingScene::setNextScene([quitSoon] {
