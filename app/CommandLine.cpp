@@ -24,6 +24,7 @@ const char* CommandLine::usage() {
            "  --demo               run the engine demo scene instead of the game\n"
            "  --physics-demo       run the physics demo: bodies dropped onto polygon walls\n"
            "  --gallery            lay out every stage object kind with its animations\n"
+           "  --tour DIR           tap through every screen and popup, one DIR/<screen>-<state>.png each\n"
            "  --profile            at the end print the median and p99 of the frames' update and draw\n"
            "designer tools (a stage run prints \"result: cleared|failed|unfinished\", exit 0, 3 or 4):\n"
            "  --stage N            play normal stage N right after loading (tutorial done when N > 2)\n"
@@ -67,6 +68,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         else if (a == "--gallery") cl.gallery = true;
         else if (a == "--profile") cl.profile = true;
         else if (a == "--play-tmx") value(i, cl.playTmx);
+        else if (a == "--tour") value(i, cl.tourDir);
         else if (a == "--shots") value(i, cl.shots);
         else if (a == "--stage") {
             uint64_t n = 0;
