@@ -186,7 +186,8 @@ void FailedScreen::colourFigure(engine::Node* obstacle, const ObstacleInfo& info
 
 void FailedScreen::initTexts() {
     setText("POP_heart/pop_anim/stage_No_00", formatted("ハートを%02d個消費して\n続きから遊ぶ？", m_game->getContinueCost()));
-    setText("POP_heart/pop_anim/heart_no/heart_text", formatted("%02d", m_game->getHeart()));
+    // Shown as the counter shows hearts everywhere: at most 999.
+    setText("POP_heart/pop_anim/heart_no/heart_text", formatted("%02d", m_game->getShowHeart()));
 }
 
 void FailedScreen::setText(const std::string& path, const std::string& text) {
@@ -273,7 +274,7 @@ void FailedScreen::pushOK(engine::Ref*, TouchType) {
     }
     m_game->addHeart(-m_game->getContinueCost());
     m_game->saveData();
-    setText("POP_heart/pop_anim/heart_no/heart_text", std::to_string(m_game->getHeart()));
+    setText("POP_heart/pop_anim/heart_no/heart_text", std::to_string(m_game->getShowHeart()));
     runAction(engine::Sequence::create(engine::DelayTime::create(kContinueDelay), engine::CallFunc::create([this] {
         leaveRectangle();
         if (m_onContinue) m_onContinue(this);
