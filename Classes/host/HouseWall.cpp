@@ -5,6 +5,7 @@
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
 #include "core/Director.h"
+#include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "core/Log.h"
 #include "host/CommonNativeBridge.h"
@@ -38,6 +39,17 @@ HouseWall* HouseWall::create(engine::Node* parent, kCategory category) {
     wall->setVisible(false);
     wall->m_webView->setVisible(false);
     if (parent) parent->addChild(wall);
+    return wall;
+}
+
+HouseWall* HouseWall::open(engine::Node* parent) {
+    if (!parent || GameManager::sharedGameManager()->getIsPopShow()) return nullptr;
+    HouseWall* wall = create();
+    if (!wall) return nullptr;
+    wall->setCategory(kCategoryAction);
+    wall->setName("wallScene");
+    parent->addChild(wall);
+    wall->show();
     return wall;
 }
 

@@ -23,6 +23,9 @@ public:
     /// Also sets the category, names the widget "wallScene", hides it and its web view and adds it.
     static HouseWall* create(engine::Node* parent, kCategory category);
     bool init() override;
+    /// The wall button of the title and the character select: nothing while a popup is open;
+    /// otherwise a new wall of category 1 (action) added to `parent` and slid in. Null when not opened.
+    static HouseWall* open(engine::Node* parent);
 
     kCategory getCategory() const { return m_category; }
     void setCategory(kCategory category) { m_category = category; }

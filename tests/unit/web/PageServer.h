@@ -22,7 +22,8 @@ namespace webtest {
 
 class PageServer {
 public:
-    PageServer() {
+    /// Port 0: any free port.
+    explicit PageServer(int port = 0) {
         m_server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(m_mutex);
             auto it = m_pages.find(req.path);
@@ -30,9 +31,12 @@ public:
                 res.status = 404;
                 return;
             }
+            ++m_hits[req.path];
             res.set_content(it->second.body, it->second.type);
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_port = port;
+        if (port == 0) m_port = m_server.bind_to_any_port("127.0.0.1");
+        else m_server.bind_to_port("127.0.0.1", port);
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -43,6 +47,11 @@ public:
     void page(const std::string& path, std::string body, std::string type = "text/html; charset=utf-8") {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pages[path] = {std::move(body), std::move(type)};
+    }
+    /// How many times a page was served.
+    int hits(const std::string& path) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_hits[path];
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
     int port() const { return m_port; }
@@ -55,6 +64,7 @@ private:
     int m_port = 0;
     std::mutex m_mutex;
     std::map<std::string, Page> m_pages;
+    std::map<std::string, int> m_hits;
     std::thread m_thread;
 };
 
