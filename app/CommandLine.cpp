@@ -24,6 +24,7 @@ const char* CommandLine::usage() {
            "  --demo               run the engine demo scene instead of the game\n"
            "  --physics-demo       run the physics demo: bodies dropped onto polygon walls\n"
            "  --gallery            lay out every stage object kind with its animations\n"
+           "  --tour DIR           tap through every screen and popup, one DIR/<screen>-<state>.png each\n"
            "designer tools (a stage run prints \"result: cleared|failed|unfinished\", exit 0, 3 or 4):\n"
            "  --stage N            play normal stage N right after loading (tutorial done when N > 2)\n"
            "  --event              with --stage: play the event's N-th stage\n"
@@ -65,6 +66,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         else if (a == "--survey") cl.survey = true;
         else if (a == "--gallery") cl.gallery = true;
         else if (a == "--play-tmx") value(i, cl.playTmx);
+        else if (a == "--tour") value(i, cl.tourDir);
         else if (a == "--shots") value(i, cl.shots);
         else if (a == "--stage") {
             uint64_t n = 0;

@@ -26,6 +26,8 @@ struct CommandLine {
     bool solve = false;
     bool survey = false;
     bool gallery = false;
+    /// Folder for the screen tour's pictures (empty: no tour).
+    std::string tourDir;
     /// Set when the arguments could not be understood.
     std::string error;
 

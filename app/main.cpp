@@ -8,6 +8,7 @@
 #include "DemoApp.h"
 #include "DesktopHost.h"
 #include "Gallery.h"
+#include "Tour.h"
 #include "core/AppDelegate.h"
 #include "data/LoadingScene.h"
 #include "host/NativeBannerLauncher.h"
@@ -114,8 +115,12 @@ int main(int argc, char** argv) {
             return gallery;
         });
     }
+    if (!cl.tourDir.empty() && !Tour::start(cl.tourDir)) {
+        std::fprintf(stderr, "pelto: cannot create the tour folder %s\n", cl.tourDir.c_str());
+        return 2;
+    }
     // Headless without a frame limit: leave shortly after the title shows, instead of spinning.
-    if (cl.headless && cl.frames == 0) TitleScene::setQuitAfterFrames(30);
+    if (cl.headless && cl.frames == 0 && cl.tourDir.empty()) TitleScene::setQuitAfterFrames(30);
     AppDelegate app;
     return app.run(options);
 }

@@ -24,6 +24,8 @@ constexpr float kDesignWidth = 960, kDesignHeight = 1704;
 // The text field's frame comes in the host's screen points, 320 to the screen width.
 constexpr float kPointScale = kDesignWidth / 320;
 const Color3B kAdColour{255, 214, 64}, kInk{40, 40, 40}, kPaper{250, 250, 250};
+// What the keyboard field always holds, so that Backspace on an empty text still reaches us.
+const std::string kSink = " ";
 
 ui::Layout* panel(const Size& size, const Color3B& colour, uint8_t opacity, const Vec2& centre) {
     ui::Layout* p = ui::Layout::create();
@@ -93,7 +95,6 @@ void HostOverlay::update() {
 
 void HostOverlay::pullText() {
     if (!m_field) return;
-    m_panels.textField.text = m_field->getString();
     m_panels.textField.keyboard = ui::TextInput::getAttached() == m_field;
 }
 
@@ -105,6 +106,7 @@ void HostOverlay::detach() {
     }
     m_root = nullptr;
     m_field = nullptr;
+    m_text = nullptr;
     m_videoCountdown = nullptr;
     m_videoBar = nullptr;
 }
@@ -149,16 +151,56 @@ void HostOverlay::addTextField() {
     Vec2 centre(f.x * kPointScale + size.width / 2, kDesignHeight - f.y * kPointScale - size.height / 2);
     ui::Layout* box = panel(size, kPaper, 255, centre);
     box->setName("host_text_field");
-    m_field = ui::TextField::create(f.placeholder, "", 36);
-    if (!m_field) return;
-    m_field->setName("host_text_input");
-    m_field->setTextColor({kInk.r, kInk.g, kInk.b, 255});
-    m_field->setString(f.text);
-    m_field->setAnchorPoint({0, 1});
-    m_field->setPosition({12, size.height - 12});
-    box->addChild(m_field);
+    box->setClippingEnabled(true);
+    box->setTouchEnabled(true);
+    box->addClickEventListener([this](engine::Ref*) {
+        if (!m_field) return;
+        ui::TextInput::attach(m_field);
+        m_panels.textField.keyboard = true;
+    });
+    m_text = engine::Label::create("", 36, Size(size.width - 24, 0), engine::TextHAlignment::Left);
+    if (m_text) {
+        m_text->setAnchorPoint({0, 1});
+        m_text->setPosition({12, size.height - 12});
+        box->addChild(m_text);
+    }
+    m_field = ui::TextField::create("", "", 36);
+    if (m_field) {
+        m_field->setName("host_text_input");
+        m_field->setVisible(false);
+        m_field->setString(kSink);
+        m_field->addEventListener([this](engine::Ref*, ui::TextField::EventType type) { onTyped(static_cast<int>(type)); });
+        box->addChild(m_field);
+    }
     m_root->addChild(box);
-    if (f.keyboard) ui::TextInput::attach(m_field);
+    showText();
+    if (f.keyboard && m_field) ui::TextInput::attach(m_field);
+}
+
+void HostOverlay::onTyped(int type) {
+    std::string& text = m_panels.textField.text;
+    std::string typed = m_field->getString();
+    if (type == static_cast<int>(ui::TextField::EventType::INSERT_TEXT) && typed.size() > kSink.size()) {
+        std::string added = typed.substr(kSink.size());
+        if (text.size() + added.size() <= kMaxText) text += added;
+    } else if (type == static_cast<int>(ui::TextField::EventType::DELETE_BACKWARD)) {
+        // One character back: drop the continuation bytes of the last UTF-8 sequence too.
+        size_t end = text.size();
+        while (end > 0 && (static_cast<unsigned char>(text[end - 1]) & 0xC0) == 0x80) --end;
+        text.erase(end > 0 ? end - 1 : 0);
+    } else {
+        return;
+    }
+    m_field->setString(kSink);
+    showText();
+}
+
+void HostOverlay::showText() {
+    if (!m_text) return;
+    const auto& f = m_panels.textField;
+    bool empty = f.text.empty();
+    m_text->setString(empty ? f.placeholder : f.text);
+    m_text->setTextColor(empty ? engine::Color4B(150, 150, 150, 255) : engine::Color4B(kInk.r, kInk.g, kInk.b, 255));
 }
 
 void HostOverlay::addInterstitial() {

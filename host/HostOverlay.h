@@ -35,8 +35,11 @@ public:
     void markDirty() { m_dirty = true; }
     /// Per frame: follows the running scene, rebuilds when needed, runs the video countdown.
     void update();
-    /// Copies what was typed into the live text field back into the panels.
+    /// Notes whether the text field still has the keyboard (the typed text is in the panels
+    /// already: every key goes there at once).
     void pullText();
+    /// The longest text the field takes (bytes of UTF-8).
+    static constexpr size_t kMaxText = 2000;
     engine::Node* getRoot() const { return m_root; }
 
 private:
@@ -44,6 +47,8 @@ private:
     void detach();
     void addAdverts();
     void addTextField();
+    void onTyped(int type);
+    void showText();
     void addInterstitial();
     void addMessageBox();
     void addVideo();
@@ -52,7 +57,10 @@ private:
     HostPanels& m_panels;
     VideoAdPlayer& m_video;
     engine::Node* m_root = nullptr;
+    // Only catches the keyboard: the field's own line drops line breaks, so the text lives in
+    // the panels and is shown by m_text.
     engine::ui::TextField* m_field = nullptr;
+    engine::Label* m_text = nullptr;
     engine::Label* m_videoCountdown = nullptr;
     engine::DrawNode* m_videoBar = nullptr;
     VideoAdPlayer::Phase m_lastPhase = VideoAdPlayer::Phase::Idle;

@@ -1,7 +1,5 @@
 #include "core/AdstirUtil.h"
 
-#include <ctime>
-
 #include "core/GameManager.h"
 #include "data/TimeUtil.h"
 
@@ -12,20 +10,23 @@ int AdstirUtil::intervalMinutes() {
     return interval < 1 ? 1 : interval;
 }
 
-bool AdstirUtil::getAdstirEnable() {
+bool AdstirUtil::getAdstirEnable() { return getAdstirEnable(TimeUtil::getNow()); }
+void AdstirUtil::setAdstirEnable(bool enable) { setAdstirEnable(enable, TimeUtil::getNow()); }
+int AdstirUtil::getAdstirRemainTime() { return getAdstirRemainTime(TimeUtil::getNow()); }
+
+bool AdstirUtil::getAdstirEnable(time_t now) {
     GameManager* game = GameManager::sharedGameManager();
     if (!game->getIsMovieEnable() && game->getIsVerifiedTimeCorrect()) {
-        long left = game->getMovieRecoverTime() - static_cast<long>(TimeUtil::getNow());
+        long left = game->getMovieRecoverTime() - static_cast<long>(now);
         if (left < 1) game->setIsMovieEnable(true);
     }
     return game->getIsMovieEnable();
 }
 
-void AdstirUtil::setAdstirEnable(bool enable) {
+void AdstirUtil::setAdstirEnable(bool enable, time_t now) {
     GameManager* game = GameManager::sharedGameManager();
     game->setIsMovieEnable(enable);
     if (!enable) {
-        time_t now = TimeUtil::getNow();
         std::tm local{};
         localtime_r(&now, &local);
         local.tm_min += intervalMinutes();
@@ -34,10 +35,10 @@ void AdstirUtil::setAdstirEnable(bool enable) {
     game->saveData();
 }
 
-int AdstirUtil::getAdstirRemainTime() {
+int AdstirUtil::getAdstirRemainTime(time_t now) {
     GameManager* game = GameManager::sharedGameManager();
     if (!game->getIsVerifiedTimeCorrect()) return 0;
-    double seconds = static_cast<double>(game->getMovieRecoverTime() - static_cast<long>(TimeUtil::getNow()));
+    double seconds = static_cast<double>(game->getMovieRecoverTime() - static_cast<long>(now));
     double minutes = seconds / 60.0 + 1.0;
     double cap = intervalMinutes();
     return static_cast<int>(minutes > cap ? cap : minutes);

@@ -2,6 +2,8 @@
 // only once that clock has been checked against the network.
 #pragma once
 
+#include <ctime>
+
 namespace MLUtil {
 
 class AdstirUtil {
@@ -11,6 +13,11 @@ public:
     static void setAdstirEnable(bool enable);
     /// Whole minutes until the video is offered again (0 while the clock is unchecked).
     static int getAdstirRemainTime();
+
+    /// The same at a given time (the plain forms use the device clock).
+    static bool getAdstirEnable(time_t now);
+    static void setAdstirEnable(bool enable, time_t now);
+    static int getAdstirRemainTime(time_t now);
 
 private:
     static int intervalMinutes();

@@ -40,6 +40,18 @@ case $2 in
     [[ $code == 0 ]] || fail "the gallery exited $code"
     [[ $(stat -c %s "$data/gallery.png" 2>/dev/null || echo 0) -gt 100000 ]] || fail "no gallery picture"
     ;;
+  tour)
+    out=$(timeout 280 "$pelto" --headless --data-dir "$data" --tour "$data/tour" 2>&1)
+    code=$?
+    [[ $code == 0 ]] || fail "the tour exited $code"
+    mapfile -t listed < <(sed -n 's/^tour: //p' <<<"$out")
+    (( ${#listed[@]} >= 13 )) || fail "the tour listed ${#listed[@]} pictures"
+    for name in popup-heart-shortage popup-video popup-reward-heart popup-heart-shortage-cooldown popup-locked-stage \
+                popup-push popup-share popup-share-compose popup-share-heart popup-share-picture; do
+      printf '%s\n' "${listed[@]}" | grep -qx "$data/tour/$name.png" || fail "no $name.png listed"
+    done
+    python3 "$(dirname "$0")/png_not_blank.py" "${listed[@]}" || fail "a tour picture is missing or blank"
+    ;;
   bad-flags)
     "$pelto" --stage x >/dev/null 2>&1; [[ $? == 2 ]] || fail "--stage x was accepted"
     "$pelto" --shots "90:380" >/dev/null 2>&1; [[ $? == 2 ]] || fail "--shots without a stage was accepted"

@@ -342,7 +342,7 @@ TEST_F(DesktopHostTest, InterstitialShowsAfterCreateAndCloses) {
 
 TEST_F(DesktopHostTest, TextFieldShowsTheTextAndReturnsWhatWasTyped) {
     CommonNativeBridge::initTextField(40, 90, 200, 150, "タップしてテキストを入力...");
-    CommonNativeBridge::setTextFieldString("prepared");
+    CommonNativeBridge::setTextFieldString("prepared\nline");
     harness.advanceFrames(1);
     EXPECT_EQ(harness.find("//host_text_field"), nullptr);  // hidden until asked
     CommonNativeBridge::setTextFieldVisible(true);
@@ -350,14 +350,16 @@ TEST_F(DesktopHostTest, TextFieldShowsTheTextAndReturnsWhatWasTyped) {
     ASSERT_NE(harness.find("//host_text_field"), nullptr);
     // 40 points from the left, 90 from the top, three design units to a point.
     EXPECT_EQ(harness.find("//host_text_field")->getBoundingBox(), engine::Rect(120, 1704 - 270 - 450, 600, 450));
-    tapNode("//host_text_input");
-    engine::ui::TextInput::insertText(" 追記");
-    EXPECT_EQ(CommonNativeBridge::getTextFieldString(), "prepared 追記");
+    tapNode("//host_text_field");
+    engine::ui::TextInput::insertText(" 追記す");
+    engine::ui::TextInput::deleteBackward();
+    // The line break of the prepared text survives typing; Backspace takes one whole character.
+    EXPECT_EQ(CommonNativeBridge::getTextFieldString(), "prepared\nline 追記");
     CommonNativeBridge::deleteKeyboard();
     CommonNativeBridge::setTextFieldVisible(false);
     harness.advanceFrames(1);
     EXPECT_EQ(harness.find("//host_text_field"), nullptr);
-    EXPECT_EQ(CommonNativeBridge::getTextFieldString(), "prepared 追記");
+    EXPECT_EQ(CommonNativeBridge::getTextFieldString(), "prepared\nline 追記");
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+#include "host/AdstirLark.h"
+
+#include <string>
+
+#include "core/AdstirUtil.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/GameManager.h"
+#include "core/Log.h"
+#include "core/Scheduler.h"
+#include "core/SoundManager.h"
+#include "host/AdNativeBridge.h"
+#include "host/CommonNativeBridge.h"
+
+namespace {
+const char* const kEvents[] = {"adstirVideoOnLoad",     "adstirVideoOnFailed",   "adstirVideoOnStart",
+                               "adstirVideoOnStartFailed", "adstirVideoOnFinished", "adstirVideoOnReward",
+                               "adstirVideoOnRewardCanceled"};
+const char kWatchdogKey[] = "adstir_video_watchdog";
+// Process-wide like the volumes it guards: the event of a video may reach a newer screen.
+char s_watchdogTarget;
+// A video was asked for and has not finished yet: a second "finished" pays nothing.
+bool s_videoOutstanding = false;
+
+engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
+GameManager* game() { return GameManager::sharedGameManager(); }
+}  // namespace
+
+AdstirLark::AdstirLark() {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (const char* name : kEvents) dispatcher->removeCustomEventListeners(name);
+    for (const char* name : kEvents) {
+        engine::EventListenerCustom* listener =
+            dispatcher->addCustomEventListener(name, [this](engine::EventCustom* event) { customEventHandler(event); });
+        // Kept alive by us too: a newer lark removes it from the dispatcher before we go.
+        listener->retain();
+        m_listeners.push_back(listener);
+    }
+}
+
+AdstirLark::~AdstirLark() {
+    *m_self = nullptr;
+    m_completion = nullptr;
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (engine::EventListenerCustom* listener : m_listeners) {
+        dispatcher->removeEventListener(listener);
+        listener->release();
+    }
+}
+
+void AdstirLark::showVideo(std::function<void()> completion) {
+    m_completion = std::move(completion);
+    game()->setIsVideoSkipped(false);
+    showAdstirVideo();
+}
+
+void AdstirLark::showAdstirVideo() {
+    SoundManager::getInstance()->setBackgroundMusicVolume(0);
+    SoundManager::getInstance()->setEffectVolume(0);
+    s_videoOutstanding = true;
+    armWatchdog(kStartTimeout);
+    NativeExt::AdNativeBridge::showAdstirVideo();
+}
+
+void AdstirLark::customEventHandler(engine::EventCustom* event) {
+    const std::string& name = event->getEventName();
+    engine::log("AdstirLark::eventHandler > %s", name.c_str());
+    if (name == "adstirVideoOnStart") {
+        game()->setIsAdstirVideoInitialized(false);
+        game()->setIsAdstirVideoPlaying(true);
+        armWatchdog(kEndTimeout);
+    } else if (name == "adstirVideoOnStartFailed") {
+        s_videoOutstanding = false;
+        disarmWatchdog();
+        restoreVolumes();
+        NativeExt::CommonNativeBridge::showMsgBox(game()->words["videoFailed"]);
+    } else if (name == "adstirVideoOnFinished") {
+        onFinished();
+    } else if (name == "adstirVideoOnReward") {
+        game()->setIsConversion(true);
+    } else if (name == "adstirVideoOnRewardCanceled") {
+        game()->setIsAdstirVideoPlaying(false);
+        restoreVolumes();
+    }
+}
+
+void AdstirLark::onFinished() {
+    game()->setIsAdstirVideoPlaying(false);
+    game()->setIsVideoSkipped(!game()->getIsConversion());
+    disarmWatchdog();
+    if (!s_videoOutstanding) {
+        engine::log("AdstirLark: a video reported its end twice; no second reward");
+        restoreVolumes();
+    } else {
+        s_videoOutstanding = false;
+        // The completion goes with this video's step: a later showVideo keeps its own, and a
+        // screen gone meanwhile gets the hearts but no call.
+        std::shared_ptr<AdstirLark*> self = m_self;
+        auto completion = std::make_shared<std::function<void()>>(std::move(m_completion));
+        m_completion = nullptr;
+        scheduler()->runOnMainThread([self, completion] {
+            grantReward();
+            if (*self && *completion) (*completion)();
+        });
+    }
+    engine::log("AdstirLark::eventHandler - call NativeExt::AdNativeBridge::loadAdstirVideo()");
+    game()->setIsAdstirVideoInitialized(true);
+}
+
+void AdstirLark::noticeVideoResult() {
+    grantReward();
+    std::function<void()> completion = std::move(m_completion);
+    m_completion = nullptr;
+    if (completion) completion();
+}
+
+void AdstirLark::grantReward() {
+    restoreVolumes();
+    MLUtil::AdstirUtil::setAdstirEnable(false);
+    game()->addHeart(static_cast<int>(game()->parameters["adReward"]));
+    game()->saveData();
+}
+
+void AdstirLark::restoreVolumes() {
+    UserConfig config = game()->getUserConfig();
+    SoundManager::getInstance()->setBackgroundMusicVolume(config.isBGMOn ? 1.0f : 0.0f);
+    SoundManager::getInstance()->setEffectVolume(config.isSEOn ? 1.0f : 0.0f);
+}
+
+void AdstirLark::armWatchdog(float seconds) {
+    disarmWatchdog();
+    scheduler()->scheduleOnce(
+        [](float) {
+            engine::log("AdstirLark: the video did not report its end; sound restored");
+            game()->setIsAdstirVideoPlaying(false);
+            restoreVolumes();
+        },
+        &s_watchdogTarget, seconds, kWatchdogKey);
+}
+
+void AdstirLark::disarmWatchdog() { scheduler()->unschedule(kWatchdogKey, &s_watchdogTarget); }

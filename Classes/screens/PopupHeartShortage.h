@@ -1,0 +1,22 @@
+// PopupHeartShortage: not enough hearts; offers the rewarded video. Kept by its scene for reuse:
+// the heart count it shows is the one at its creation.
+#pragma once
+
+#include "screens/PopupBase.h"
+
+class PopupHeartShortage : public PopupBase {
+public:
+    static constexpr int kRewardKey = 1;
+
+    static PopupHeartShortage* create();
+    PopupHeartShortage();
+    bool init() override;
+
+    void setOnTapReward(std::function<void()> action) { m_onTapReward = std::move(action); }
+    void show();
+    void hide();
+    void pushReward();
+
+private:
+    std::function<void()> m_onTapReward;
+};

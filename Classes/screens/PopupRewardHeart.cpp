@@ -1,0 +1,23 @@
+#include "screens/PopupRewardHeart.h"
+
+#include "core/GameManager.h"
+#include "data/StringUtil.h"
+
+PopupRewardHeart* PopupRewardHeart::create() { return engine::createWithInit<PopupRewardHeart>(); }
+
+PopupRewardHeart::PopupRewardHeart() : PopupBase("res/POP_reward_heart.csb", "pop_in", "pop_out") {}
+
+bool PopupRewardHeart::init() {
+    if (!loadLayout()) return true;
+    setText("Text_12", m_game->words["popupTextRewardMovie"]);
+    setText("heart_text", MLUtil::StringUtil::zeroPadNumber(static_cast<int>(m_game->parameters["adReward"]), 2));
+    registerButton(kCloseKey, "//btn_close", [this] { hide(); });
+    return true;
+}
+
+void PopupRewardHeart::show() { showWith(m_showName, {kCloseKey}); }
+
+void PopupRewardHeart::hide() {
+    hideWith(m_hideName, nullptr);
+    runOnHide();
+}

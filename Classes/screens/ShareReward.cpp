@@ -1,0 +1,25 @@
+#include "screens/ShareReward.h"
+
+#include "core/GameManager.h"
+#include "data/ShareUtil.h"
+#include "screens/PopupShareHeart.h"
+
+bool ShareReward::isDue() {
+    GameManager* game = GameManager::sharedGameManager();
+    return game->getTutorialProgress() == kTutorialDone && MLUtil::ShareUtil::getDailyShare();
+}
+
+PopupShareHeart* ShareReward::pay(engine::Node* panel, int shareMode, std::function<void()> onHide) {
+    MLUtil::ShareUtil::setDailyShare(false);
+    PopupShareHeart* heart = PopupShareHeart::create();
+    if (heart) {
+        heart->setName(kName);
+        heart->setOnHide(std::move(onHide));
+        panel->addChild(heart);
+        heart->show(PopupShareHeart::placeForMode(shareMode));
+    }
+    GameManager* game = GameManager::sharedGameManager();
+    // Saved with the next save, like the rest of the player's data.
+    game->addHeart(static_cast<int>(game->parameters["shareReward"]));
+    return heart;
+}

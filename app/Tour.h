@@ -1,0 +1,60 @@
+// The screen tour (pelto --tour DIR): drives the real game through its screens and popups and
+// writes one picture per state, DIR/<name>.png, printing one line per picture. Each group of
+// screens registers its entries from its own file under app/tour/ with a TourGroup:
+//
+//     static TourGroup group(30, [] { return std::vector<TourEntry>{
+//         {"settings", {TourStep::tap("btn_settings"), TourStep::wait(0.5)}}}; });
+//
+// Entries run one after the other in group order, each from where the previous one left the
+// game, and the picture is taken when an entry's last step is done.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+
+struct TourStep {
+    /// Runs once when the step starts.
+    std::function<void()> begin;
+    /// Asked every frame from the start (frames since then); the step ends when true.
+    std::function<bool(int frames)> done;
+    /// Runs once when the step ends.
+    std::function<void()> end;
+
+    /// Lets the game run for that long (1/60 s frames).
+    static TourStep wait(double seconds);
+    /// Waits until `ready` says so, at most `seconds` (then logs and goes on).
+    static TourStep waitFor(std::function<bool()> ready, double seconds);
+    /// A finger on the middle of a node, down for one frame. `path` names nodes separated by
+    /// spaces, each searched anywhere below the one before, from the running scene; only
+    /// visible nodes count.
+    static TourStep tap(const std::string& path);
+    /// A set-up the game itself cannot be tapped into yet (the state a real run would be in).
+    static TourStep run(std::function<void()> action);
+};
+
+struct TourEntry {
+    /// The picture's name without ".png"; it starts with its screen ("popup-…", "clear-…").
+    std::string picture;
+    std::vector<TourStep> steps;
+};
+
+/// Registers a group of entries; lower orders run first.
+struct TourGroup {
+    TourGroup(int order, std::function<std::vector<TourEntry>()> entries);
+};
+
+class Tour {
+public:
+    /// Schedules the tour: after the title shows, runs every entry, then ends the run.
+    /// False when the folder cannot be made.
+    static bool start(const std::string& folder);
+    /// The node at a tap path (see TourStep::tap), or null.
+    static engine::Node* find(const std::string& path);
+    /// The names of every registered picture, in tour order.
+    static std::vector<std::string> pictureNames();
+};

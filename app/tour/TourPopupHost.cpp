@@ -1,0 +1,77 @@
+#include "tour/TourPopupHost.h"
+
+#include "core/Director.h"
+#include "core/Scene.h"
+#include "screens/PopupHeartShortage.h"
+#include "screens/PopupLockedStage.h"
+#include "screens/PopupPush.h"
+#include "screens/PopupRewardHeart.h"
+#include "screens/PopupShare.h"
+#include "screens/PopupShareWithSS.h"
+
+namespace {
+// Above the screen, below the host's own overlay.
+constexpr int kZOrder = 1000;
+
+template <typename P>
+P* named(P* popup, const char* name) {
+    if (popup) popup->setName(name);
+    return popup;
+}
+}  // namespace
+
+TourPopupHost* TourPopupHost::get() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    if (auto* host = dynamic_cast<TourPopupHost*>(scene->getChildByName(kName))) return host;
+    auto* host = engine::createWithInit<TourPopupHost>();
+    host->setName(kName);
+    scene->addChild(host, kZOrder);
+    return host;
+}
+
+void TourPopupHost::openHeartShortage() {
+    if (!m_heartShortage) {
+        m_heartShortage = named(PopupHeartShortage::create(), "tour_heart_shortage");
+        if (!m_heartShortage) return;
+        m_heartShortage->setOnTapReward([this] { m_lark.showVideo([this] { onCompleteVideo(); }); });
+        addChild(m_heartShortage);
+    }
+    m_heartShortage->show();
+}
+
+void TourPopupHost::onCompleteVideo() {
+    if (auto* popup = named(PopupRewardHeart::create(), "tour_reward_heart")) {
+        addChild(popup);
+        popup->show();
+    }
+}
+
+void TourPopupHost::openLockedStage(int type) {
+    if (auto* popup = named(PopupLockedStage::create(), "tour_locked_stage")) {
+        addChild(popup);
+        popup->show(type);
+    }
+}
+
+void TourPopupHost::openPush() {
+    if (auto* popup = named(PopupPush::create(), "tour_push")) {
+        addChild(popup);
+        popup->show();
+    }
+}
+
+void TourPopupHost::openShare(int shareMode) {
+    if (auto* popup = named(PopupShare::create(), "tour_share")) {
+        addChild(popup);
+        popup->show(shareMode);
+    }
+}
+
+void TourPopupHost::openShareWithPicture(const std::string& fileName, int charaId) {
+    if (auto* popup = named(PopupShareWithSS::create(), "tour_share_picture")) {
+        addChild(popup);
+        popup->setCharaId(charaId);
+        popup->show(fileName, 2);
+    }
+}

@@ -1,0 +1,32 @@
+// TourPopupHost: opens the popups over the running scene the way their screens do (the heart
+// shortage kept for reuse with the video behind its button, the video reward popup after a
+// watched video, the others made for one use), for the tour's popup pictures.
+#pragma once
+
+#include <string>
+
+#include "core/Node.h"
+#include "host/AdstirLark.h"
+
+class PopupHeartShortage;
+
+class TourPopupHost : public engine::Node {
+public:
+    static constexpr const char* kName = "tour_popups";
+
+    /// The host in the running scene, added on first use.
+    static TourPopupHost* get();
+
+    void openHeartShortage();
+    void openLockedStage(int type);
+    void openPush();
+    void openShare(int shareMode);
+    /// fileName is under the data folder.
+    void openShareWithPicture(const std::string& fileName, int charaId);
+
+private:
+    void onCompleteVideo();
+
+    AdstirLark m_lark;
+    PopupHeartShortage* m_heartShortage = nullptr;
+};

@@ -1,0 +1,182 @@
+// The rewarded video: the cool-down on the clock, the reward step of a finished video (hearts
+// once, then that request's completion), the newest screen hearing the events, and the sound
+// coming back however the video ends.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <memory>
+
+#include "audio/AudioEngine.h"
+#include "core/AdstirUtil.h"
+#include "host/AdNativeBridge.h"
+#include "host/AdstirLark.h"
+#include "unit/popups/PopupFixture.h"
+
+using popuptest::PopupTest;
+
+namespace {
+
+constexpr int kStart = 102, kStartFailed = 103, kFinished = 104, kReward = 105, kCanceled = 106;
+
+time_t localTime(int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 5;
+    t.tm_mday = 10;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+class AdstirTest : public PopupTest {
+protected:
+    void SetUp() override {
+        PopupTest::SetUp();
+        AppDelegate::setAdCB();
+        game()->parameters["adReward"] = 3;
+        game()->parameters["movieRewardInterval"] = 30;
+        game()->setIsVerifiedTimeCorrect(true);
+        game()->setIsMovieEnable(true);
+        UserConfig config;
+        config.id = 1;
+        config.isBGMOn = false;
+        config.isSEOn = true;
+        game()->setUserConfig(config);
+        engine::AudioEngine::setBackgroundMusicVolume(1);
+        engine::AudioEngine::setEffectsVolume(1);
+    }
+    /// The host's codes, as a phone's video kit sends them, then a frame for the posted step.
+    void fire(std::initializer_list<int> codes) {
+        for (int code : codes) m_host.fireAd(code);
+        m_harness.advanceFrames(2);
+    }
+    static float music() { return engine::AudioEngine::getBackgroundMusicVolume(); }
+    static float effects() { return engine::AudioEngine::getEffectsVolume(); }
+};
+
+TEST_F(AdstirTest, TheCoolDownRunsOnTheClockForTheIntervalOfAtLeastOneMinute) {
+    MLUtil::AdstirUtil::setAdstirEnable(false, localTime(10, 45, 0));
+    EXPECT_EQ(game()->getMovieRecoverTime(), static_cast<long>(localTime(11, 15, 0)));
+    EXPECT_EQ(MLUtil::AdstirUtil::getAdstirRemainTime(localTime(10, 46, 30)), 29);
+    EXPECT_EQ(MLUtil::AdstirUtil::getAdstirRemainTime(localTime(10, 45, 0)), 30) << "capped at the interval";
+    EXPECT_FALSE(MLUtil::AdstirUtil::getAdstirEnable(localTime(11, 14, 59)));
+    EXPECT_TRUE(MLUtil::AdstirUtil::getAdstirEnable(localTime(11, 15, 0)));
+
+    for (float interval : {0.0f, -5.0f, 0.9f}) {
+        SCOPED_TRACE(interval);
+        game()->parameters["movieRewardInterval"] = interval;
+        MLUtil::AdstirUtil::setAdstirEnable(false, localTime(10, 45, 0));
+        EXPECT_EQ(game()->getMovieRecoverTime(), static_cast<long>(localTime(10, 46, 0)));
+        EXPECT_EQ(MLUtil::AdstirUtil::getAdstirRemainTime(localTime(10, 45, 0)), 1);
+    }
+}
+
+TEST_F(AdstirTest, AnUncheckedClockKeepsAUsedVideoUnavailable) {
+    MLUtil::AdstirUtil::setAdstirEnable(false, localTime(10, 45, 0));
+    game()->setIsVerifiedTimeCorrect(false);
+    EXPECT_FALSE(MLUtil::AdstirUtil::getAdstirEnable(localTime(23, 0, 0)));
+    EXPECT_EQ(MLUtil::AdstirUtil::getAdstirRemainTime(localTime(10, 46, 0)), 0);
+}
+
+TEST_F(AdstirTest, AFinishedVideoPaysTheWholeHeartsOnceSavesAndRunsItsCompletion) {
+    game()->parameters["adReward"] = 2.9f;
+    game()->setHeart(4);
+    AdstirLark lark;
+    int completions = 0;
+    lark.showVideo([&completions] { ++completions; });
+    EXPECT_EQ(m_host.count("showAdstirVideo"), 1u);
+    EXPECT_EQ(music(), 0);
+    EXPECT_EQ(effects(), 0);
+    fire({kStart, kReward, kFinished});
+    EXPECT_EQ(game()->getHeart(), 6);
+    EXPECT_EQ(savedHearts(), 6);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(game()->getIsMovieEnable()) << "the cool-down started";
+    EXPECT_FALSE(game()->getIsVideoSkipped());
+    EXPECT_EQ(music(), 0) << "the music switch is off";
+    EXPECT_EQ(effects(), 1);
+    // A host that reports the same end again pays nothing more.
+    fire({kFinished});
+    EXPECT_EQ(game()->getHeart(), 6);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(AdstirTest, TwoVideosBackToBackEachRunTheirOwnCompletion) {
+    AdstirLark lark;
+    int first = 0, second = 0;
+    lark.showVideo([&first] { ++first; });
+    fire({kStart, kFinished});
+    lark.showVideo([&second] { ++second; });
+    fire({kStart, kFinished});
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(game()->getHeart(), 6);
+
+    // Both ends in one frame, before either reward step ran.
+    lark.showVideo([&first] { ++first; });
+    m_host.fireAd(kFinished);
+    lark.showVideo([&second] { ++second; });
+    fire({kFinished});
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(game()->getHeart(), 12);
+}
+
+TEST_F(AdstirTest, EventsGoToTheNewestScreenAndAGoneScreenStillGetsItsHearts) {
+    int oldScreen = 0;
+    auto older = std::make_unique<AdstirLark>();
+    older->showVideo([&oldScreen] { ++oldScreen; });
+    AdstirLark newer;
+    fire({kStart, kFinished});
+    EXPECT_EQ(oldScreen, 0) << "the older screen no longer hears the events";
+    EXPECT_EQ(game()->getHeart(), 3);
+    older.reset();
+
+    // The screen that asked leaves between the end and its reward step.
+    auto leaving = std::make_unique<AdstirLark>();
+    leaving->showVideo([&oldScreen] { ++oldScreen; });
+    m_host.fireAd(kFinished);
+    leaving.reset();
+    m_harness.advanceFrames(2);
+    EXPECT_EQ(oldScreen, 0);
+    EXPECT_EQ(game()->getHeart(), 6) << "the reward is not lost";
+}
+
+TEST_F(AdstirTest, TheSoundComesBackHoweverTheVideoEndsWithoutPayingForFailures) {
+    struct Case {
+        const char* what;
+        std::vector<int> codes;
+        double wait;
+        bool message;
+    };
+    const Case cases[] = {
+        {"fails to start", {kStartFailed}, 0, true},
+        {"cancelled", {kStart, kCanceled}, 0, false},
+        {"never starts", {}, AdstirLark::kStartTimeout + 1, false},
+        {"never ends", {kStart}, AdstirLark::kEndTimeout + 1, false},
+    };
+    game()->words["videoFailed"] = "いまは動画を再生できません。";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_host.clear();
+        AdstirLark lark;
+        int completions = 0;
+        lark.showVideo([&completions] { ++completions; });
+        for (int code : c.codes) m_host.fireAd(code);
+        m_harness.advanceFrames(2);
+        m_harness.advanceSeconds(c.wait);
+        EXPECT_EQ(music(), 0);
+        EXPECT_EQ(effects(), 1);
+        EXPECT_EQ(completions, 0);
+        EXPECT_EQ(game()->getHeart(), 0);
+        EXPECT_EQ(m_host.count("showMsg"), c.message ? 1u : 0u);
+        engine::AudioEngine::setEffectsVolume(0.5f);
+        // The start watchdog of the next case starts afresh.
+        if (!c.codes.empty() && c.codes.back() == kCanceled) fire({kFinished});
+        game()->setHeart(0);
+    }
+}
+
+}  // namespace
