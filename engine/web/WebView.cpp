@@ -45,10 +45,9 @@ bool WebView::init() {
     if (!Widget::init()) return false;
     setAnchorPoint({0, 0});
     setTouchEnabled(true);
-    m_sprite = Sprite::create();
-    m_sprite->setAnchorPoint({0, 0});
-    m_sprite->setVisible(false);
-    addChild(m_sprite);
+    m_page = Node::create();
+    m_page->setVisible(false);
+    addChild(m_page);
     m_wheelListener = EventListenerCustom::create(Window::kMouseWheelEvent, [this](EventCustom* e) { onWheel(e); });
     m_wheelListener->retain();
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_wheelListener, this);
@@ -89,7 +88,7 @@ void WebView::sendState() {
 void WebView::loadURL(const std::string& url) {
     m_url = url;
     m_hasFrame = false;
-    m_sprite->setVisible(false);
+    m_page->setVisible(false);
     if (!ensureHelper()) return failNow(url);
     m_loading = true;
     m_helper->send(Writer(Kind::Load).text(url).finish());
@@ -124,8 +123,8 @@ void WebView::setVisible(bool visible) {
 
 void WebView::setContentSize(const Size& size) {
     Widget::setContentSize(size);
-    if (m_texture && m_sprite) {
-        m_sprite->setScale(size.width / float(m_texture->getPixelsWide()), size.height / float(m_texture->getPixelsHigh()));
+    if (m_texture && m_page) {
+        m_page->setScale(size.width / float(m_texture->getPixelsWide()), size.height / float(m_texture->getPixelsHigh()));
     }
     if (m_helper && m_helper->isRunning()) m_helper->send(Writer(Kind::SetSize).i32(pageWidth()).i32(pageHeight()).finish());
 }
@@ -213,18 +212,34 @@ void WebView::handleMessage(const std::vector<uint8_t>& body) {
     }
 }
 
+// The picture is drawn as strips of rows: one huge textured quad is beyond what the software
+// renderer draws cleanly, and strips cost nothing on the others.
+bool WebView::replaceTexture(int width, int height) {
+    constexpr int kStripRows = 128;
+    SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!raw) return false;
+    auto* texture = new Texture2D();
+    if (!texture->initWithSurface(SurfacePtr(raw))) {
+        texture->release();
+        return false;
+    }
+    if (m_texture) m_texture->release();
+    m_texture = texture;
+    m_page->removeAllChildren();
+    for (int top = 0; top < height; top += kStripRows) {
+        const int rows = std::min(kStripRows, height - top);
+        Sprite* strip = Sprite::createWithTexture(m_texture, Rect(0, float(top), float(width), float(rows)));
+        if (!strip) continue;
+        strip->setAnchorPoint({0, 0});
+        strip->setPosition({0, float(height - top - rows)});
+        m_page->addChild(strip);
+    }
+    return true;
+}
+
 void WebView::handleFrame(int width, int height, const uint8_t* pixels) {
     if (!m_texture || m_texture->getPixelsWide() != width || m_texture->getPixelsHigh() != height) {
-        SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!raw) return;
-        auto* texture = new Texture2D();
-        if (!texture->initWithSurface(SurfacePtr(raw))) {
-            texture->release();
-            return;
-        }
-        if (m_texture) m_texture->release();
-        m_texture = texture;
-        m_sprite->setTexture(m_texture);
+        if (!replaceTexture(width, height)) return;
     }
     // The helper sends cairo's premultiplied BGRA; the texture holds straight RGBA.
     SDL_Surface* surface = m_texture->getSurface();
@@ -241,8 +256,8 @@ void WebView::handleFrame(int width, int height, const uint8_t* pixels) {
         }
     }
     m_texture->markPixelsChanged();
-    m_sprite->setScale(getContentSize().width / float(width), getContentSize().height / float(height));
-    m_sprite->setVisible(true);
+    m_page->setScale(getContentSize().width / float(width), getContentSize().height / float(height));
+    m_page->setVisible(true);
     m_hasFrame = true;
 }
 
@@ -251,7 +266,7 @@ void WebView::helperLost(const std::string& reason) {
     const bool wasLoading = m_loading;
     m_loading = false;
     m_hasFrame = false;
-    m_sprite->setVisible(false);
+    m_page->setVisible(false);
     auto evaluations = std::move(m_evaluations);
     m_evaluations.clear();
     for (auto& [id, done] : evaluations) done(false, reason);

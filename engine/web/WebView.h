@@ -52,6 +52,8 @@ public:
     void setContentSize(const Size& size) override;
     /// Whether a picture of the page has arrived since the last load started.
     bool hasPageFrame() const { return m_hasFrame; }
+    /// The page's last picture (straight RGBA), or null before the first.
+    Texture2D* getPageTexture() const { return m_texture; }
     /// The helper's process id, or -1 (tests stop or kill it).
     pid_t getHelperPid() const;
     /// How long the helper may stay silent before it is taken for hung (default 10 s).
@@ -73,6 +75,7 @@ private:
     void pump();
     void handleMessage(const std::vector<uint8_t>& body);
     void handleFrame(int width, int height, const uint8_t* pixels);
+    bool replaceTexture(int width, int height);
     void helperLost(const std::string& reason);
     void failNow(const std::string& url);
     void forwardPointer(int phase, const Vec2& worldPoint);
@@ -88,7 +91,7 @@ private:
     std::string m_pendingFailure; // a failure found inside loadURL, reported on the next frame
     bool m_failurePending = false;
     bool m_hasFrame = false;
-    Sprite* m_sprite = nullptr;
+    Node* m_page = nullptr;  // holds the picture's strips, scaled to the content size
     Texture2D* m_texture = nullptr;
     EventListenerCustom* m_wheelListener = nullptr;
     uint32_t m_nextEvaluation = 1;

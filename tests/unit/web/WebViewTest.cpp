@@ -7,7 +7,6 @@
 #include "PageServer.h"
 #include "core/Director.h"
 #include "core/Scene.h"
-#include "render/Sprite.h"
 #include "render/Texture2D.h"
 #include "support/Harness.h"
 #include "web/WebView.h"
@@ -81,10 +80,8 @@ TEST_F(WebViewTest, LoadsThePageRunsScriptsAndDrawsItsPicture) {
 
     // The picture is the page's: red, at the page's size.
     ASSERT_TRUE(pumpUntil(m_harness, [&] { return m_view->hasPageFrame(); }));
-    auto* sprite = dynamic_cast<engine::Sprite*>(m_view->getChildren().front());
-    ASSERT_NE(sprite, nullptr);
-    ASSERT_NE(sprite->getTexture(), nullptr);
-    SDL_Surface* pixels = sprite->getTexture()->getSurface();
+    ASSERT_NE(m_view->getPageTexture(), nullptr);
+    SDL_Surface* pixels = m_view->getPageTexture()->getSurface();
     EXPECT_EQ(pixels->w, 400);
     EXPECT_EQ(pixels->h, 600);
     const auto* p = static_cast<const uint8_t*>(pixels->pixels) + 500 * pixels->pitch + 200 * 4;
