@@ -4,6 +4,7 @@
 #include <picojson.h>
 
 #include "core/FileUtils.h"
+#include "core/JsonText.h"
 #include "core/Log.h"
 
 namespace host {
@@ -14,7 +15,8 @@ picojson::array readEntries(const std::string& path) {
     auto& files = engine::FileUtils::getInstance();
     if (!files.isFileExist(path)) return {};
     picojson::value doc;
-    std::string err = picojson::parse(doc, files.getStringFromFile(path));
+    // The file may have been damaged or edited: nothing in it may end the game.
+    std::string err = engine::parseJson(files.getStringFromFile(path), doc);
     if (!err.empty() || !doc.is<picojson::object>() || !doc.contains("rankings") ||
         !doc.get("rankings").is<picojson::array>()) {
         engine::log("LocalRankingStore: %s is not a ranking list; starting afresh", path.c_str());

@@ -95,6 +95,13 @@ bool GameSettings::set(const std::string& key, const std::string& value) {
         interstitialSpot = value;
     } else if (key == "font") {
         fontPath = value;
+    } else if (key == "max_download_bytes") {
+        // Below 64 KiB not even the version document fits; beyond 1 GiB is no bound at all.
+        if (!parseUnsigned(value, uint64_t{1} << 30, n) || n < (uint64_t{64} << 10)) {
+            engine::log("settings: max_download_bytes must be a byte count from 65536 to 1073741824; ignored");
+            return false;
+        }
+        maxDownloadBytes = n;
     } else {
         engine::log("settings: unknown key \"%s\"", key.c_str());
         return false;
@@ -132,7 +139,7 @@ void GameSettings::applyEnvironment() {
         {"PELTO_ASSET_URL", "asset_url"},           {"PELTO_ASSET_ENV", "asset_env"},
         {"PELTO_WALL_URL", "wall_url"},             {"PELTO_SCORE_MASK", "score_mask"},
         {"PELTO_INTERSTITIAL_KEY", "interstitial_key"}, {"PELTO_INTERSTITIAL_SPOT", "interstitial_spot"},
-        {"PELTO_FONT", "font"},
+        {"PELTO_FONT", "font"},                     {"PELTO_MAX_DOWNLOAD_BYTES", "max_download_bytes"},
     };
     for (const auto& [env, key] : vars) {
         const char* v = std::getenv(env);

@@ -22,6 +22,8 @@ public:
     std::string interstitialKey;
     std::string interstitialSpot;
     std::string fontPath;
+    /// The largest download the game accepts, in bytes: a few MB above the largest real document.
+    uint64_t maxDownloadBytes = 4u << 20;
 
     /// Loads "key = value" lines ('#' starts a comment). Returns false (and logs) when unreadable.
     bool loadFile(const std::string& path);

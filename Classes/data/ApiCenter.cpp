@@ -1,5 +1,7 @@
 #include "data/ApiCenter.h"
 
+#include "core/GameSettings.h"
+
 namespace {
 // The connect timeout of the typed form.
 constexpr int kTypedConnectTimeout = 20;
@@ -28,6 +30,7 @@ ApiCenter::RequestPtr ApiCenter::getData(const std::string& url, Callback callba
     request->setResponseCallback(std::move(callback));
     engine::HttpClient* client = getHttpClient();
     if (connectTimeout > 0) client->setTimeoutForConnect(connectTimeout);
+    client->setMaxBodySize(static_cast<size_t>(GameSettings::getInstance().maxDownloadBytes));
     client->send(request);
     return release ? nullptr : request;
 }
@@ -40,5 +43,6 @@ void ApiCenter::getData(const std::string& url, engine::HttpRequest::Type type, 
     request->setResponseCallback(callback ? std::move(callback) : [](engine::HttpClient*, engine::HttpResponse*) {});
     engine::HttpClient* client = getHttpClient();
     client->setTimeoutForConnect(kTypedConnectTimeout);
+    client->setMaxBodySize(static_cast<size_t>(GameSettings::getInstance().maxDownloadBytes));
     client->send(request);
 }

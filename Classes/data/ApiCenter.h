@@ -1,4 +1,5 @@
-// The GET helper every download of the game goes through.
+// The GET helper every download of the game goes through. Every download is capped at the
+// max_download_bytes setting: a longer or endless body fails instead of filling memory.
 #pragma once
 
 #include <memory>

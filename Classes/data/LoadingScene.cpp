@@ -1,5 +1,6 @@
 #include "data/LoadingScene.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "core/Director.h"
@@ -17,6 +18,7 @@
 #include "layout/CSLoader.h"
 #include "net/HttpResponse.h"
 #include "screens/TitleScene.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -30,6 +32,14 @@ int num(const sqliteDAO::Row& row, const char* key) {
 std::string text(const sqliteDAO::Row& row, const char* key) {
     auto it = row.find(key);
     return it == row.end() ? std::string() : it->second;
+}
+
+// After this long the waiting line also shows the seconds waited, so a stall is plain to see.
+constexpr double kShowSecondsAfter = 3.0;
+
+std::string failureReason(engine::HttpResponse* response) {
+    if (!response) return "no answer";
+    return response->getErrorBuffer().empty() ? "unusable answer" : response->getErrorBuffer();
 }
 
 std::string documentBase() {
@@ -62,13 +72,33 @@ bool LoadingScene::init() {
             timeline->play("tokai_loop", true);
         }
     }
+    schedule([this](float) { refreshWaitingText(); }, "waiting");
     checkVersionData();
     NativeBannerLauncher::bannerInstance(true, "BOTTOM", "CENTER_HORIZONTAL");
     NativeBannerLauncher::loadBannerView();
     return true;
 }
 
+void LoadingScene::showWaitingFor(const std::string& what) {
+    m_waitingFor = what;
+    m_waitStart = std::chrono::steady_clock::now();
+    m_shownSeconds = -1;
+    refreshWaitingText();
+}
+
+// Real seconds, not frames: the wait is for the network, whatever the frame rate.
+void LoadingScene::refreshWaitingText() {
+    auto* label = dynamic_cast<engine::ui::Text*>(m_layout ? m_layout->getChildByName("Text_loading") : nullptr);
+    if (!label || m_waitingFor.empty()) return;
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_waitStart).count();
+    int seconds = waited < kShowSecondsAfter ? 0 : static_cast<int>(waited);
+    if (seconds == m_shownSeconds) return;
+    m_shownSeconds = seconds;
+    label->setString(seconds ? m_waitingFor + "（" + std::to_string(seconds) + "秒）" : m_waitingFor);
+}
+
 void LoadingScene::checkVersionData() {
+    showWaitingFor("データのバージョンを確認中");
     // Kept alive until the answer arrives, whatever happens to the scene meanwhile.
     retain();
     ApiCenter::getInstance()->getData(versionUrl(), engine::HttpRequest::Type::GET, this, "VersionMasterData",
@@ -81,6 +111,7 @@ void LoadingScene::checkVersionData() {
 void LoadingScene::onCompleteRequestVersion(engine::HttpResponse* response) {
     if (!response || !response->isSucceed()) {
         engine::log("getData version master is failed");
+        engine::log("version document: %s; playing with the stored master data", failureReason(response).c_str());
         onInitFinish();
         return;
     }
@@ -105,6 +136,7 @@ void LoadingScene::onCompleteRequestVersion(engine::HttpResponse* response) {
 }
 
 void LoadingScene::reloadMasterData() {
+    showWaitingFor("新しいデータをダウンロード中");
     retain();
     ApiCenter::getInstance()->getData(masterUrl(), engine::HttpRequest::Type::GET, this, "MasterData",
                                       [this](engine::HttpClient* client, engine::HttpResponse* response) {
@@ -120,6 +152,8 @@ void LoadingScene::onCompleteRequestMaster(engine::HttpClient*, engine::HttpResp
         game->setVersion(m_serverVersion);
         engine::log("master data version %d imported", m_serverVersion);
     } else {
+        if (!response || !response->isSucceed())
+            engine::log("master document: %s", failureReason(response).c_str());
         engine::log("master data not imported; keeping version %d and the stored tables", game->getVersion());
     }
     onInitFinish();
@@ -141,6 +175,7 @@ bool LoadingScene::onParse(engine::HttpResponse* response, int kind) {
 void LoadingScene::onInitFinish() {
     if (m_finished) return;
     m_finished = true;
+    showWaitingFor("じゅんびちゅう");
     auto& files = engine::FileUtils::getInstance();
     files.setSearchPaths({files.getWritablePath(), "res", "res/android_share", "res/houseWall"});
     initData();
@@ -254,7 +289,7 @@ void LoadingScene::initData() {
         game->banners[num(row, "id")] = Banner{num(row, "id"), text(row, "url"), num(row, "probability")};
     }
     for (const auto& row : allRows(sqliteDAO::kGacha)) {
-        for (int k = 0; k < num(row, "probability"); ++k) game->gachaPool.push_back(num(row, "characterId"));
+        game->gachaPool.add(num(row, "characterId"), num(row, "probability"));
     }
     initRankings();
     for (const auto& row : allRows(sqliteDAO::kWord)) game->words[text(row, "key")] = text(row, "value");

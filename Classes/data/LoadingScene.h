@@ -2,6 +2,7 @@
 // fills the game state's master cache, loads the physics bodies and moves on to the title.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -35,12 +36,20 @@ public:
     /// What follows the loading scene (the title when unset): the designer tools' stage.
     static void setNextScene(std::function<engine::Scene*()> factory) { s_nextScene = std::move(factory); }
 
+    /// What the loading line says the scene waits for (shown with the seconds once it takes long).
+    const std::string& getWaitingFor() const { return m_waitingFor; }
+
 private:
+    void showWaitingFor(const std::string& what);
+    void refreshWaitingText();
     static void initParameters();
     static void initJammers();
     static void initRankings();
     engine::Node* m_layout = nullptr;
     int m_serverVersion = 0;
     bool m_finished = false;
+    std::string m_waitingFor;
+    std::chrono::steady_clock::time_point m_waitStart;
+    int m_shownSeconds = -1;
     static std::function<engine::Scene*()> s_nextScene;
 };

@@ -1,7 +1,12 @@
 #include "data/ParseCenter.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
+#include "core/JsonText.h"
 #include "core/Log.h"
 
 namespace {
@@ -18,6 +23,17 @@ constexpr std::pair<const char*, sqliteDAO::kTable> kMasterTables[] = {
     {"banner", sqliteDAO::kBanner},             {"serif", sqliteDAO::kSerif},
     {"tiled", sqliteDAO::kTiled},               {"tiled_event", sqliteDAO::kTiledEvent},
 };
+
+// Columns the game draws by (cumulative weights): a weight must be a finite number in 0 … INT_MAX.
+constexpr std::pair<const char*, const char*> kWeightColumns[] = {{"gacha", "probability"}, {"banner", "probability"}};
+
+// A text that reads as no number at all counts as weight 0, as everywhere else in the tables.
+bool isUsableWeight(const std::string& text) {
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str()) return true;
+    return std::isfinite(value) && value >= 0 && value <= static_cast<double>(INT_MAX);
+}
 
 std::string keyOf(size_t i) {
     char key[32];
@@ -38,7 +54,7 @@ const picojson::value* find(const picojson::object& object, const std::string& k
 
 }  // namespace
 
-ParseCenter::ParseCenter(int kind) {
+ParseCenter::ParseCenter(int kind) : m_label(kind == kVersion ? "version document" : "master document") {
     if (kind == kVersion) {
         registry["version_master"] = sqliteDAO::getInstance(sqliteDAO::kVersionMaster);
         return;
@@ -49,20 +65,22 @@ ParseCenter::ParseCenter(int kind) {
 bool ParseCenter::dataParse(const std::string& text) {
     parsed.clear();
     picojson::value document;
-    std::string error = picojson::parse(document, text);
+    // Outside text: a number such as 1e999 is refused like any other malformed document.
+    std::string error = engine::parseJson(text, document);
     if (!error.empty()) {
         engine::log("error");
+        engine::log("%s: not JSON (%s); nothing imported", m_label, error.c_str());
         return false;
     }
     const picojson::value* master = document.is<picojson::object>() ? find(document.get<picojson::object>(), "gameMaster") : nullptr;
     if (!master || !master->is<picojson::object>()) {
-        engine::log("master document: no \"gameMaster\" object; nothing imported");
+        engine::log("%s: no \"gameMaster\" object; nothing imported", m_label);
         return false;
     }
     for (const auto& [name, dao] : registry) {
         const picojson::value* array = find(master->get<picojson::object>(), name);
         if (!array || !parseTable(name, *array)) {
-            if (!array) engine::log("master document: table \"%s\" is missing; nothing imported", name.c_str());
+            if (!array) engine::log("%s: table \"%s\" is missing; nothing imported", m_label, name.c_str());
             parsed.clear();
             return false;
         }
@@ -72,7 +90,7 @@ bool ParseCenter::dataParse(const std::string& text) {
 
 bool ParseCenter::parseTable(const std::string& name, const picojson::value& array) {
     if (!array.is<picojson::array>() || array.get<picojson::array>().size() < 2) {
-        engine::log("master document: \"%s\" needs an array of names, types and records; nothing imported", name.c_str());
+        engine::log("%s: \"%s\" needs an array of names, types and records; nothing imported", m_label, name.c_str());
         return false;
     }
     const auto& elements = array.get<picojson::array>();
@@ -88,6 +106,22 @@ bool ParseCenter::parseTable(const std::string& name, const picojson::value& arr
         if (!checkRecord(name, i, elements[i], structure[0].size())) return false;
         detail.push_back(parseInsertData(structure, elements[i].get<picojson::object>()));
     }
+    return checkWeights(name);
+}
+
+bool ParseCenter::checkWeights(const std::string& name) {
+    for (const auto& [table, column] : kWeightColumns) {
+        if (name != table) continue;
+        const auto& names = parsed[name + "Structure"][0];
+        size_t index = std::find(names.begin(), names.end(), column) - names.begin();
+        const auto& records = parsed[name + "Detail"];
+        for (size_t r = 0; r < records.size(); ++r) {
+            if (index >= records[r].size() || isUsableWeight(records[r][index])) continue;
+            engine::log("%s: \"%s\" record %d has a %s that is negative, not finite or beyond %d; nothing imported",
+                        m_label, name.c_str(), static_cast<int>(r), column, INT_MAX);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -96,19 +130,19 @@ bool ParseCenter::checkStructure(const std::string& name, const picojson::value&
     for (const picojson::value* part : {&names, &types}) {
         const picojson::value* num = part->is<picojson::object>() ? find(part->get<picojson::object>(), "num") : nullptr;
         if (!num || !num->is<double>() || num->get<double>() < 0 || num->get<double>() > 10000) {
-            engine::log("master document: \"%s\" has no valid \"num\"; nothing imported", name.c_str());
+            engine::log("%s: \"%s\" has no valid \"num\"; nothing imported", m_label, name.c_str());
             return false;
         }
         size_t count = static_cast<size_t>(num->get<double>());
         if (part == &names) width = count;
         if (part == &types && count < width) {
-            engine::log("master document: \"%s\" has fewer types than names; nothing imported", name.c_str());
+            engine::log("%s: \"%s\" has fewer types than names; nothing imported", m_label, name.c_str());
             return false;
         }
         for (size_t i = 0; i < (part == &names ? count : width); ++i) {
             const picojson::value* entry = find(part->get<picojson::object>(), keyOf(i));
             if (entry && entry->is<std::string>()) continue;
-            engine::log("master document: \"%s\" %s %s is not a text; nothing imported", name.c_str(),
+            engine::log("%s: \"%s\" %s %s is not a text; nothing imported", m_label, name.c_str(),
                         part == &names ? "name" : "type", keyOf(i).c_str());
             return false;
         }
@@ -118,14 +152,14 @@ bool ParseCenter::checkStructure(const std::string& name, const picojson::value&
 
 bool ParseCenter::checkRecord(const std::string& name, size_t index, const picojson::value& record, size_t width) {
     if (!record.is<picojson::object>()) {
-        engine::log("master document: \"%s\" record %d is not an object; nothing imported", name.c_str(),
+        engine::log("%s: \"%s\" record %d is not an object; nothing imported", m_label, name.c_str(),
                     static_cast<int>(index - 2));
         return false;
     }
     for (size_t i = 0; i < width; ++i) {
         const picojson::value* value = find(record.get<picojson::object>(), keyOf(i));
         if (!value || value->is<std::string>() || value->is<double>()) continue;
-        engine::log("master document: \"%s\" record %d %s is neither a number nor a text; nothing imported",
+        engine::log("%s: \"%s\" record %d %s is neither a number nor a text; nothing imported", m_label,
                     name.c_str(), static_cast<int>(index - 2), keyOf(i).c_str());
         return false;
     }

@@ -34,4 +34,8 @@ private:
     bool parseTable(const std::string& name, const picojson::value& array);
     bool checkStructure(const std::string& name, const picojson::value& names, const picojson::value& types);
     bool checkRecord(const std::string& name, size_t index, const picojson::value& record, size_t width);
+    bool checkWeights(const std::string& name);
+
+    // Names the document in log lines.
+    const char* m_label;
 };

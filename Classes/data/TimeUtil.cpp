@@ -5,11 +5,10 @@
 #include <boost/format.hpp>
 #include <cstdlib>
 
+#include "core/JsonText.h"
 #include "core/Log.h"
 #include "data/ApiCenter.h"
 #include "net/HttpResponse.h"
-
-#include <exception>
 
 namespace MLUtil {
 namespace {
@@ -19,13 +18,7 @@ constexpr int kTimeServerConnectTimeout = 2;
 
 bool readServerTime(const std::vector<char>& body, double& serverTime) {
     picojson::value doc;
-    std::string error;
-    // picojson throws on a number beyond double's range: a hostile answer must not end the game.
-    try {
-        error = picojson::parse(doc, std::string(body.begin(), body.end()));
-    } catch (const std::exception&) {
-        return false;
-    }
+    std::string error = engine::parseJson(std::string(body.begin(), body.end()), doc);
     if (!error.empty() || !doc.is<picojson::object>()) return false;
     const auto& object = doc.get<picojson::object>();
     auto it = object.find("serverTime");

@@ -308,7 +308,14 @@ void ClearScreen::pushStageNext(engine::Ref*, TouchType) {
     m_nextPressed = true;
     exitScene([this, stage] {
         m_game->setStageNumber(stage + 1);
-        if (engine::Scene* next = GameScene::createScene()) engine::Director::getInstance()->replaceScene(next);
+        if (engine::Scene* next = GameScene::createScene()) {
+            engine::Director::getInstance()->replaceScene(next);
+            return;
+        }
+        // The next stage cannot start (it said why): the clear screen stays as it was.
+        m_game->setStageNumber(stage);
+        m_nextPressed = false;
+        m_leaving = false;
     });
 }
 

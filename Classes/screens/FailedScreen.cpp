@@ -106,9 +106,8 @@ void FailedScreen::addObstacle(const ObstacleInfo& info) {
     engine::Node* obstacle = engine::CSLoader::createNode("res/" + info.csbName + ".csb");
     if (!obstacle) return;
     int colour = m_game->getAreaColorId(m_game->getStageNumber());
-    std::string colourDigits = MLUtil::StringUtil::zeroPadNumber(colour, 2);
     auto* figure = dynamic_cast<engine::Sprite*>(obstacle->getChildByName("gimmick_selif_Girl"));
-    if (figure && !info.imageName.empty()) figure->setTexture("res/images/" + info.imageName + colourDigits + ".png");
+    info.showFigure(figure, colour);
     auto* line = dynamic_cast<engine::Sprite*>(childAt(obstacle, "com/gimmick_selif_Girl_A01_1"));
     std::string linePath = info.getSerifPath(colour);
     if (line && !linePath.empty()) line->setTexture(linePath);

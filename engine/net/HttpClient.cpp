@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/Scheduler.h"
@@ -9,10 +11,23 @@
 
 namespace engine {
 namespace {
+// Where libcurl's write callback puts the body, and how much it may put there.
+struct BodySink {
+    std::vector<char>* body;
+    size_t limit;
+    bool overflowed;
+};
+
+// Keeps the body within its limit: past it, returning less than given makes libcurl stop.
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::vector<char>*>(user);
-    body->insert(body->end(), data, data + size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(user);
+    size_t bytes = size * count;
+    if (bytes > sink->limit - std::min(sink->limit, sink->body->size())) {
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->body->insert(sink->body->end(), data, data + bytes);
+    return bytes;
 }
 
 // Called by libcurl while a transfer runs: non-zero aborts it (the client is shutting down).
@@ -53,7 +68,8 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request) {
     if (!request) return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_jobs.push_back({std::move(request), m_connectTimeout.load(), m_readTimeout.load()});
+        m_jobs.push_back({std::move(request), m_connectTimeout.load(), m_readTimeout.load(), m_maxBodySize.load(),
+                          m_lowSpeedBytes.load(), m_lowSpeedSeconds.load()});
     }
     m_wake.notify_one();
 }
@@ -74,7 +90,7 @@ void HttpClient::workerLoop() {
 }
 
 // Only the schemes the game uses; a redirect may never lead to a local file.
-void HttpClient::configure(void* h, const Job& job, HttpResponse& response, char* error) const {
+void HttpClient::configure(void* h, const Job& job, void* bodySink, char* error) const {
     curl_easy_setopt(h, CURLOPT_URL, job.request->getUrl().c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,file");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -84,7 +100,11 @@ void HttpClient::configure(void* h, const Job& job, HttpResponse& response, char
     curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(job.readTimeout));
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.responseData());
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, bodySink);
+    // A body announced too long is refused up front; an unannounced one is cut by appendBody.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBodySize));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(job.lowSpeedBytes));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(job.lowSpeedSeconds));
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &m_stopping);
@@ -98,8 +118,15 @@ std::shared_ptr<HttpResponse> HttpClient::perform(const Job& job) const {
         return response;
     }
     char error[CURL_ERROR_SIZE] = {0};
-    configure(curl.get(), job, *response, error);
+    BodySink sink{&response->responseData(), job.maxBodySize, false};
+    configure(curl.get(), job, &sink, error);
     CURLcode rc = curl_easy_perform(curl.get());
+    if (sink.overflowed || rc == CURLE_FILESIZE_EXCEEDED) {
+        // Nothing of a cut body is kept: it is not the document, and it may be large.
+        std::vector<char>().swap(response->responseData());
+        response->setErrorBuffer("the body is longer than " + std::to_string(job.maxBodySize) + " bytes");
+        return response;
+    }
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
     response->setResponseCode(status);

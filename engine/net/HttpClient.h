@@ -39,22 +39,41 @@ public:
     /// Seconds allowed for the whole transfer (0: no limit).
     void setTimeoutForRead(int seconds) { m_readTimeout = seconds; }
     int getTimeoutForRead() const { return m_readTimeout; }
+    /// The largest body a request may bring (bytes, above 0). A longer or endless body ends the
+    /// transfer as a failure and keeps nothing of it. Applies to requests sent later.
+    void setMaxBodySize(size_t bytes) { m_maxBodySize = bytes > 0 ? bytes : kDefaultMaxBodySize; }
+    size_t getMaxBodySize() const { return m_maxBodySize; }
+    /// A transfer slower than `bytesPerSecond` for `seconds` in a row fails (a server that accepts
+    /// the connection and never answers). Applies to requests sent later.
+    void setLowSpeedLimit(int bytesPerSecond, int seconds) {
+        m_lowSpeedBytes = bytesPerSecond;
+        m_lowSpeedSeconds = seconds;
+    }
+    int getLowSpeedSeconds() const { return m_lowSpeedSeconds; }
+
+    static constexpr size_t kDefaultMaxBodySize = 16u << 20;
 
 private:
     struct Job {
         std::shared_ptr<HttpRequest> request;
         int connectTimeout;
         int readTimeout;
+        size_t maxBodySize;
+        int lowSpeedBytes;
+        int lowSpeedSeconds;
     };
 
     void workerLoop();
     std::shared_ptr<HttpResponse> perform(const Job& job) const;
-    void configure(void* curl, const Job& job, HttpResponse& response, char* error) const;
+    void configure(void* curl, const Job& job, void* bodySink, char* error) const;
     void deliver(std::shared_ptr<HttpResponse> response);
 
     Delivery m_delivery;
     std::atomic<int> m_connectTimeout{30};
     std::atomic<int> m_readTimeout{60};
+    std::atomic<size_t> m_maxBodySize{kDefaultMaxBodySize};
+    std::atomic<int> m_lowSpeedBytes{1};
+    std::atomic<int> m_lowSpeedSeconds{5};
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;

@@ -51,6 +51,9 @@ std::unique_ptr<Window> Window::create(bool headless, const std::string& title) 
         log("renderer could not be created: %s", SDL_GetError());
         return nullptr;
     }
+    // Which renderer SDL chose decides the drawing cost (software or a GPU): say it once.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->m_renderer, &info) == 0) log("renderer: %s", info.name);
     w->updateFrameSize();
     return w;
 }

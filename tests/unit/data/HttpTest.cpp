@@ -109,6 +109,75 @@ TEST_F(Http, ConnectTimeoutEndsAnUnansweredConnectInAboutTheAskedTime) {
     EXPECT_EQ(m_client->getTimeoutForConnect(), 1);
 }
 
+// Every download is capped: an announced, an endless and a file body past the cap all fail and
+// keep nothing; a body of exactly the cap arrives whole.
+TEST_F(Http, BodiesBeyondTheCapFailAndKeepNothing) {
+    constexpr size_t kCap = 100000;
+    m_server.on("/exact", [] { return LoopbackServer::Answer{200, std::string(kCap, 'x')}; });
+    m_server.on("/over", [] { return LoopbackServer::Answer{200, std::string(kCap + 1, 'x')}; });
+    m_server.onEndless("/endless");
+    std::string zeroes = "file:///dev/zero";
+    struct Case {
+        std::string url;
+        bool succeed;
+    } cases[] = {{m_server.url("/exact"), true}, {m_server.url("/over"), false},
+                 {m_server.url("/endless"), false}, {zeroes, false}};
+    m_client->setMaxBodySize(kCap);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::optional<std::pair<bool, std::string>> result;
+        auto request = std::make_shared<engine::HttpRequest>();
+        request->setUrl(c.url);
+        request->setResponseCallback([&](engine::HttpClient*, engine::HttpResponse* response) {
+            result.emplace(response->isSucceed(), response->getErrorBuffer());
+            EXPECT_EQ(response->getResponseData().size(), c.succeed ? kCap : 0u);
+        });
+        m_client->send(request);
+        ASSERT_TRUE(m_main.pumpUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(result->first, c.succeed) << result->second;
+        if (!c.succeed) {
+            EXPECT_EQ(result->second, "the body is longer than 100000 bytes");
+        }
+    }
+}
+
+TEST_F(Http, ApiCenterCapsEveryDownloadAtTheSetting) {
+    GameSettings::getInstance().set("max_download_bytes", "65536");
+    m_server.onEndless("/endless");
+    auto start = std::chrono::steady_clock::now();
+    Outcome outcome = fetch(m_server.url("/endless"));
+    EXPECT_FALSE(outcome.succeed);
+    EXPECT_TRUE(outcome.body.empty());
+    EXPECT_EQ(m_client->getMaxBodySize(), 65536u);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    GameSettings::getInstance().set("max_download_bytes", "4194304");
+}
+
+TEST(DownloadCap, SettingTakesOnlyASaneByteCount) {
+    engine::Log::setQuiet(true);
+    GameSettings& settings = GameSettings::getInstance();
+    std::pair<const char*, bool> cases[] = {{"65536", true},  {"4194304", true}, {"1073741824", true},
+                                            {"65535", false}, {"1073741825", false}, {"-1", false},
+                                            {"4M", false},    {"", false}};
+    for (auto [text, accepted] : cases) {
+        settings.set("max_download_bytes", "4194304");
+        EXPECT_EQ(settings.set("max_download_bytes", text), accepted) << text;
+        EXPECT_EQ(settings.maxDownloadBytes, accepted ? std::stoull(text) : 4194304u) << text;
+    }
+    engine::Log::setQuiet(false);
+}
+
+TEST_F(Http, ASilentServerIsLeftAfterTheLowSpeedTime) {
+    SilentServer silent;
+    m_client->setLowSpeedLimit(1, 1);
+    auto start = std::chrono::steady_clock::now();
+    Outcome outcome = fetch(silent.url(), 20);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(outcome.succeed);
+    EXPECT_GE(seconds, 0.9);
+    EXPECT_LT(seconds, 3.5);
+}
+
 TEST_F(Http, ReturnsTheRequestUnlessReleasedAndTypedFormAlwaysAnswers) {
     Outcome outcome;
     auto request = ApiCenter::getInstance()->getData(m_server.url("/version"), recordInto(outcome), false);

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -42,6 +43,10 @@ public:
                 if (it != m_handlers.end()) reply = it->second();
             }
             res.status = reply.status;
+            if (isEndless(req.path)) {
+                streamForever(res);
+                return;
+            }
             res.set_content(reply.body, "application/json");
         });
         m_port = m_server.bind_to_any_port("127.0.0.1");
@@ -58,13 +63,54 @@ public:
         m_handlers[path] = std::move(handler);
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    /// Answers GET `path` with a body that never ends (chunked, no length announced).
+    void onEndless(const std::string& path) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_endless.push_back(path);
+    }
 
 private:
+    bool isEndless(const std::string& path) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::find(m_endless.begin(), m_endless.end(), path) != m_endless.end();
+    }
+    void streamForever(httplib::Response& res) {
+        res.status = 200;
+        res.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& sink) {
+            static const std::string chunk(64 * 1024, '7');
+            return m_server.is_running() && sink.write(chunk.data(), chunk.size());
+        });
+    }
+
     httplib::Server m_server;
     int m_port = 0;
     std::mutex m_mutex;
     std::map<std::string, Handler> m_handlers;
+    std::vector<std::string> m_endless;
     std::thread m_thread;
+};
+
+// A port whose connections complete (the kernel accepts them into the backlog) but that never
+// reads a request nor answers: a server that accepts and then stays silent.
+class SilentServer {
+public:
+    SilentServer() {
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(m_listener, 16);
+        socklen_t length = sizeof address;
+        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { close(m_listener); }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+
+private:
+    int m_listener = -1;
+    int m_port = 0;
 };
 
 // A listening socket whose accept queue is full and never drained: a new connection attempt

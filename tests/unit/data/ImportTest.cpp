@@ -2,6 +2,7 @@
 // structures that would carry SQL of their own.
 #include "DataTestSupport.h"
 #include "data/DataCenter.h"
+#include "data/ParseCenter.h"
 #include "data/tables/TableCatalogue.h"
 #include "data/tables/UserDataDAO.h"
 
@@ -153,6 +154,72 @@ TEST_F(Import, RefusedStructureIsLoggedAndTheTableKept) {
     EXPECT_EQ(DataCenter<sqliteDAO*>::dataRegister(m_stage, "stage", Parsed()), 1);
     EXPECT_EQ(storedColumns("stage"), TableCatalogue::all()[sqliteDAO::kStage]->columnNames);
     EXPECT_TRUE(m_log.containsPart("stage: kept as it was"));
+}
+
+// The kind instances serve every lookup by id for the rest of the run: a refused import must leave
+// each of them describing the stored table, or every stage reads as empty.
+class RefusedImport : public Import {
+protected:
+    void SetUp() override {
+        Import::SetUp();
+        ASSERT_EQ(m_stage->replaceBySentence("id, heart, cleardHeart, areaId", "1, 3, 1, 1"), 0);
+        ASSERT_EQ(tiled()->replaceBySentence("id, tmx", "1, '<map/>'"), 0);
+        for (const auto& [name, dao] : m_registry) m_columns[name] = dao->columnNames;
+    }
+    static sqliteDAO* tiled() { return sqliteDAO::getInstance(sqliteDAO::kTiled); }
+    /// A document for every registered table with the built-in columns and no records.
+    Parsed wholeDocument() const {
+        Parsed doc;
+        for (const auto& [name, dao] : m_registry) doc[name + "Structure"] = {dao->columnNames, dao->columnTypes};
+        return doc;
+    }
+    void expectLookupsWork() {
+        for (const auto& [name, dao] : m_registry) EXPECT_EQ(dao->columnNames, m_columns[name]) << name;
+        EXPECT_EQ(m_stage->getOneDataById(1, "heart"), "3");
+        EXPECT_EQ(tiled()->getOneDataById(1, "tmx"), "<map/>");
+    }
+
+    std::map<std::string, sqliteDAO*> m_registry = ParseCenter(ParseCenter::kMaster).registry;
+    std::map<std::string, std::vector<std::string>> m_columns;
+};
+
+TEST_F(RefusedImport, AStructureRefusedInAnyTableChangesNoInstance) {
+    for (const auto& [name, dao] : m_registry) {
+        SCOPED_TRACE(name);
+        Parsed doc = wholeDocument();
+        // The refused table comes last in some documents and first in others: none may change.
+        doc[name + "Structure"][1].back() = "TEXT); DROP TABLE user_data; --";
+        EXPECT_EQ(DataCenter<sqliteDAO*>::dataRegisterAll(m_registry, doc), 1);
+        expectLookupsWork();
+    }
+}
+
+TEST_F(RefusedImport, EveryKindOfRefusalOfOneTableKeepsItsLookups) {
+    struct Case {
+        const char* what;
+        std::function<void(Parsed&)> breakIt;
+    } cases[] = {
+        {"a type the grammar refuses", [](Parsed& d) { d["tiledStructure"][1][1] = "TEXT CHECK (1)"; }},
+        {"fewer types than names", [](Parsed& d) { d["tiledStructure"][1].pop_back(); }},
+        {"no structure", [](Parsed& d) { d.erase("tiledStructure"); }},
+        {"no names", [](Parsed& d) { d["tiledStructure"][0].clear(); }},
+        // Valid new columns, but the rows do not insert: the database keeps the old table, so
+        // the instance must keep the old columns too.
+        {"rows that fail to insert", [](Parsed& d) {
+             d["tiledStructure"] = {{"tid", "tmx"}, {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL"}};
+             d["tiledDetail"] = {{"1", "a"}, {"1", "b"}};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Parsed doc = wholeDocument();
+        c.breakIt(doc);
+        EXPECT_EQ(DataCenter<sqliteDAO*>::dataRegisterAll(m_registry, doc), 1);
+        expectLookupsWork();
+        Parsed single = doc;
+        EXPECT_EQ(DataCenter<sqliteDAO*>::dataRegister(tiled(), "tiled", single), 1);
+        expectLookupsWork();
+    }
 }
 
 }  // namespace

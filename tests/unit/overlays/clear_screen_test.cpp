@@ -266,7 +266,7 @@ TEST_F(ClearScreenTest, NextStaysWhileTheNextStageIsLockedOrMissing) {
 }
 
 TEST_F(ClearScreenTest, NextOpensTheNextStageOnceHoweverOftenItIsPressed) {
-    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map/>'");
+    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map width=\"30\" height=\"48\" tilewidth=\"32\" tileheight=\"32\"/>'");
     game()->setStageNumber(3);
     RecordingClear* clear = addClear();
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
@@ -278,8 +278,25 @@ TEST_F(ClearScreenTest, NextOpensTheNextStageOnceHoweverOftenItIsPressed) {
     EXPECT_EQ(game()->getStageNumber(), 4);
 }
 
+TEST_F(ClearScreenTest, NextToAStageThatCannotStartStaysAndCanBePressedAgain) {
+    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map'");
+    game()->setStageNumber(3);
+    RecordingClear* clear = addClear();
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    clear->pushStageNext(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    m_harness.advanceFrames(2);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), running);
+    EXPECT_EQ(game()->getStageNumber(), 3);
+    // Once the stage can be read, the same button leads on.
+    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map width=\"30\" height=\"48\" tilewidth=\"32\" tileheight=\"32\"/>'");
+    clear->pushStageNext(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    m_harness.advanceFrames(2);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), running);
+    EXPECT_EQ(game()->getStageNumber(), 4);
+}
+
 TEST_F(ClearScreenTest, ButtonsDoNothingWhileAPopupIsOpen) {
-    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map/>'");
+    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map width=\"30\" height=\"48\" tilewidth=\"32\" tileheight=\"32\"/>'");
     game()->setStageNumber(3);
     game()->setIsPopShow(true);
     RecordingClear* clear = addClear();

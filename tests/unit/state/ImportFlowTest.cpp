@@ -3,6 +3,8 @@
 
 #include <picojson.h>
 
+#include <random>
+
 #include "data/LoadingScene.h"
 #include "data/ParseCenter.h"
 
@@ -121,6 +123,11 @@ TEST_F(ImportFlow, MalformedDocumentsChangeNothing) {
              auto& records = tableOf(d, "word");
              records.push_back(records[2]);  // the same primary key twice
          }, ""},
+        // picojson throws on a number beyond double's range ("@HUGE@" becomes 1e999 below).
+        {"a number out of range", [](picojson::value& d) { tableOf(d, "girl")[2].get<picojson::object>()["key_1"] = picojson::value("@HUGE@"); }, ""},
+        {"a negative gacha weight", [](picojson::value& d) { tableOf(d, "gacha")[2].get<picojson::object>()["key_2"] = picojson::value(-1.0); }, ""},
+        {"a gacha weight that is no finite number", [](picojson::value& d) { tableOf(d, "gacha")[3].get<picojson::object>()["key_2"] = picojson::value("inf"); }, ""},
+        {"a banner weight beyond an int", [](picojson::value& d) { tableOf(d, "banner")[2].get<picojson::object>()["key_2"] = picojson::value(3e9); }, ""},
     };
     importBundled();
     auto before = masterTables();
@@ -132,13 +139,58 @@ TEST_F(ImportFlow, MalformedDocumentsChangeNothing) {
             picojson::value doc = bundledDocument();
             c.breakIt(doc);
             body = doc.serialize();
+            if (size_t at = body.find("\"@HUGE@\""); at != std::string::npos) body.replace(at, 8, "1e999");
         }
         serve("prd", versionDocument(version + 1), scrambled(body));
         m_log.clear();
         ASSERT_TRUE(loadToTitle());
         EXPECT_EQ(game()->getVersion(), version);
         EXPECT_EQ(masterTables(), before);
+        EXPECT_TRUE(m_log.contains("master data not imported"));
+        // The refused document left every table instance working: the stages still read.
+        game()->setStageNumber(1);
+        EXPECT_FALSE(game()->getCurrentStageTmx().empty());
+        game()->setStageNumber(9);
+        EXPECT_FALSE(game()->getCurrentStageTmx().empty());
     }
+}
+
+TEST_F(ImportFlow, VersionDocumentOutOfRangeKeepsEverything) {
+    importBundled();
+    auto before = masterTables();
+    int version = game()->getVersion();
+    std::string hostile = versionDocument(version + 1);
+    hostile.replace(hostile.rfind(std::to_string(version + 1)), std::to_string(version + 1).size(), "1e999");
+    serve("prd", hostile, bundled("prd", "game-master.json.encrypted"));
+    ASSERT_TRUE(loadToTitle());
+    EXPECT_TRUE(m_log.contains("version document: not JSON (a number is out of range)"));
+    EXPECT_EQ(game()->getVersion(), version);
+    EXPECT_EQ(masterTables(), before);
+    game()->setStageNumber(1);
+    EXPECT_FALSE(game()->getCurrentStageTmx().empty());
+}
+
+// A weight of 1.5e9 once meant a pool of 1.5e9 entries (gigabytes); now it is one entry.
+TEST_F(ImportFlow, HugeGachaAndBannerWeightsImportAndDrawByTheirShare) {
+    importBundled();
+    picojson::value doc = bundledDocument();
+    auto& gacha = tableOf(doc, "gacha");
+    gacha.resize(4);
+    gacha[2].get<picojson::object>() = {{"key_0", picojson::value(1.0)}, {"key_1", picojson::value(2.0)}, {"key_2", picojson::value(1500000000.0)}};
+    gacha[3].get<picojson::object>() = {{"key_0", picojson::value(2.0)}, {"key_1", picojson::value(7.0)}, {"key_2", picojson::value(500000000.0)}};
+    tableOf(doc, "banner")[2].get<picojson::object>()["key_2"] = picojson::value(1500000000.0);
+    serve("prd", versionDocument(game()->getVersion() + 1), scrambled(doc.serialize()));
+    ASSERT_TRUE(loadToTitle());
+    EXPECT_TRUE(m_log.contains("imported"));
+    ASSERT_EQ(game()->gachaPool.total(), 2000000000u);
+    EXPECT_EQ(game()->gachaPool.at(1499999999), 2);
+    EXPECT_EQ(game()->gachaPool.at(1500000000), 7);
+    std::mt19937 generator(5489);
+    int sevens = 0;
+    for (int i = 0; i < 4000; ++i) sevens += game()->gachaPool.draw(generator) == 7;
+    EXPECT_NEAR(sevens, 1000, 120);
+    int first = game()->banners.begin()->first;
+    EXPECT_EQ(game()->getBannerId(), first);
 }
 
 TEST_F(ImportFlow, CacheFillsTheGachaPoolAndTheObstacleLines) {
@@ -151,12 +203,16 @@ TEST_F(ImportFlow, CacheFillsTheGachaPoolAndTheObstacleLines) {
     for (int id : {10, 11, 12})
         table(sqliteDAO::kSerif)->replaceBySentence("id, imageName", std::to_string(id) + ", 'serif_" + std::to_string(id) + "_'");
     LoadingScene::initData();
-    EXPECT_EQ(game()->gachaPool, (std::vector<int>{3, 3, 5}));
+    // Two tickets for character 3, then one for 5: the pool 3, 3, 5 held as cumulative weights.
+    ASSERT_EQ(game()->gachaPool.total(), 3u);
+    EXPECT_EQ(game()->gachaPool.at(0), 3);
+    EXPECT_EQ(game()->gachaPool.at(1), 3);
+    EXPECT_EQ(game()->gachaPool.at(2), 5);
     ASSERT_TRUE(game()->jammers.count("macho"));
     EXPECT_EQ(game()->jammers["macho"].serifs, (std::vector<std::string>{"serif_10_", "serif_12_"}));
     EXPECT_EQ(game()->jammers["macho"].width, 4);
     LoadingScene::initData();  // a second fill replaces, never doubles
-    EXPECT_EQ(game()->gachaPool.size(), 3u);
+    EXPECT_EQ(game()->gachaPool.total(), 3u);
 }
 
 TEST_F(ImportFlow, FillingTheCacheChecksTheDeviceClockAgainstTheServerTime) {

@@ -19,6 +19,7 @@
 #include "core/GameSettings.h"
 #include "core/Log.h"
 #include "data/ApiCenter.h"
+#include "data/DatabaseStatus.h"
 #include "data/LoadingScene.h"
 #include "data/sqliteDAO.h"
 #include "net/HttpClient.h"
@@ -63,6 +64,7 @@ protected:
         settings.set("asset_env", "prd");
         settings.set("asset_url", m_server.url("/"));
         engine::Log::setQuiet(true);
+        DatabaseStatus::reset();
         AppDelegate::initSqlite();
         GameManager::sharedGameManager()->resetForTests();
         ApiCenter::getInstance()->setHttpClient(&m_client);
@@ -74,6 +76,7 @@ protected:
     void TearDown() override {
         ApiCenter::getInstance()->setHttpClient(nullptr);
         GameManager::sharedGameManager()->resetForTests();
+        DatabaseStatus::reset();
         engine::Log::setQuiet(false);
     }
 
