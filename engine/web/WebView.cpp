@@ -243,6 +243,7 @@ void WebView::handleFrame(int width, int height, const uint8_t* pixels) {
     }
     // The helper sends cairo's premultiplied BGRA; the texture holds straight RGBA.
     SDL_Surface* surface = m_texture->getSurface();
+    if (!surface) return;
     for (int y = 0; y < height; ++y) {
         const uint8_t* in = pixels + size_t(y) * size_t(width) * 4;
         auto* out = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
