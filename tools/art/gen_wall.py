@@ -3,7 +3,7 @@ from items import picture
 from svg import P, heart_d, line, path, rect, shade, text
 
 
-@picture("houseWall/wall_header.jpg", 960, 180, "header of the more-apps wall (close button sits top right)", "ui")
+@picture("houseWall/wall_header.jpg", 960, 180, "header of the more-apps wall (close button sits top right)", "ui", anchor=(0.0, 1.0))
 def wall_header(s):
     s.add(rect(0, 0, 960, 180, fill=s.lin([shade("pink", 0.3), P["pink"]], 0, 0, 0, 1)),
           path("M0,150 Q480,190 960,150 L960,180 L0,180 Z", fill=P["cream"]),
