@@ -22,7 +22,8 @@ namespace {
 // More queued than this means the helper stopped reading: it is treated as hung.
 constexpr size_t kMaxQueued = 48u * 1024u * 1024u;
 constexpr auto kPingInterval = std::chrono::milliseconds(1000);
-constexpr auto kQuitGrace = std::chrono::milliseconds(500);
+// A page leaving with its scene may stall the frame loop at most this long before the helper is killed.
+constexpr auto kQuitGrace = std::chrono::milliseconds(100);
 
 std::string executableDir() {
     char path[PATH_MAX];

@@ -203,7 +203,9 @@ void WebView::handleMessage(const std::vector<uint8_t>& body) {
         auto w = message.i32(), h = message.i32();
         if (!w || !h || *w < 1 || *h < 1 || *w > webproto::kMaxPageSide || *h > webproto::kMaxPageSide) break;
         const uint8_t* pixels = message.bytes(size_t(*w) * size_t(*h) * 4);
-        if (pixels) handleFrame(*w, *h, pixels);
+        // Until the page has loaded the pictures are of a blank page: whatever the node covers
+        // (a loading indicator) stays in sight.
+        if (pixels && !m_loading) handleFrame(*w, *h, pixels);
         if (m_helper && m_helper->isRunning()) m_helper->send(Writer(Kind::FrameDone).finish());
         break;
     }

@@ -50,7 +50,7 @@ public:
 
     void setVisible(bool visible) override;
     void setContentSize(const Size& size) override;
-    /// Whether a picture of the page has arrived since the last load started.
+    /// Whether a picture of the page is shown: one taken after the last load finished.
     bool hasPageFrame() const { return m_hasFrame; }
     /// The page's last picture (straight RGBA), or null before the first.
     Texture2D* getPageTexture() const { return m_texture; }

@@ -78,17 +78,17 @@ TEST_F(WebViewTest, LoadsThePageRunsScriptsAndDrawsItsPicture) {
     EXPECT_EQ(eval("undefined"), "undefined");
     EXPECT_EQ(eval("throw new Error('boom')").rfind("error: ", 0), 0u);
 
-    // The picture is the page's: red, at the page's size.
-    ASSERT_TRUE(pumpUntil(m_harness, [&] { return m_view->hasPageFrame(); }));
-    ASSERT_NE(m_view->getPageTexture(), nullptr);
-    SDL_Surface* pixels = m_view->getPageTexture()->getSurface();
-    EXPECT_EQ(pixels->w, 400);
-    EXPECT_EQ(pixels->h, 600);
-    const auto* p = static_cast<const uint8_t*>(pixels->pixels) + 500 * pixels->pitch + 200 * 4;
-    EXPECT_GT(p[0], 200);
-    EXPECT_LT(p[1], 50);
-    EXPECT_LT(p[2], 50);
-    EXPECT_EQ(p[3], 255);
+    // The picture is the page's: red, at the page's size (the first may predate its paint).
+    const auto pixelAt = [&](int x, int y) -> const uint8_t* {
+        engine::Texture2D* texture = m_view->getPageTexture();
+        SDL_Surface* pixels = texture ? texture->getSurface() : nullptr;
+        if (!pixels || pixels->w != 400 || pixels->h != 600) return nullptr;
+        return static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch + x * 4;
+    };
+    ASSERT_TRUE(pumpUntil(m_harness, [&] {
+        const uint8_t* p = m_view->hasPageFrame() ? pixelAt(200, 500) : nullptr;
+        return p && p[0] > 200 && p[1] < 50 && p[2] < 50 && p[3] == 255;
+    }, 10));
     EXPECT_EQ(m_seen.failed, 0);
 }
 
