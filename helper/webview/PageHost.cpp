@@ -263,5 +263,5 @@ void PageHost::send(std::vector<uint8_t> message) {
 void PageHost::quit() {
     if (m_dead) return;
     m_dead = true;
-    gtk_main_quit();
+    if (gtk_main_level() > 0) gtk_main_quit();
 }

@@ -15,6 +15,7 @@ public:
     ~PageHost();
     /// Builds the window and the page and says Ready. False when GTK or WebKit cannot start.
     bool start();
+    bool isDead() const { return m_dead; }
 
 private:
     static gboolean onSocket(gint fd, GIOCondition condition, gpointer self);

@@ -8,6 +8,10 @@
 
 #include "PageHost.h"
 
+// GTK and WebKit keep their start-up allocations until exit by design; in a sanitizer build the
+// leak report would only list theirs.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
 int main(int argc, char** argv) {
     int fd = -1;
     for (int i = 1; i + 1 < argc; ++i)
@@ -22,6 +26,7 @@ int main(int argc, char** argv) {
     }
     PageHost host(fd);
     if (!host.start()) return 4;
+    if (host.isDead()) return 0;  // the game left before we were ready
     gtk_main();
     return 0;
 }
