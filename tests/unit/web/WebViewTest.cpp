@@ -6,6 +6,8 @@
 
 #include "PageServer.h"
 #include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "platform/Window.h"
 #include "core/Scene.h"
 #include "render/Texture2D.h"
 #include "support/Harness.h"
@@ -119,6 +121,18 @@ TEST_F(WebViewTest, ADragScrollsThePageAndATapOutsideDoesNothing) {
     m_harness.tap(Vec2(50, 50));  // beside the node
     pumpFor(m_harness, 0.3);
     EXPECT_TRUE(m_seen.links.empty());
+}
+
+TEST_F(WebViewTest, TheMouseWheelScrollsOnlyOverTheNode) {
+    ASSERT_TRUE(loadShop());
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    engine::Window::MouseWheel beside{Vec2(50, 50), 0, 120};
+    dispatcher->dispatchCustomEvent(engine::Window::kMouseWheelEvent, &beside);
+    pumpFor(m_harness, 0.3);
+    EXPECT_EQ(eval("window.scrollY"), "0");
+    engine::Window::MouseWheel over{Vec2(300, 500), 0, 120};
+    dispatcher->dispatchCustomEvent(engine::Window::kMouseWheelEvent, &over);
+    EXPECT_TRUE(pumpUntil(m_harness, [&] { return eval("window.scrollY") == "120"; }, 10)) << eval("window.scrollY");
 }
 
 TEST_F(WebViewTest, AKilledHelperIsReportedAndTheNextLoadStartsAFreshOne) {
