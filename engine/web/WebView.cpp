@@ -91,6 +91,7 @@ void WebView::loadURL(const std::string& url) {
     m_page->setVisible(false);
     if (!ensureHelper()) return failNow(url);
     m_loading = true;
+    m_loadStarted = std::chrono::steady_clock::now();
     m_helper->send(Writer(Kind::Load).text(url).finish());
 }
 
@@ -164,7 +165,17 @@ void WebView::pump() {
     std::string lost;
     auto messages = m_helper->poll(lost);
     for (const auto& body : messages) handleMessage(body);
-    if (!lost.empty()) helperLost(lost);
+    if (!lost.empty()) return helperLost(lost);
+    checkLoadTime();
+}
+
+// A server that takes the connection and never answers must not keep the page loading for ever.
+void WebView::checkLoadTime() {
+    if (!m_loading || std::chrono::steady_clock::now() - m_loadStarted < m_loadTimeout) return;
+    log("WebView: loading %s took too long", m_url.c_str());
+    m_loading = false;
+    if (m_helper && m_helper->isRunning()) m_helper->send(Writer(Kind::Stop).finish());
+    if (m_onFailed) m_onFailed(this, m_url);
 }
 
 void WebView::handleMessage(const std::vector<uint8_t>& body) {

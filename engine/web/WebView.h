@@ -58,6 +58,8 @@ public:
     pid_t getHelperPid() const;
     /// How long the helper may stay silent before it is taken for hung (default 10 s).
     void setResponseTimeout(std::chrono::milliseconds timeout);
+    /// How long a load may take before it is stopped and reported failed (default 30 s).
+    void setLoadTimeout(std::chrono::milliseconds timeout) { m_loadTimeout = timeout; }
     /// Overrides the helper program for every later web view ("" restores the default).
     static void setHelperPath(const std::string& path);
 
@@ -78,6 +80,7 @@ private:
     bool replaceTexture(int width, int height);
     void helperLost(const std::string& reason);
     void failNow(const std::string& url);
+    void checkLoadTime();
     void forwardPointer(int phase, const Vec2& worldPoint);
     void onWheel(EventCustom* event);
     int pageWidth() const;
@@ -85,6 +88,8 @@ private:
 
     std::unique_ptr<WebHelperProcess> m_helper;
     std::chrono::milliseconds m_timeout{10000};
+    std::chrono::milliseconds m_loadTimeout{30000};
+    std::chrono::steady_clock::time_point m_loadStarted;
     std::string m_scheme;
     std::string m_url;
     bool m_loading = false;       // a load was asked and has not finished or failed yet

@@ -27,6 +27,7 @@ enum class Kind : uint8_t {
     FrameDone,      // the last frame was taken; the helper may send the next
     Ping,           // id
     Quit,
+    Stop,           // stop the load under way
     // helper → game
     Ready = 64,
     Finished,       // url

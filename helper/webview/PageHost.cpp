@@ -115,6 +115,9 @@ void PageHost::handle(Reader& message) {
     case Kind::Quit:
         quit();
         break;
+    case Kind::Stop:
+        webkit_web_view_stop_loading(m_view);
+        break;
     default:
         break;  // unknown kinds are skipped: a newer game may send more
     }
@@ -191,9 +194,12 @@ void PageHost::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointe
 gboolean PageHost::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
     auto* host = static_cast<PageHost*>(self);
     // A load cut short by a newer one, or by our own refusal of a link, is no failure of the page.
-    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
+    if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
         return TRUE;
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+        host->m_loadFailed = true;  // nor did it finish: no report either way
+        return TRUE;
+    }
     host->m_loadFailed = true;
     host->send(Writer(Kind::Failed).text(uri ? uri : "").text(error ? error->message : "").finish());
     return TRUE;  // no built-in error page: the game shows its own

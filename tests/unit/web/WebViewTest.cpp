@@ -103,6 +103,30 @@ TEST_F(WebViewTest, AnUnreachablePageReportsFailureOnly) {
     EXPECT_EQ(m_seen.gone, 0);
 }
 
+TEST_F(WebViewTest, AServerThatNeverAnswersFailsTheLoadAfterTheTimeout) {
+    // A listening socket nobody accepts from: the request goes out and no answer ever comes.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 8), 0);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    m_view->setLoadTimeout(std::chrono::milliseconds(1500));
+    m_view->loadURL("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/slow.html");
+    pumpFor(m_harness, 1.0);
+    EXPECT_EQ(m_seen.failed, 0);
+    EXPECT_TRUE(pumpUntil(m_harness, [&] { return m_seen.failed > 0; }, 5));
+    pumpFor(m_harness, 0.5);
+    EXPECT_EQ(m_seen.failed, 1);
+    EXPECT_EQ(m_seen.finished, 0);
+    close(listener);
+    // The page is still usable afterwards.
+    m_view->loadURL(m_server.url("/shop.html"));
+    EXPECT_TRUE(pumpUntil(m_harness, [&] { return m_seen.finished == 1; }));
+}
+
 TEST_F(WebViewTest, TappingASchemeLinkReportsItAndStaysOnThePage) {
     ASSERT_TRUE(loadShop());
     // The link fills the page's top 200 pixels; the node shows the page's top at its top edge.
