@@ -1,7 +1,10 @@
 #include "Tour.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -142,6 +145,23 @@ TourStep TourStep::tap(const std::string& path) {
     return {begin, [](int n) { return n >= 1; }, end};
 }
 
+TourStep TourStep::type(const std::string& utf8) {
+    auto begin = [utf8] {
+        // One event holds fewer than 32 bytes: cut between characters.
+        size_t at = 0;
+        while (at < utf8.size()) {
+            size_t end = std::min(utf8.size(), at + sizeof(SDL_TextInputEvent::text) - 1);
+            while (end > at && end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+            SDL_Event event{};
+            event.type = SDL_TEXTINPUT;
+            std::memcpy(event.text.text, utf8.data() + at, end - at);
+            SDL_PushEvent(&event);
+            at = end;
+        }
+    };
+    return {begin, [](int n) { return n >= 2; }, nullptr};
+}
+
 TourStep TourStep::run(std::function<void()> action) { return {std::move(action), nullptr, nullptr}; }
 
 engine::Node* Tour::find(const std::string& path) {
@@ -150,12 +170,6 @@ engine::Node* Tour::find(const std::string& path) {
     std::string name;
     while (node && names >> name) node = findVisible(node, name);
     return node;
-}
-
-std::vector<std::string> Tour::pictureNames() {
-    std::vector<std::string> names;
-    for (const TourEntry& e : allEntries()) names.push_back(e.picture);
-    return names;
 }
 
 bool Tour::start(const std::string& folder) {
@@ -168,7 +182,10 @@ bool Tour::start(const std::string& folder) {
     entries.insert(entries.begin(), TourEntry{"", {TourStep::waitFor([] {
         return GameManager::sharedGameManager()->getScreenName() == "Title";
     }, kTitleFrames / 60.0)}});
-    auto* run = new TourRun(dir, std::move(entries));  // lives for the rest of the process
+    // One tour per run; it stays until the program ends.
+    static std::unique_ptr<TourRun> s_run;
+    s_run = std::make_unique<TourRun>(dir, std::move(entries));
+    TourRun* run = s_run.get();
     engine::Director::getInstance()->getScheduler()->scheduleUpdate(run, 0, false, [run](float) { run->tick(); });
     return true;
 }

@@ -6,7 +6,10 @@
 //         {"settings", {TourStep::tap("btn_settings"), TourStep::wait(0.5)}}}; });
 //
 // Entries run one after the other in group order, each from where the previous one left the
-// game, and the picture is taken when an entry's last step is done.
+// game, and the picture is taken when an entry's last step is done. Orders in use or kept:
+// title 10, settings 20, stage-select 30, event 40, game 50, clear 60, failed 65, popups 70,
+// chara-select 80, gacha 90, wall 100. A group leaves the game where a player could go on from
+// (no popup open), so the next group starts from a screen it can tap.
 #pragma once
 
 #include <functional>
@@ -33,12 +36,16 @@ struct TourStep {
     /// spaces, each searched anywhere below the one before, from the running scene; only
     /// visible nodes count.
     static TourStep tap(const std::string& path);
+    /// Typed text, as the keyboard (or an input method) hands it to the window: SDL text-input
+    /// events, read by the window in the next frames.
+    static TourStep type(const std::string& utf8);
     /// A set-up the game itself cannot be tapped into yet (the state a real run would be in).
     static TourStep run(std::function<void()> action);
 };
 
 struct TourEntry {
     /// The picture's name without ".png"; it starts with its screen ("popup-…", "clear-…").
+    /// Empty: steps only, no picture.
     std::string picture;
     std::vector<TourStep> steps;
 };
@@ -55,6 +62,4 @@ public:
     static bool start(const std::string& folder);
     /// The node at a tap path (see TourStep::tap), or null.
     static engine::Node* find(const std::string& path);
-    /// The names of every registered picture, in tour order.
-    static std::vector<std::string> pictureNames();
 };

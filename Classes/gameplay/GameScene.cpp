@@ -40,8 +40,6 @@
 #include "screens/ClearScreen.h"
 #include "screens/FailedScreen.h"
 #include "screens/StageSelectScene.h"
-#include "tmx/TMXMapInfo.h"
-#include "screens/TitleScene.h"
 #include "ui/Text.h"
 #include "NendInterstitialModule.h"
 

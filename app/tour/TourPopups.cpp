@@ -68,6 +68,7 @@ std::vector<TourEntry> entries() {
          {S::tap("tour_locked_stage btn_close"), S::wait(popOut), open([](TourPopupHost* h) { h->openPush(); }), S::wait(popIn)}},
         {"popup-share", {S::tap("tour_push btn_no"), S::wait(popOut), open([](TourPopupHost* h) { h->openShare(0); }), S::wait(popIn)}},
         {"popup-share-compose", {S::tap("tour_share btn_twitter"), S::wait(popIn)}},
+        {"popup-share-typed", {S::tap("host_text_field"), S::type(" きょうも楽しかった！"), S::wait(0.2)}},
         {"popup-share-heart",
          {S::tap("tour_share alert_button_send"), S::waitFor([] { return exists("popup_share_heart"); }, 5), S::wait(popIn)}},
         {"popup-share-picture",
@@ -77,6 +78,10 @@ std::vector<TourEntry> entries() {
         {"popup-share-facebook",
          {S::tap("tour_share_picture alert_button_cancel"), S::wait(popOut), S::tap("tour_share_picture btn_facebook"),
           S::wait(popIn)}},
+        // No picture: back to the title with every popup closed, for the groups after this one.
+        {"",
+         {S::tap("tour_share_picture alert_button_cancel"), S::wait(popOut), S::tap("tour_share_picture btn_close"),
+          S::wait(popOut), S::waitFor([] { return !GameManager::sharedGameManager()->getIsPopShow(); }, 2)}},
     };
 }
 

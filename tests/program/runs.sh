@@ -45,9 +45,9 @@ case $2 in
     code=$?
     [[ $code == 0 ]] || fail "the tour exited $code"
     mapfile -t listed < <(sed -n 's/^tour: //p' <<<"$out")
-    (( ${#listed[@]} >= 13 )) || fail "the tour listed ${#listed[@]} pictures"
+    (( ${#listed[@]} >= 14 )) || fail "the tour listed ${#listed[@]} pictures"
     for name in popup-heart-shortage popup-video popup-reward-heart popup-heart-shortage-cooldown popup-locked-stage \
-                popup-push popup-share popup-share-compose popup-share-heart popup-share-picture; do
+                popup-push popup-share popup-share-compose popup-share-typed popup-share-heart popup-share-picture; do
       printf '%s\n' "${listed[@]}" | grep -qx "$data/tour/$name.png" || fail "no $name.png listed"
     done
     python3 "$(dirname "$0")/png_not_blank.py" "${listed[@]}" || fail "a tour picture is missing or blank"

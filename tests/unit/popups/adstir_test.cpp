@@ -124,6 +124,20 @@ TEST_F(AdstirTest, TwoVideosBackToBackEachRunTheirOwnCompletion) {
     EXPECT_EQ(game()->getHeart(), 12);
 }
 
+TEST_F(AdstirTest, ARequestRefusedDuringAVideoLeavesThatVideoItsReward) {
+    AdstirLark lark;
+    int completions = 0;
+    lark.showVideo([&completions] { ++completions; });
+    fire({kStart});
+    lark.showVideo([&completions] { ++completions; });
+    fire({kStartFailed});
+    EXPECT_EQ(effects(), 0) << "the playing video stays muted";
+    fire({kReward, kFinished});
+    EXPECT_EQ(game()->getHeart(), 3);
+    EXPECT_EQ(completions, 1) << "the kept completion, once";
+    EXPECT_EQ(effects(), 1);
+}
+
 TEST_F(AdstirTest, EventsGoToTheNewestScreenAndAGoneScreenStillGetsItsHearts) {
     int oldScreen = 0;
     auto older = std::make_unique<AdstirLark>();
@@ -173,8 +187,8 @@ TEST_F(AdstirTest, TheSoundComesBackHoweverTheVideoEndsWithoutPayingForFailures)
         EXPECT_EQ(game()->getHeart(), 0);
         EXPECT_EQ(m_host.count("showMsg"), c.message ? 1u : 0u);
         engine::AudioEngine::setEffectsVolume(0.5f);
-        // The start watchdog of the next case starts afresh.
-        if (!c.codes.empty() && c.codes.back() == kCanceled) fire({kFinished});
+        // The host ends whatever is still under way, so the next case starts afresh.
+        fire({kFinished});
         game()->setHeart(0);
     }
 }

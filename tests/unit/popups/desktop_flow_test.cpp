@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "screens/PopupHeartShortage.h"
 #include "screens/PopupShare.h"
 #include "screens/PopupShareAlert.h"
+#include "screens/PopupShareWithSS.h"
 #include "ui/TextInput.h"
 #include "unit/overlays/OverlayFixture.h"
 
@@ -119,6 +121,26 @@ TEST_F(DesktopFlowTest, TypedJapaneseGoesIntoTheShareLink) {
     m_harness.advanceSeconds(1);
     EXPECT_EQ(m_harness.find("//host_text_field"), nullptr) << "the field goes with the dialog";
     EXPECT_EQ(game()->getHeart(), 2) << "the day's share reward";
+}
+
+TEST_F(DesktopFlowTest, SaveCopiesThePictureIntoThePicturesFolder) {
+    std::string pictures = m_tmp.path() + "/Pictures";
+    m_desktop.setPicturesFolder(pictures);
+    {
+        std::ifstream in(std::string(PELTO_SOURCE_DIR) + "/res/images/icon_heart.png", std::ios::binary);
+        std::ofstream(engine::FileUtils::getInstance().getWritablePath() + "gacha_result.png", std::ios::binary) << in.rdbuf();
+    }
+    auto* panel = PopupShareWithSS::create();
+    m_scene->addChild(panel);
+    panel->show("gacha_result.png", 2);
+    m_harness.advanceSeconds(0.5);
+    tap("//btn_save");
+    size_t saved = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
+        EXPECT_EQ(std::filesystem::file_size(entry.path()), std::filesystem::file_size(panel->getPicturePath()));
+        ++saved;
+    }
+    EXPECT_EQ(saved, 1u);
 }
 
 }  // namespace

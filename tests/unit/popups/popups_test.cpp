@@ -8,6 +8,7 @@
 #include "screens/PopupLockedStage.h"
 #include "screens/PopupPush.h"
 #include "screens/PopupRewardHeart.h"
+#include "screens/PopupShare.h"
 #include "unit/popups/PopupFixture.h"
 
 using popuptest::PopupTest;
@@ -62,6 +63,20 @@ TEST_F(PopupsTest, APopupClosedOrRemovedDuringItsShowAnimationNeverLeavesTheFlag
     open->show();
     add(PopupRewardHeart::create())->removeFromParent();
     EXPECT_TRUE(game()->getIsPopShow());
+}
+
+TEST_F(PopupsTest, OnePopupClosingLeavesTheFlagToAnotherStillOpen) {
+    auto* below = add(PopupShare::create());
+    auto* above = add(PopupRewardHeart::create());
+    below->show(0);
+    above->show();
+    m_harness.advanceSeconds(0.5);
+    below->hide();
+    m_harness.advanceSeconds(1);
+    EXPECT_TRUE(game()->getIsPopShow()) << "the reward popup is still open";
+    above->hide();
+    m_harness.advanceSeconds(1);
+    EXPECT_FALSE(game()->getIsPopShow());
 }
 
 TEST_F(PopupsTest, HeartShortageShowsTheHeartsOfItsCreationAndOffersTheVideo) {
