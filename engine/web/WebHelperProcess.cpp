@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@ namespace engine {
 namespace {
 // More queued than this means the helper stopped reading: it is treated as hung.
 constexpr size_t kMaxQueued = 48u * 1024u * 1024u;
+constexpr auto kStartupTimeout = std::chrono::milliseconds(30000);
 constexpr auto kPingInterval = std::chrono::milliseconds(1000);
 // A page leaving with its scene may stall the frame loop at most this long before the helper is killed.
 constexpr auto kQuitGrace = std::chrono::milliseconds(100);
@@ -79,6 +81,7 @@ bool WebHelperProcess::start(const std::string& program, std::string& error) {
     m_framer = webproto::Framer();
     m_lastHeard = m_lastPing = m_lastPoll = Clock::now();
     m_pingOutstanding = false;
+    m_ready = false;
     return true;
 }
 
@@ -119,6 +122,7 @@ bool WebHelperProcess::readIncoming(std::vector<std::vector<uint8_t>>& messages)
         const bool open = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
         while (auto body = m_framer.next()) {
             if (body->size() && body->front() == static_cast<uint8_t>(webproto::Kind::Pong)) m_pingOutstanding = false;
+            if (body->size() && body->front() == static_cast<uint8_t>(webproto::Kind::Ready)) m_ready = true;
             messages.push_back(std::move(*body));
         }
         return open && !m_framer.broken();
@@ -151,7 +155,8 @@ void WebHelperProcess::checkAlive(std::string& lostReason) {
         return;
     }
     const auto now = Clock::now();
-    if (now - m_lastHeard > m_timeout) {
+    // Starting GTK and WebKit on a busy machine may take a while; after that answers come quickly.
+    if (now - m_lastHeard > (m_ready ? m_timeout : std::max(m_timeout, kStartupTimeout))) {
         lostReason = "the page helper stopped answering";
         return;
     }

@@ -37,7 +37,7 @@ public:
     /// When the helper has died, hung (no answer to a ping within the timeout) or sent garbage,
     /// it is stopped and `lostReason` says why; isRunning() is false from then on.
     std::vector<std::vector<uint8_t>> poll(std::string& lostReason);
-    /// Time allowed for an answer to a ping (and for the first Ready).
+    /// Time allowed for an answer to a ping (the first Ready may take up to 30 s).
     void setResponseTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     /// Asks the helper to quit, then makes sure it is gone and reaped.
     void stop();
@@ -60,6 +60,7 @@ private:
     Clock::time_point m_lastPoll;
     uint32_t m_pingId = 0;
     bool m_pingOutstanding = false;
+    bool m_ready = false;  // the helper said Ready: GTK and WebKit are up
 };
 
 }  // namespace engine
