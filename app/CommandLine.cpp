@@ -25,6 +25,7 @@ const char* CommandLine::usage() {
            "  --physics-demo       run the physics demo: bodies dropped onto polygon walls\n"
            "  --gallery            lay out every stage object kind with its animations\n"
            "  --tour DIR           tap through every screen and popup, one DIR/<screen>-<state>.png each\n"
+           "  --profile            at the end print the median and p99 of the frames' update and draw\n"
            "designer tools (a stage run prints \"result: cleared|failed|unfinished\", exit 0, 3 or 4):\n"
            "  --stage N            play normal stage N right after loading (tutorial done when N > 2)\n"
            "  --event              with --stage: play the event's N-th stage\n"
@@ -35,7 +36,7 @@ const char* CommandLine::usage() {
            "  --survey             count the single shots (every 3 degrees, four pulls) that clear the stage;\n"
            "                       prints \"survey: ...\" instead of a result, exit 0\n"
            "exit codes: 0 done, 1 the window or the game could not start, 2 bad flags, settings or data\n"
-           "            folder, 3 stage failed, 4 stage unfinished\n";
+           "            folder, 3 stage failed, 4 stage unfinished, 5 the database cannot be used\n";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
@@ -65,6 +66,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         else if (a == "--solve") cl.solve = true;
         else if (a == "--survey") cl.survey = true;
         else if (a == "--gallery") cl.gallery = true;
+        else if (a == "--profile") cl.profile = true;
         else if (a == "--play-tmx") value(i, cl.playTmx);
         else if (a == "--tour") value(i, cl.tourDir);
         else if (a == "--shots") value(i, cl.shots);

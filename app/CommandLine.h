@@ -28,6 +28,8 @@ struct CommandLine {
     bool gallery = false;
     /// Folder for the screen tour's pictures (empty: no tour).
     std::string tourDir;
+    /// Print the frame timings at the end.
+    bool profile = false;
     /// Set when the arguments could not be understood.
     std::string error;
 

@@ -182,7 +182,10 @@ bool Tour::start(const std::string& folder) {
     entries.insert(entries.begin(), TourEntry{"", {TourStep::waitFor([] {
         return GameManager::sharedGameManager()->getScreenName() == "Title";
     }, kTitleFrames / 60.0)}});
-    auto* run = new TourRun(dir, std::move(entries));  // lives for the rest of the process
+    // One tour per run; it stays until the program ends.
+    static std::unique_ptr<TourRun> s_run;
+    s_run = std::make_unique<TourRun>(dir, std::move(entries));
+    TourRun* run = s_run.get();
     engine::Director::getInstance()->getScheduler()->scheduleUpdate(run, 0, false, [run](float) { run->tick(); });
     return true;
 }

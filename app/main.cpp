@@ -10,6 +10,7 @@
 #include "Gallery.h"
 #include "Tour.h"
 #include "core/AppDelegate.h"
+#include "data/DatabaseStatus.h"
 #include "data/LoadingScene.h"
 #include "host/NativeBannerLauncher.h"
 #include "designer/StageRunner.h"
@@ -46,6 +47,22 @@ bool loadSettings(const CommandLine& cl) {
     if (!cl.assetEnv.empty() && !settings.set("asset_env", cl.assetEnv)) return false;
     return true;
 }
+// On the command line an unusable database is one line on stderr, and the run ends at once.
+void tellDatabaseProblemOnStderr(const std::string& reason) {
+    std::fprintf(stderr, "pelto: the database cannot be used: %s. Nothing of this run is saved; the file is left as it was.\n",
+                 reason.c_str());
+    if (engine::Application::getInstance())
+        engine::Application::getInstance()->setExitCode(StageRunner::kExitDatabaseUnusable);
+    engine::Director::getInstance()->end();
+}
+
+// The last line of a run with --profile.
+void printProfile(const CommandLine& cl, const engine::Application& app) {
+    if (!cl.profile) return;
+    std::printf("%s\n", app.getFrameProfile().summary().c_str());
+    std::fflush(stdout);
+}
+
 // A designer run: one stage right after loading, ended by its result (or the frame limit).
 int runStage(const CommandLine& cl, const engine::RunOptions& options) {
     StageRunner::Options run;
@@ -54,6 +71,7 @@ int runStage(const CommandLine& cl, const engine::RunOptions& options) {
     run.tmxPath = cl.playTmx;
     run.shots = cl.shots;
     run.frames = cl.frames;
+    run.endWhenIdle = cl.headless;
     run.mode = cl.survey  ? StageRunner::Mode::kSurvey
                : cl.solve ? StageRunner::Mode::kSolve
                : cl.autoplay ? StageRunner::Mode::kAutoplay
@@ -66,12 +84,14 @@ int runStage(const CommandLine& cl, const engine::RunOptions& options) {
     }
     LoadingScene::setNextScene([&runner] { return runner.firstScene(); });
     engine::RunOptions stageOptions = options;
-    stageOptions.drawEveryFrame = false;  // headless: only the screenshot is drawn
+    // Headless: only the screenshot is drawn, unless the draw is being profiled.
+    stageOptions.drawEveryFrame = cl.profile;
     stageOptions.frames = 0;               // the runner counts the stage's own frames
     AppDelegate app;
     app.setExitCode(runner.exitCode());
     int code = app.run(stageOptions);
     runner.report();  // at a frame limit or a closed window: the result so far
+    printProfile(cl, app);
     return code == 1 ? 1 : runner.exitCode();
 }
 }  // namespace
@@ -92,13 +112,19 @@ int main(int argc, char** argv) {
     options.headless = cl.headless;
     options.frames = cl.frames;
     options.screenshotPath = cl.screenshot;
+    options.profile = cl.profile;
     // The desktop stands in for the phone's host layer (adverts, shares, rankings, browser …).
     host::DesktopHost::install();
     if (cl.demo || cl.physicsDemo) {
         DemoApp demo(cl.physicsDemo);
-        return demo.run(options);
+        int code = demo.run(options);
+        printProfile(cl, demo);
+        return code;
     }
-    if (cl.stage > 0 || !cl.playTmx.empty()) return runStage(cl, options);
+    bool stageRun = cl.stage > 0 || !cl.playTmx.empty();
+    // A window has the host's message box; a headless or designer run has stderr.
+    if (cl.headless || stageRun) DatabaseStatus::setListener(tellDatabaseProblemOnStderr);
+    if (stageRun) return runStage(cl, options);
     if (cl.gallery) {
         bool quitSoon = cl.headless && cl.frames == 0;
         LoadingScene::setNextScene([quitSoon] {
@@ -122,5 +148,7 @@ int main(int argc, char** argv) {
     // Headless without a frame limit: leave shortly after the title shows, instead of spinning.
     if (cl.headless && cl.frames == 0 && cl.tourDir.empty()) TitleScene::setQuitAfterFrames(30);
     AppDelegate app;
-    return app.run(options);
+    int code = app.run(options);
+    printProfile(cl, app);
+    return code;
 }

@@ -72,20 +72,32 @@ std::string sqlValue(const std::string& text, const std::string& type) {
     return std::to_string(std::strtoll(text.c_str(), nullptr, 10));
 }
 
-// The same rows as one SQL script for the command-line tool: key, table, one transaction.
-std::string writeCliScript(const sqliteDAO::TextTable& rows) {
-    std::string path = folder() + "bulk.sql";
+// The same rows as SQL scripts for the command-line tool. `replace`: drop, create and insert
+// inside one transaction, as replaceTable does; otherwise only the inserts, in one transaction,
+// into a table the untimed set-up script has just made empty (as BM_InsertParseData).
+std::string tableSql() {
+    std::string sql = "CREATE TABLE bulk (";
+    for (size_t i = 0; i < kNames.size(); ++i) sql += (i ? ", " : "") + kNames[i] + " " + kTypes[i];
+    return sql + ");\n";
+}
+
+std::string writeCliScript(const sqliteDAO::TextTable& rows, bool replace) {
+    std::string path = folder() + (replace ? "replace.sql" : "insert.sql");
     std::ofstream out(path);
-    out << "PRAGMA key = '" << kPassphrase << "';\n";
-    out << "DROP TABLE IF EXISTS bulk;\nCREATE TABLE bulk (";
-    for (size_t i = 0; i < kNames.size(); ++i) out << (i ? ", " : "") << kNames[i] << " " << kTypes[i];
-    out << ");\nBEGIN;\n";
+    out << "PRAGMA key = '" << kPassphrase << "';\nBEGIN;\n";
+    if (replace) out << "DROP TABLE IF EXISTS bulk;\n" << tableSql();
     for (const auto& row : rows) {
         out << "INSERT INTO bulk VALUES (";
         for (size_t i = 0; i < row.size(); ++i) out << (i ? "," : "") << sqlValue(row[i], kTypes[i]);
         out << ");\n";
     }
     out << "COMMIT;\n";
+    return path;
+}
+
+std::string writeEmptyTableScript() {
+    std::string path = folder() + "empty-table.sql";
+    std::ofstream(path) << "PRAGMA key = '" << kPassphrase << "';\nDROP TABLE IF EXISTS bulk;\n" << tableSql();
     return path;
 }
 
@@ -119,14 +131,30 @@ int runCli(const std::string& script) {
     return std::system(command.c_str());
 }
 
-void BM_SqlcipherCli(benchmark::State& state) {
+// Same work as BM_InsertParseData: 100,000 inserts in one transaction into an empty table.
+void BM_SqlcipherCliInsert(benchmark::State& state) {
     setUp();
-    std::string script = writeCliScript(makeRows());
-    for (auto _ : state)
-        if (runCli(script) != 0) state.SkipWithError("sqlcipher failed (is the sqlcipher tool installed?)");
+    std::string script = writeCliScript(makeRows(), false), empty = writeEmptyTableScript();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (runCli(empty) != 0) state.SkipWithError("sqlcipher failed (is the sqlcipher tool installed?)");
+        state.ResumeTiming();
+        if (runCli(script) != 0) state.SkipWithError("sqlcipher failed");
+    }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_SqlcipherCli)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_SqlcipherCliInsert)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Same work as BM_ReplaceTable: drop a table of 100,000 rows, create and refill it, one transaction.
+void BM_SqlcipherCliReplace(benchmark::State& state) {
+    setUp();
+    std::string script = writeCliScript(makeRows(), true);
+    if (runCli(script) != 0) return state.SkipWithError("sqlcipher failed (is the sqlcipher tool installed?)");
+    for (auto _ : state)
+        if (runCli(script) != 0) state.SkipWithError("sqlcipher failed");
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_SqlcipherCliReplace)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // What every CLI run pays before its first row: process start, key derivation, schema read.
 void BM_SqlcipherCliStartup(benchmark::State& state) {

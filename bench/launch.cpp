@@ -2,13 +2,18 @@
 // scene importing the bundled master data from its file URL, the cache, the physics bodies) until
 // the title is the running scene; and the same on the second run, when the import is skipped.
 // Frames run without drawing, so the figure is the game's own work, not the software rasteriser.
+// Then the title's own frames: update and draw timed apart on the headless software view.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "audio/AudioEngine.h"
 #include "core/AppDelegate.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
@@ -17,6 +22,8 @@
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "data/sqliteDAO.h"
+#include "platform/Window.h"
+#include "render/Renderer.h"
 #include "screens/TitleScene.h"
 
 namespace {
@@ -35,6 +42,7 @@ void configure() {
     GameSettings& settings = GameSettings::getInstance();
     settings.loadFile(std::string(PELTO_SOURCE_DIR) + "/res/settings.conf");
     engine::Log::setQuiet(true);
+    engine::AudioEngine::preferDummyDriver();
 }
 
 bool titleRunning() {
@@ -80,6 +88,42 @@ void BM_LaunchToTitleSecondRun(benchmark::State& state) {
         if (!launchToTitle()) state.SkipWithError("the title never showed");
 }
 BENCHMARK(BM_LaunchToTitleSecondRun)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+double median(std::vector<double>& v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t rank = static_cast<size_t>(q * static_cast<double>(v.size()) + 0.999999);
+    return v[rank == 0 ? 0 : rank - 1];
+}
+
+// 300 frames of the title (its hearts and buttons animating), each update and draw timed.
+void BM_TitleFrame(benchmark::State& state) {
+    configure();
+    std::unique_ptr<engine::Window> window = engine::Window::create(true, "bench");
+    engine::Renderer renderer(window->getSDLRenderer());
+    std::vector<double> updates, draws;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        if (!launchToTitle()) return state.SkipWithError("the title never showed");
+        TitleScene::setQuitAfterFrames(0);
+        for (int i = 0; i < 300; ++i) {
+            auto t0 = Clock::now();
+            engine::Director::getInstance()->mainLoop(1.0f / 60);
+            auto t1 = Clock::now();
+            renderer.renderScene(engine::Director::getInstance()->getRunningScene());
+            auto t2 = Clock::now();
+            updates.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            draws.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        }
+    }
+    engine::Director::getInstance()->reset();
+    state.counters["update_median_us"] = median(updates, 0.5);
+    state.counters["update_p99_us"] = median(updates, 0.99);
+    state.counters["draw_median_us"] = median(draws, 0.5);
+    state.counters["draw_p99_us"] = median(draws, 0.99);
+    state.counters["draw_budget_pct"] = 100 * median(draws, 0.5) / (1e6 / 60);
+}
+BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

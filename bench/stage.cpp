@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "StageBench.h"
 #include "core/AppDelegate.h"
 #include "core/Director.h"
 #include "core/Event.h"
@@ -33,38 +34,8 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
-void setUp() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    char pattern[] = "/tmp/pelto-bench-stage-XXXXXX";
-    std::string folder = std::string(mkdtemp(pattern)) + "/";
-    auto& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(std::string(PELTO_SOURCE_DIR) + "/");
-    files.setWritablePath(folder);
-    GameSettings::getInstance().loadFile(std::string(PELTO_SOURCE_DIR) + "/res/settings.conf");
-    engine::Log::setQuiet(true);
-    AppDelegate::initSqlite();
-    std::string body = readFile(std::string(PELTO_SOURCE_DIR) + "/res/assets/prd/resource/game-master.json.encrypted");
-    for (char& c : body) c = static_cast<char>(c ^ static_cast<char>(GameSettings::getInstance().scrambleKey));
-    ParseCenter parser(ParseCenter::kMaster);
-    parser.dataParse(body);
-    DataCenter<sqliteDAO*>::dataRegisterAll(parser.registry, parser.parsed);
-    engine::HttpClient client;
-    ApiCenter::getInstance()->setHttpClient(&client);
-    LoadingScene::initData();
-    ApiCenter::getInstance()->setHttpClient(nullptr);
-    PhysicsShapeCache::getInstance()->addShapesWithFile("res/physics/pelto.plist");
-    engine::Director::getInstance()->setDesignResolutionSize(960, 1704, engine::ResolutionPolicy::ShowAll);
-    engine::Director::getInstance()->setFrameSize(960, 1704);
-}
+using stagebench::readFile;
+using stagebench::setUp;
 
 // The shipped stage with the most objects, and its solution.
 struct Heaviest {
@@ -97,15 +68,24 @@ engine::Scene* buildStage() {
     return GameScene::createScene();
 }
 
+// The first build in the process is cold (layouts parsed, pictures decoded, bodies read); the
+// later ones find all of that cached. Both are reported apart: cold_ms and warm_median_ms.
 void BM_LoadHeaviestStage(benchmark::State& state) {
     setUp();
     if (heaviest().tmx.empty()) return state.SkipWithError("no stages");
+    std::vector<double> builds;
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
         engine::Director::getInstance()->reset();
         engine::Scene* scene = buildStage();
         engine::Director::getInstance()->runWithScene(scene);
         engine::Director::getInstance()->mainLoop(1.0f / 60);  // the scene enters: bodies join the world
+        builds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    state.counters["cold_ms"] = builds.front();
+    std::vector<double> warm(builds.begin() + 1, builds.end());
+    std::sort(warm.begin(), warm.end());
+    if (!warm.empty()) state.counters["warm_median_ms"] = warm[warm.size() / 2];
 }
 BENCHMARK(BM_LoadHeaviestStage)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 

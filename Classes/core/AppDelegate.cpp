@@ -7,7 +7,10 @@
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "core/Log.h"
+#include "core/Scene.h"
+#include "data/DatabaseStatus.h"
 #include "data/LoadingScene.h"
+#include "data/sqliteDAO.h"
 #include "data/tables/TableCatalogue.h"
 #include "events/RankingManager.h"
 #include "host/AdNativeBridge.h"
@@ -28,6 +31,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The view is made by the platform layer before launch (named by the run options).
     director->setAnimationInterval(1.0 / 60);
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ShowAll);
+    if (!openDatabase()) {
+        // Said, not hidden: no table is made, nothing loaded or imported, nothing played.
+        director->runWithScene(engine::Scene::create());
+        return true;
+    }
     initSqlite();
     setAdCB();
     NativeExt::AdNativeBridge::initAdstirVideo();
@@ -39,6 +47,20 @@ bool AppDelegate::applicationDidFinishLaunching() {
     NendInterstitialModule::createNADInterstitial(key.c_str(), spot.c_str());
     director->runWithScene(LoadingScene::createScene());
     return true;
+}
+
+bool AppDelegate::openDatabase() {
+    if (!DatabaseStatus::hasListener()) DatabaseStatus::setListener(tellDatabaseProblem);
+    std::string path = sqliteDAO::getInstance(sqliteDAO::kUserData)->getDBPath();
+    std::string problem = DatabaseStatus::check(path, GameSettings::getInstance().dbPassphrase);
+    if (problem.empty()) return DatabaseStatus::isUsable();
+    DatabaseStatus::markUnusable(path + ": " + problem);
+    return false;
+}
+
+void AppDelegate::tellDatabaseProblem(const std::string& reason) {
+    NativeExt::CommonNativeBridge::showMsgBox("セーブデータを読み書きできないため、ゲームを始められません。\n"
+                                              "セーブデータは書き換えていません。\n(" + reason + ")");
 }
 
 void AppDelegate::initSqlite() {

@@ -2,6 +2,8 @@
 // loading scene), and what happens on leaving for and coming back from the background.
 #pragma once
 
+#include <string>
+
 #include "platform/Application.h"
 
 class AppDelegate : public engine::Application {
@@ -12,6 +14,11 @@ public:
     void applicationWillEnterForeground() override;
 
     static void initSqlite();
+    /// Proves the database can be opened with the key, read and written; when it cannot, marks
+    /// it unusable (which tells the player once) and returns false.
+    static bool openDatabase();
+    /// The player's message: a message box of the host.
+    static void tellDatabaseProblem(const std::string& reason);
     static void setAdCB();
     /// The custom event an advert code becomes; null for 200 (ignored) and unknown codes.
     static const char* adEventName(int code);

@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,6 +9,7 @@
 #include "core/Log.h"
 #include "core/AdstirUtil.h"
 #include "core/SoundManager.h"
+#include "data/DatabaseStatus.h"
 #include "data/StringUtil.h"
 #include "data/TimeUtil.h"
 #include "data/sqliteDAO.h"
@@ -81,6 +84,18 @@ bool GameManager::getIsEnableShowInterstitial() {
 
 // --- loading and saving ---
 
+namespace {
+// The player's rows; a table that cannot be read whole marks the database unusable, so the
+// defaults that stand in for it are never saved over the player's data.
+sqliteDAO::Rows userRows(sqliteDAO::kTable kind) {
+    sqliteDAO::Rows rows;
+    int rc = table(kind)->readAllData(rows);
+    if (rc != 0)
+        DatabaseStatus::markUnusable(table(kind)->tableName + " cannot be read: " + sqliteDAO::describe(rc));
+    return rows;
+}
+}  // namespace
+
 void GameManager::initialize() {
     loadUserCharacters();
     loadUserData();
@@ -97,7 +112,7 @@ void GameManager::initialize() {
 }
 
 void GameManager::loadUserCharacters() {
-    auto rows = table(sqliteDAO::kUserCharacter)->getAllData();
+    auto rows = userRows(sqliteDAO::kUserCharacter);
     if (rows.empty()) {
         // The starting character, written by the next save.
         userCharacters[1] = UserCharacter{1, true, 1, false};
@@ -110,7 +125,7 @@ void GameManager::loadUserCharacters() {
 }
 
 void GameManager::loadUserData() {
-    for (const auto& row : table(sqliteDAO::kUserData)->getAllData()) {
+    for (const auto& row : userRows(sqliteDAO::kUserData)) {
         int progress = number(row, "tutorialProgress");
         // A tutorial left half way starts again.
         m_tutorialProgress = static_cast<TutorialProgress>(progress <= 1 ? 0 : progress);
@@ -128,14 +143,14 @@ void GameManager::loadUserData() {
 }
 
 void GameManager::loadUserStages() {
-    for (const auto& row : table(sqliteDAO::kUserStage)->getAllData()) {
+    for (const auto& row : userRows(sqliteDAO::kUserStage)) {
         int id = number(row, "id");
         userStages[id] = UserStage{id, true};
     }
 }
 
 void GameManager::loadUserRankings() {
-    for (const auto& row : table(sqliteDAO::kUserRanking)->getAllData()) {
+    for (const auto& row : userRows(sqliteDAO::kUserRanking)) {
         int id = number(row, "id");
         UserRanking record;
         record.score = static_cast<int>(static_cast<unsigned>(number(row, "score")) ^ scoreMask());
@@ -150,46 +165,79 @@ void GameManager::loadUserRankings() {
 }
 
 void GameManager::loadUserConfig() {
-    for (const auto& row : table(sqliteDAO::kUserConfig)->getAllData()) {
+    for (const auto& row : userRows(sqliteDAO::kUserConfig)) {
         m_userConfig = UserConfig{number(row, "id"), flag(row, "isBGMOn"), flag(row, "isSEOn"), flag(row, "isNotiOn"), false};
     }
 }
 
-void GameManager::saveData() {
-    table(sqliteDAO::kUserData)
-        ->replaceBySentence("id, heart, myCharaId, tutorialProgress, titleAdCount, menuAdCount, nextAdCount, "
-                            "isDailyShare, dailyShareRecoverTime, isMovieEnable, movieRecoverTime, versionNumber",
-                            format("1, %d, %d, %d, %d, %d, %d, %d, %ld, %d, %ld, %d", m_heart, m_currentCharaId,
-                                   static_cast<int>(m_tutorialProgress), m_titleAdCount, m_menuAdCount, m_nextAdCount,
-                                   m_isDailyShare ? 1 : 0, m_dailyShareRecoverTime, m_isMovieEnable ? 1 : 0,
-                                   m_movieRecoverTime, m_version));
-    for (auto& [id, record] : userCharacters) {
+std::vector<sqliteDAO::Replace> GameManager::pendingWrites() {
+    std::vector<sqliteDAO::Replace> writes;
+    writes.push_back({table(sqliteDAO::kUserData),
+                      "id, heart, myCharaId, tutorialProgress, titleAdCount, menuAdCount, nextAdCount, "
+                      "isDailyShare, dailyShareRecoverTime, isMovieEnable, movieRecoverTime, versionNumber",
+                      format("1, %d, %d, %d, %d, %d, %d, %d, %ld, %d, %ld, %d", m_heart, m_currentCharaId,
+                             static_cast<int>(m_tutorialProgress), m_titleAdCount, m_menuAdCount, m_nextAdCount,
+                             m_isDailyShare ? 1 : 0, m_dailyShareRecoverTime, m_isMovieEnable ? 1 : 0,
+                             m_movieRecoverTime, m_version)});
+    for (const auto& [id, record] : userCharacters) {
         if (id <= 0 || record.id <= 0 || record.saved) continue;
-        table(sqliteDAO::kUserCharacter)
-            ->replaceBySentence("id, isNew, count", format("%d,%d,%d", record.id, record.isNew ? 1 : 0, record.count));
-        record.saved = true;
+        writes.push_back({table(sqliteDAO::kUserCharacter), "id, isNew, count",
+                          format("%d,%d,%d", record.id, record.isNew ? 1 : 0, record.count)});
     }
-    for (auto& [id, record] : userStages) {
+    for (const auto& [id, record] : userStages) {
         if (id <= 0 || record.id <= 0 || record.saved) continue;
-        table(sqliteDAO::kUserStage)->replaceBySentence("id", format("%d", record.id));
-        record.saved = true;
+        writes.push_back({table(sqliteDAO::kUserStage), "id", format("%d", record.id)});
     }
     if (m_userConfig.id > 0 && !m_userConfig.saved) {
-        table(sqliteDAO::kUserConfig)
-            ->replaceBySentence("id, isBGMOn, isSEOn, isNotiOn",
-                                format("%d, %d, %d, %d", m_userConfig.id, m_userConfig.isBGMOn ? 1 : 0,
-                                       m_userConfig.isSEOn ? 1 : 0, m_userConfig.isNotiOn ? 1 : 0));
+        writes.push_back({table(sqliteDAO::kUserConfig), "id, isBGMOn, isSEOn, isNotiOn",
+                          format("%d, %d, %d, %d", m_userConfig.id, m_userConfig.isBGMOn ? 1 : 0,
+                                 m_userConfig.isSEOn ? 1 : 0, m_userConfig.isNotiOn ? 1 : 0)});
     }
-    for (auto& [id, record] : userRankings) {
+    for (const auto& [id, record] : userRankings) {
         if (id <= 0 || record.id <= 0 || record.saved) continue;
-        table(sqliteDAO::kUserRanking)
-            ->replaceBySentence("id, rank, progress, hasAwarded, score, loopCount",
-                                format("%d, %d, %d, %d, %d, %d", record.id, record.rank, record.progress,
-                                       record.hasAwarded ? 1 : 0, getRankingScore(id), record.loopCount));
+        writes.push_back({table(sqliteDAO::kUserRanking), "id, rank, progress, hasAwarded, score, loopCount",
+                          format("%d, %d, %d, %d, %d, %d", record.id, record.rank, record.progress,
+                                 record.hasAwarded ? 1 : 0, getRankingScore(id), record.loopCount)});
     }
+    return writes;
+}
+
+// Only once the whole save is stored do the records count as saved.
+void GameManager::markWritten() {
+    for (auto& [id, record] : userCharacters)
+        if (id > 0 && record.id > 0) record.saved = true;
+    for (auto& [id, record] : userStages)
+        if (id > 0 && record.id > 0) record.saved = true;
+}
+
+bool GameManager::saveData() {
+    if (m_isTrialRun) return true;
+    // Never written over: the file is the player's, even when this run cannot use it.
+    if (!DatabaseStatus::isUsable()) return false;
+    std::string error;
+    if (sqliteDAO::replaceAllBySentence(pendingWrites(), &error) != 0) {
+        DatabaseStatus::markUnusable("saving failed: " + error);
+        return false;
+    }
+    markWritten();
+    return true;
+}
+
+bool GameManager::recordClear(int hearts) {
+    if (!m_isEventStage) {
+        if (getUserStage(m_stageNumber).id <= 0) userStages[m_stageNumber] = UserStage{m_stageNumber, false};
+        // The 999 cap limits what a clear pays; it never takes away hearts held above it.
+        if (m_heart < 999) m_heart = std::min(999, m_heart + std::max(0, hearts));
+    }
+    return saveData();
 }
 
 // --- hearts, rankings, adverts, reminders ---
+
+void GameManager::gainHearts(float amount) {
+    if (!std::isfinite(amount) || amount <= 0 || m_heart >= 999) return;
+    m_heart = std::min(999, m_heart + static_cast<int>(std::min(amount, 999.0f)));
+}
 
 void GameManager::addUserRanking(int rankingId) {
     if (userRankings.count(rankingId)) return;
@@ -200,11 +248,21 @@ void GameManager::addUserRanking(int rankingId) {
     userRankings[rankingId] = record;
 }
 
+UserRanking GameManager::getUserRanking(int id) const {
+    auto it = userRankings.find(id);
+    if (it != userRankings.end()) return it->second;
+    UserRanking record;
+    record.score = static_cast<int>(scoreMask());
+    return record;
+}
+
 int GameManager::getRankingScore(int rankingId) {
-    return static_cast<int>(static_cast<unsigned>(userRankings[rankingId].score) ^ scoreMask());
+    return static_cast<int>(static_cast<unsigned>(getUserRanking(rankingId).score) ^ scoreMask());
 }
 
 void GameManager::setRankingScore(int rankingId, int score) {
+    // A writer: the record it writes is a real one (with its id), so the next save stores it.
+    addUserRanking(rankingId);
     UserRanking& record = userRankings[rankingId];
     record.score = static_cast<int>(static_cast<unsigned>(score) ^ scoreMask());
     record.saved = false;
@@ -218,7 +276,7 @@ bool GameManager::isEnableShowAdAndCountdown(AdType type) {
     bool due = false;
     auto rearm = [&](int& count, const char* key) {
         if (count > 0) return;
-        count = static_cast<int>(parameters[key]);
+        count = static_cast<int>(getParameter(key));
         due = true;
     };
     rearm(m_titleAdCount, "titleAdInterval");
@@ -331,9 +389,8 @@ bool GameManager::isExistsStageById(int stage) {
 
 int GameManager::currentStageId() {
     if (!m_isEventStage) return m_stageNumber;
-    int top = rankings.count(1) ? rankings[1].stageTop : 0;
     // The page number stays: the event page keeps its own.
-    m_stageNumber = userRankings[1].progress + top;
+    m_stageNumber = getUserRanking(1).progress + getRanking(1).stageTop;
     return m_stageNumber;
 }
 
@@ -349,7 +406,7 @@ int GameManager::currentAreaId() { return std::atoi(currentStageColumn("areaId",
 std::string GameManager::getCurrentStageTmx() { return currentStageColumn("tmx", true); }
 
 std::string GameManager::getCurrentBgPath() {
-    std::string key = areas[currentAreaId()].bgKey;
+    std::string key = getArea(currentAreaId()).bgKey;
     // The key comes from downloaded data: it may name a picture, never a path.
     if (!MLUtil::StringUtil::isPlainName(key)) {
         engine::log("area background key \"%s\" is not a plain name; using the default", key.c_str());
@@ -359,7 +416,7 @@ std::string GameManager::getCurrentBgPath() {
 }
 
 void GameManager::initWallColor() {
-    const Area& area = areas[currentAreaId()];
+    const Area area = getArea(currentAreaId());
     m_wallColor = engine::Color4B(static_cast<uint8_t>(area.red), static_cast<uint8_t>(area.green),
                                   static_cast<uint8_t>(area.blue), 255);
 }
@@ -367,7 +424,7 @@ void GameManager::initWallColor() {
 int GameManager::getCurrentStageHeart() {
     if (m_isEventStage) return 0;
     auto row = table(sqliteDAO::kStage)->getDataById(m_stageNumber);
-    return userStages[m_stageNumber].id > 0 ? number(row, "cleardHeart") : number(row, "heart");
+    return getUserStage(m_stageNumber).id > 0 ? number(row, "cleardHeart") : number(row, "heart");
 }
 
 int GameManager::getNewestCleardStage() {
@@ -391,7 +448,7 @@ int GameManager::getNewestUnlockStage() {
     }
     int unlockCount = static_cast<int>(areaUnlocks.size());
     for (int i = 1; i < unlockCount; ++i) {
-        int quota = areaUnlocks[i].clearCount;
+        int quota = getAreaUnlock(i).clearCount;
         if (cleared[i - 1] < quota) {
             m_requireClearCount = quota - cleared[i - 1];
             return 8 * i;
@@ -405,11 +462,11 @@ int GameManager::getNewestUnlockStage() {
 bool GameManager::isUnlockArea() {
     if (m_isEventStage || m_requireClearCount != 1) return false;
     return getAreaIdByStageId(getNewestUnlockStage()) == getAreaIdByStageId(m_stageNumber) &&
-           userStages[m_stageNumber].id <= 0;
+           getUserStage(m_stageNumber).id <= 0;
 }
 
 bool GameManager::isEnableEvent() {
-    const Ranking& event = rankings[1];
+    const Ranking event = getRanking(1);
     if (event.id < 0) return false;
     return MLUtil::TimeUtil::isDuringTheTerm(event.start, event.end);
 }
@@ -417,7 +474,7 @@ bool GameManager::isEnableEvent() {
 std::string GameManager::getCharaCsbPath(int charaId) {
     if (charaId <= 0) charaId = m_currentCharaId;
     if (charaId <= 0) charaId = 1;
-    std::string name = characters[charaId].csbName;
+    std::string name = getCharacter(charaId).csbName;
     if (name.empty()) name = "01_01";
     // The name comes from downloaded data: it may pick a layout, never a path.
     if (!MLUtil::StringUtil::isPlainName(name)) {
@@ -432,7 +489,7 @@ int GameManager::getRequiredCharaCount(int materialId) {
     for (const auto& [id, character] : characters) {
         if (character.materialId == materialId) evolutions[character.unlockNum] = character;
     }
-    int owned = userCharacters[materialId].count;
+    int owned = getUserCharacter(materialId).count;
     int steps = static_cast<int>(evolutions.size());
     for (int n = 1; n <= steps; ++n) {
         int needed = evolutions[n].materialCount;
@@ -446,13 +503,13 @@ std::string GameManager::getPresentStringByRank(int rank) {
     for (const auto& [id, present] : rankingPresents) {
         if (present.rank_top > rank || rank > present.rank_bottom) continue;
         if (present.heart_or_chara) return "ハート × " + std::to_string(present.quantity);
-        return characters[present.charaId].name + " × " + std::to_string(present.quantity);
+        return getCharacter(present.charaId).name + " × " + std::to_string(present.quantity);
     }
     return "なし";
 }
 
 RankingLoopReward GameManager::getCurrentRankingLoopReward() {
-    int loop = userRankings[1].loopCount + 1;
+    int loop = getUserRanking(1).loopCount + 1;
     for (const auto& [id, reward] : rankingLoopRewards) {
         if (reward.loop_start <= loop && loop <= reward.loop_end) return reward;
     }
@@ -477,11 +534,11 @@ int GameManager::getBannerId() {
 std::string GameManager::getShareText(bool isClear) {
     std::string text;
     if (m_isEventStage) {
-        const Ranking& event = rankings[1];
-        text = event.rankingName + "で" + std::to_string(getRankingScore(1)) + "人の" + girls[event.targetId].girlName +
+        const Ranking event = getRanking(1);
+        text = event.rankingName + "で" + std::to_string(getRankingScore(1)) + "人の" + getGirl(event.targetId).girlName +
                "を射抜きました！";
     } else {
-        text = "ステージ" + std::to_string(m_stageNumber) + words[isClear ? "shareClear" : "shareFailed"];
+        text = "ステージ" + std::to_string(m_stageNumber) + getWord(isClear ? "shareClear" : "shareFailed");
     }
     return text + "%s %s \n %s";
 }

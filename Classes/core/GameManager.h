@@ -8,6 +8,7 @@
 
 #include "core/Types.h"
 #include "core/WeightedPool.h"
+#include "data/sqliteDAO.h"
 #include "gameplay/ObstacleInfo.h"
 
 namespace engine {
@@ -178,11 +179,22 @@ public:
     GM_PROPERTY(int, m_visibleRect, VisibleRect, 0)
     GM_PROPERTY(std::string, m_screenName, ScreenName, "")
     GM_PROPERTY(int, m_version, Version, 0)
+    /// Designer trials (the solver) replay a stage many times: their clears store nothing.
+    GM_PROPERTY(bool, m_isTrialRun, IsTrialRun, false)
 
 public:
     void initialize();
-    void saveData();
+    /// Writes everything due in one transaction: all of it is stored or none. False when it
+    /// could not be stored (the database is then marked unusable and later saves are refused).
+    bool saveData();
+    /// The current stage is cleared: records the clear and pays the stage's `hearts` (normal
+    /// stages; the clear screen's count only shows them), then saves at once, so a clear is
+    /// never paid without being recorded. False when it could not be stored.
+    bool recordClear(int hearts);
     void addHeart(int n) { m_heart += n; }
+    /// A reward of `amount` hearts (a master parameter: truncated, refused when not finite or
+    /// negative) up to the 999 the counter shows; hearts already held above it are kept.
+    void gainHearts(float amount);
     int getShowHeart() const { return m_heart > 999 ? 999 : m_heart; }
     bool isEnableGacha() const { return m_heart >= m_gachaCost; }
     void addUserRanking(int rankingId);
@@ -222,6 +234,20 @@ public:
     /// The number of stages the tables hold (normal or event).
     int getStageCount(bool event);
 
+    // Copies of single records: an absent id reads as the default record and inserts nothing.
+    UserCharacter getUserCharacter(int id) const { return copyOf(userCharacters, id); }
+    UserStage getUserStage(int id) const { return copyOf(userStages, id); }
+    /// An absent record reads as score 0 (held masked, as a new record holds it).
+    UserRanking getUserRanking(int id) const;
+    Character getCharacter(int id) const { return copyOf(characters, id); }
+    Girl getGirl(int id) const { return copyOf(girls, id); }
+    Ranking getRanking(int id) const { return copyOf(rankings, id); }
+    Area getArea(int id) const { return copyOf(areas, id); }
+    AreaUnlock getAreaUnlock(int id) const { return copyOf(areaUnlocks, id); }
+    /// An absent key reads as 0 / empty text.
+    float getParameter(const std::string& key) const { return copyOf(parameters, key); }
+    std::string getWord(const std::string& key) const { return copyOf(words, key); }
+
     // Player records, read and updated directly by the screens.
     std::map<int, UserCharacter> userCharacters;
     std::map<int, UserStage> userStages;
@@ -254,6 +280,13 @@ protected:
     GameManager() = default;
 
 private:
+    template <typename Key, typename Record>
+    static Record copyOf(const std::map<Key, Record>& records, const Key& key) {
+        auto it = records.find(key);
+        return it == records.end() ? Record() : it->second;
+    }
+    std::vector<sqliteDAO::Replace> pendingWrites();
+    void markWritten();
     /// The id of the current stage row; for an event stage also stored as the stage number.
     int currentStageId();
     std::string currentStageColumn(const std::string& column, bool tiled);

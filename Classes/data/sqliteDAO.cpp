@@ -230,20 +230,32 @@ int sqliteDAO::deleteBySentence(const std::string& condition) {
 }
 
 sqliteDAO::Rows sqliteDAO::readRows(const std::string& sql, size_t maxRows) {
+    Rows rows;
+    readRows(sql, maxRows, rows);
+    return rows;
+}
+
+int sqliteDAO::readRows(const std::string& sql, size_t maxRows, Rows& rows) {
+    rows.clear();
     SqliteConnection db;
-    if (sqliteOpen(db) != SQLITE_OK) {
+    int rc = sqliteOpen(db);
+    if (rc != SQLITE_OK) {
         engine::log("DBopen失敗");
-        return {};
+        return rc;
     }
     engine::log("sql:%s", sql.c_str());
     SqliteStatement stmt;
-    if (stmt.prepare(db.get(), sql) != SQLITE_OK) {
+    if ((rc = stmt.prepare(db.get(), sql)) != SQLITE_OK) {
         engine::log("失敗 : %d , 原因：%s", sqlite3_errcode(db.get()), stmt.errorText(db.get()));
-        return {};
+        return rc;
     }
-    Rows rows;
-    while (rows.size() < maxRows && sqlite3_step(stmt.get()) == SQLITE_ROW) rows.push_back(readRow(stmt.get()));
-    return rows;
+    rc = SQLITE_ROW;
+    while (rows.size() < maxRows && (rc = sqlite3_step(stmt.get())) == SQLITE_ROW) rows.push_back(readRow(stmt.get()));
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) return SQLITE_OK;
+    // A step that fails half way (a damaged page, a full disk) must not pass for the whole table.
+    engine::log("失敗 : %d , 原因：%s", rc, sqlite3_errmsg(db.get()));
+    rows.clear();
+    return rc;
 }
 
 int sqliteDAO::countAlldata() {
@@ -291,6 +303,8 @@ sqliteDAO::Rows sqliteDAO::getDataByCondition(const std::map<std::string, std::s
 }
 
 sqliteDAO::Rows sqliteDAO::getAllData() { return readRows("select * from " + quotedTable(), SIZE_MAX); }
+
+int sqliteDAO::readAllData(Rows& rows) { return readRows("select * from " + quotedTable(), SIZE_MAX, rows); }
 
 bool sqliteDAO::isValidStructure(const std::string& name, const TextTable& structure) {
     if (structure.size() < 2 || structure[0].empty() || structure[1].size() < structure[0].size()) {
@@ -427,6 +441,36 @@ int sqliteDAO::replaceTables(const std::vector<std::pair<sqliteDAO*, const TextT
         return 0;
     });
 }
+
+int sqliteDAO::replaceAllBySentence(const std::vector<Replace>& replaces, std::string* error) {
+    if (replaces.empty()) return SQLITE_OK;
+    SqliteConnection db;
+    int rc = replaces.front().dao->sqliteOpen(db);
+    if (rc != SQLITE_OK) {
+        engine::log("OPEN WRONG");
+        if (error) *error = describe(rc);
+        return rc;
+    }
+    int failed = SQLITE_OK;
+    std::string why;
+    int result = inTransaction(db, [&] {
+        for (const Replace& r : replaces) {
+            std::string sql = "REPLACE INTO " + r.dao->quotedTable() + " (" + r.columns + ") VALUES (" + r.values + ");";
+            engine::log("SQL : %s", sql.c_str());
+            failed = r.dao->executeOne(db, sql, why);
+            if (failed == SQLITE_OK) continue;
+            engine::log("失敗 : %d , 原因：%s", failed, why.c_str());
+            return 1;
+        }
+        return 0;
+    });
+    if (result == 0) return SQLITE_OK;
+    if (failed == SQLITE_OK) why = "the commit failed";
+    if (error) *error = why;
+    return failed != SQLITE_OK ? failed : SQLITE_ERROR;
+}
+
+std::string sqliteDAO::describe(int resultCode) { return sqlite3_errstr(resultCode); }
 
 void sqliteDAO::insertFromPlist(const std::string& path) {
     std::vector<std::string> names = quotedNames(columnNames);

@@ -47,6 +47,16 @@ public:
 
     int insertDataBySentence(const std::string& columns, const std::string& values);
     int replaceBySentence(const std::string& columns, const std::string& values);
+    /// One REPLACE of `replaceBySentence` for a table, to run with others in one transaction.
+    struct Replace {
+        sqliteDAO* dao;
+        std::string columns, values;
+    };
+    /// Runs every replace in one transaction of one database: all are stored or none. 0 on
+    /// success, else the failing result code (everything rolled back) and, in `error`, why.
+    static int replaceAllBySentence(const std::vector<Replace>& replaces, std::string* error = nullptr);
+    /// The database's words for a result code ("attempt to write a readonly database").
+    static std::string describe(int resultCode);
     int updateBySentence(const std::string& assignments, const std::string& condition);
     int deleteBySentence(const std::string& condition);
 
@@ -57,6 +67,9 @@ public:
     /// Values are quoted and escaped, so any value text stays a value.
     Rows getDataByCondition(const std::map<std::string, std::string>& condition);
     Rows getAllData();
+    /// getAllData that says whether it could read the whole table: 0, or the failing result
+    /// code with `rows` empty (never a part of the table passed off as all of it).
+    int readAllData(Rows& rows);
 
     /// Inserts all rows in one transaction; 0 on success, 1 (everything rolled back) on failure.
     int insertParseData(const TextTable& rows);
@@ -89,6 +102,7 @@ private:
     int executeWrite(const std::string& sql);
     int executeOne(SqliteConnection& db, const std::string& sql, std::string& error);
     Rows readRows(const std::string& sql, size_t maxRows);
+    int readRows(const std::string& sql, size_t maxRows, Rows& rows);
     std::string createStatement() const;
     std::string alterStatement(size_t index) const;
     std::string quotedTable() const;

@@ -34,8 +34,10 @@ GameScene* StageDriver::findGameScene(engine::Scene* scene) {
 }
 
 bool StageDriver::isSettled() const {
-    if (!isDone()) return false;
-    GameScene* scene = findGameScene(dynamic_cast<engine::Scene*>(getParent()));
+    return isDone() && isAtRest(findGameScene(dynamic_cast<engine::Scene*>(getParent())));
+}
+
+bool StageDriver::isAtRest(GameScene* scene) {
     PlayerObject* player = scene ? scene->getPlayer() : nullptr;
     if (!player) return true;
     if (!player->getIsEnableShot() && player->getArrowCount() > 0) return false;

@@ -21,6 +21,7 @@ public:
     static constexpr int kDragFrames = 6;
 
     static StageDriver* create(std::vector<Shot> shots);
+    using engine::Node::init;
     bool init(std::vector<Shot> shots);
     void update(float dt) override;
 
@@ -28,6 +29,8 @@ public:
     bool isDone() const { return m_next >= m_shots.size() && !m_touch; }
     /// Done, and no arrow is flying any more.
     bool isSettled() const;
+    /// No arrow of the stage is flying, and the player is not between two shots.
+    static bool isAtRest(GameScene* scene);
     size_t getShotsFired() const { return m_next; }
 
     /// The game scene of the running scene, or null.

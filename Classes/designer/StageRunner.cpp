@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/Log.h"
 #include "core/Scheduler.h"
+#include "data/DatabaseStatus.h"
 #include "designer/StageDriver.h"
 #include "designer/StageSolver.h"
 #include "platform/Application.h"
@@ -87,8 +88,17 @@ engine::Scene* StageRunner::firstScene() {
         return engine::Scene::create();
     }
     engine::Scene* scene = stageScene();
-    if (scene && !m_shots.empty()) scene->addChild(StageDriver::create(m_shots));
-    if (!m_tmx.empty() && scene) {
+    if (!scene) {
+        // The stage did not start (its log line says why): the run ends unfinished at once.
+        report();
+        return nullptr;
+    }
+    return withDesignerTools(scene);
+}
+
+engine::Scene* StageRunner::withDesignerTools(engine::Scene* scene) {
+    if (!m_shots.empty()) scene->addChild(StageDriver::create(m_shots));
+    if (!m_tmx.empty()) {
         auto* keys = engine::EventListenerCustom::create(engine::Window::kKeyDownEvent, [this](engine::EventCustom* e) {
             const int* key = static_cast<const int*>(e->getUserData());
             if (key && (*key == 'r')) reload();
@@ -105,13 +115,21 @@ void StageRunner::reload() {
         engine::log("reload: cannot read %s; keeping the stage as it is", m_options.tmxPath.c_str());
         return;
     }
+    std::string previous = m_tmx;
+    GameScene::setStageOverride(tmx);
+    engine::Scene* scene = stageScene();
+    if (!scene) {
+        GameScene::setStageOverride(previous);
+        engine::log("reload: %s cannot be played; keeping the stage as it is", m_options.tmxPath.c_str());
+        return;
+    }
     m_tmx = tmx;
-    GameScene::setStageOverride(m_tmx);
     m_result = GameScene::Result::kUnfinished;
     m_framesSinceResult = -1;
     m_stageFrames = 0;
+    m_idleFrames = 0;
     engine::log("reloaded %s", m_options.tmxPath.c_str());
-    engine::Director::getInstance()->replaceScene(firstScene());
+    engine::Director::getInstance()->replaceScene(withDesignerTools(scene));
 }
 
 void StageRunner::onResult(GameScene::Result result) {
@@ -152,8 +170,28 @@ void StageRunner::tick(float) {
         report();
         return;
     }
+    if (endsIdle()) return;
     if (m_framesSinceResult < 0 || m_reported) return;
     if (++m_framesSinceResult >= kFramesAfterResult) report();
+}
+
+bool StageRunner::isIdle() const {
+    if (m_options.mode != Mode::kPlay && m_options.mode != Mode::kShots && m_options.mode != Mode::kAutoplay) return false;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    GameScene* game = StageDriver::findGameScene(scene);
+    if (!game || game->isEnded()) return false;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* driver = dynamic_cast<StageDriver*>(child)) return driver->isSettled();
+    return StageDriver::isAtRest(game);  // no shots at all: nothing will ever move
+}
+
+bool StageRunner::endsIdle() {
+    if (!m_options.endWhenIdle || !m_started || m_reported || m_framesSinceResult >= 0) return false;
+    m_idleFrames = isIdle() ? m_idleFrames + 1 : 0;
+    if (m_idleFrames < kIdleFrames) return false;
+    engine::log("stage run: every shot fired and nothing moved for two seconds");
+    report();
+    return true;
 }
 
 const char* StageRunner::resultText() const {
@@ -165,6 +203,8 @@ const char* StageRunner::resultText() const {
 }
 
 int StageRunner::exitCode() const {
+    // Nothing of the run could be stored: whatever happened on the stage, it did not count.
+    if (!DatabaseStatus::isUsable()) return kExitDatabaseUnusable;
     if (m_options.mode == Mode::kSurvey) return m_reported ? 0 : 4;
     switch (m_result) {
         case GameScene::Result::kCleared: return 0;
@@ -176,6 +216,13 @@ int StageRunner::exitCode() const {
 void StageRunner::report() {
     if (m_reported || !m_configured) return;
     m_reported = true;
+    if (!DatabaseStatus::isUsable()) {
+        // Said once on stderr when the database failed; no result line stands for a stored run.
+        engine::log("stage run ended: the database cannot be used");
+        if (engine::Application::getInstance()) engine::Application::getInstance()->setExitCode(exitCode());
+        engine::Director::getInstance()->end();
+        return;
+    }
     std::printf("result: %s\n", resultText());
     std::fflush(stdout);
     engine::log("stage run result: %s", resultText());

@@ -27,7 +27,12 @@ public:
         Mode mode = Mode::kPlay;
         /// Frames of the stage (loading not counted) after which the run ends unfinished; 0: none.
         uint64_t frames = 0;
+        /// Once every shot is fired and no arrow has moved for two seconds, the run ends
+        /// unfinished (headless: nobody is there to shoot again).
+        bool endWhenIdle = false;
     };
+    /// Frames of stillness after the last shot that end an idle run.
+    static constexpr int kIdleFrames = 120;
 
     static StageRunner& getInstance();
 
@@ -40,7 +45,10 @@ public:
     /// Builds the stage again from its file (R in a window with --play-tmx).
     void reload();
 
-    /// "cleared", "failed" or "unfinished"; and the exit code for it (0, 3, 4).
+    /// Exit code of a run whose database cannot be used (nothing was stored).
+    static constexpr int kExitDatabaseUnusable = 5;
+    /// "cleared", "failed" or "unfinished"; and the exit code for it (0, 3, 4; 5 when the
+    /// database cannot be used).
     const char* resultText() const;
     int exitCode() const;
     /// Prints the result line once (also at a frame limit) and asks the main loop to end.
@@ -56,8 +64,11 @@ public:
 private:
     StageRunner() = default;
     engine::Scene* stageScene();
+    engine::Scene* withDesignerTools(engine::Scene* scene);
     void tick(float dt);
     void onResult(GameScene::Result result);
+    bool isIdle() const;
+    bool endsIdle();
 
     Options m_options;
     bool m_configured = false;
@@ -67,6 +78,7 @@ private:
     GameScene::Result m_result = GameScene::Result::kUnfinished;
     int m_framesSinceResult = -1;
     uint64_t m_stageFrames = 0;
+    int m_idleFrames = 0;
     bool m_started = false;
     std::unique_ptr<StageSolver> m_solver;
 };

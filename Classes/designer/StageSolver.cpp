@@ -21,6 +21,8 @@ StageSolver::StageSolver(SceneFactory factory, int maxShots, bool survey)
       m_survey(survey) {
     // Every trial starts from the player's state as it is now (hearts, clears, tutorial).
     GameManager* game = GameManager::sharedGameManager();
+    // Trials are not the player's clears: nothing of them is stored.
+    game->setIsTrialRun(true);
     int heart = game->getHeart();
     auto stages = game->userStages;
     auto rankings = game->userRankings;
@@ -36,6 +38,7 @@ StageSolver::StageSolver(SceneFactory factory, int maxShots, bool survey)
 }
 
 StageSolver::~StageSolver() {
+    GameManager::sharedGameManager()->setIsTrialRun(false);
     if (m_scene) m_scene->release();
 }
 

@@ -1,6 +1,7 @@
 #include "events/RankingManager.h"
 
-#include <cstdlib>
+#include <cctype>
+#include <limits>
 
 #include <picojson.h>
 
@@ -52,7 +53,7 @@ void RankingManager::sendRanking(Done done) {
 }
 
 void RankingManager::getRank(int rankingId, RankCallback callback) {
-    std::string serviceId = GameManager::sharedGameManager()->rankings[rankingId].lobiId;
+    std::string serviceId = GameManager::sharedGameManager()->getRanking(rankingId).lobiId;
     NativeExt::LobiNativeBridge::getRankingList([serviceId, callback](const std::string& text) {
         parseRankingList(text, serviceId, callback);
     });
@@ -73,6 +74,24 @@ const std::string* textMember(const picojson::value* object, const char* key) {
 }
 
 }  // namespace
+
+bool RankingManager::parseCount(const std::string& text, int& value) {
+    // The leading decimal integer, as the service writes it ("12", "5pt"; empty is 0). Ranks
+    // and scores are never negative: a sign of minus is out of range like a number too long.
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos) i = text.size();
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]))) return false;
+        ++i;
+    }
+    long long n = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        n = n * 10 + (text[i] - '0');
+        if (n > std::numeric_limits<int>::max()) return false;
+    }
+    value = static_cast<int>(n);
+    return true;
+}
 
 void RankingManager::parseRankingList(const std::string& text, const std::string& serviceId,
                                       const RankCallback& callback) {
@@ -95,6 +114,11 @@ void RankingManager::parseRankingList(const std::string& text, const std::string
         const std::string* name = textMember(order, "name");
         const std::string* score = textMember(order, "score");
         if (!rank || !name || !score || !callback) continue;
-        callback(std::atoi(rank->c_str()), *name, std::atoi(score->c_str()));
+        int rankValue = 0, scoreValue = 0;
+        if (!parseCount(*rank, rankValue) || !parseCount(*score, scoreValue)) {
+            engine::log("ranking list: rank or score of %s out of range; entry skipped", serviceId.c_str());
+            continue;
+        }
+        callback(rankValue, *name, scoreValue);
     }
 }

@@ -20,6 +20,9 @@ public:
     void getRank(int rankingId, RankCallback callback);
     /// Calls `callback` for every list entry of `serviceId` that has an order (list order).
     static void parseRankingList(const std::string& text, const std::string& serviceId, const RankCallback& callback);
+    /// A rank or score text of the service: its leading decimal digits (none: 0); false when
+    /// the number does not fit an int.
+    static bool parseCount(const std::string& text, int& value);
 
 private:
     RankingManager() = default;

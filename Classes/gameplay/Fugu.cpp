@@ -1,6 +1,7 @@
 // The puffer fish: sizes from the game parameters, the puff with its shake and the swollen picture.
 #include "gameplay/Fugu.h"
 
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -21,6 +22,7 @@ constexpr float kRound = 1.0f;
 constexpr float kShakeStep = 0.01f;
 constexpr int kShakes = 100;
 constexpr float kShrink = 0.5f;
+constexpr double kMaxSizeInCells = 100;
 
 // A size in cells from the parameters; a missing or non-positive one keeps `fallback`.
 float sizeParameter(const char* key, float fallback) {
@@ -28,6 +30,11 @@ float sizeParameter(const char* key, float fallback) {
     auto it = parameters.find(key);
     if (it == parameters.end() || it->second <= 0) {
         engine::log("fugu: parameter %s missing, size %g kept", key, fallback);
+        return fallback;
+    }
+    // Downloaded data: a fish the size of many screens would only reach the physics as garbage.
+    if (!std::isfinite(it->second) || it->second > kMaxSizeInCells) {
+        engine::log("fugu: parameter %s = %g is out of range, size %g kept", key, it->second, fallback);
         return fallback;
     }
     return it->second * kCell;

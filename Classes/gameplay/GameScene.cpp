@@ -18,9 +18,9 @@
 #include "gameplay/Fire.h"
 #include "gameplay/Fugu.h"
 #include "gameplay/GameObject.h"
-#include "gameplay/Gear.h"
 #include "gameplay/GirlObject.h"
 #include "gameplay/Obstacle.h"
+#include "gameplay/ObstacleInfo.h"
 #include "gameplay/PlayerObject.h"
 #include "gameplay/Star.h"
 #include "gameplay/Toggle.h"
@@ -40,7 +40,6 @@
 #include "screens/ClearScreen.h"
 #include "screens/FailedScreen.h"
 #include "screens/StageSelectScene.h"
-#include "tmx/TMXMapInfo.h"
 #include "ui/Text.h"
 #include "NendInterstitialModule.h"
 
@@ -51,7 +50,6 @@ std::function<void(GameScene::Result)> GameScene::s_onResult;
 
 namespace {
 
-constexpr float kStageBottom = 182;
 constexpr float kMinPull = 150;
 constexpr float kMaxPull = 380;
 constexpr float kShotScale = 2.5f;
@@ -84,11 +82,18 @@ void setBodyEnabled(engine::Node* node, bool enabled) {
 
 float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
+// A stage number from the downloaded parameters; one no stage has (or not a number) is 0.
+int stageParameter(float value) {
+    constexpr float kMaxStage = 100000;
+    return std::isfinite(value) && std::fabs(value) <= kMaxStage ? static_cast<int>(value) : 0;
+}
+
 }  // namespace
 
 // --- building the scene ---
 
 engine::Scene* GameScene::createScene() {
+    if (!canStartCurrentStage()) return nullptr;
     engine::Scene* scene = engine::Scene::createWithPhysics();
     if (!scene) return nullptr;
     scene->getPhysicsWorld()->setGravity(Vec2(0, -250));
@@ -144,6 +149,8 @@ void GameScene::onExit() {
 bool GameScene::init() {
     if (!Layer::init()) return false;
     m_game->stageGirls.clear();
+    // The failed screen shows this stage's obstacle, or the default figure when it has none.
+    m_game->setFailedObsInfo(ObstacleInfo());
     if (m_game->getIsResetGirl()) m_game->hitGirlNumbers.clear();
     m_game->setIsResetGirl(true);
     m_dotBatch = engine::SpriteBatchNode::create("res/images/orbit_01.png", 29);
@@ -151,11 +158,10 @@ bool GameScene::init() {
     m_wallPainter = engine::DrawNode::create();
     addChild(m_wallPainter);
     m_game->initWallColor();
-    std::string tmx = s_stageOverride.empty() ? m_game->getCurrentStageTmx() : s_stageOverride;
-    loadTiledData(tmx, [this] { onStageLoaded(); });
+    loadTiledData(currentStageText(), [this] { onStageLoaded(); });
     int stage = m_game->getStageNumber();
-    int first = static_cast<int>(m_game->parameters["pushStartStage"]);
-    int last = static_cast<int>(m_game->parameters["pushEndStage"]);
+    int first = stageParameter(m_game->parameters["pushStartStage"]);
+    int last = stageParameter(m_game->parameters["pushEndStage"]);
     if (first <= stage && stage <= last) {
         for (int i = first; i < last; ++i) {
             auto it = m_game->userStages.find(i);
@@ -394,193 +400,6 @@ void GameScene::placeDots(const std::vector<Vec2>& path) {
     }
 }
 
-// --- loading the stage ---
-
-Vec2 GameScene::markerOf(std::map<int, Vec2>& markers, int id) { return markers[id]; }
-
-void GameScene::loadTiledData(const std::string& tmx, std::function<void()> onLoaded) {
-    engine::TMXMapInfo map = engine::TMXMapInfo::createWithXML(tmx, "stage");
-    if (!map.isValid()) engine::log("stage %d: the map could not be read; the stage is empty", m_game->getStageNumber());
-    if (const engine::TMXObjectGroup* polygons = map.getObjectGroup("aPolygonLayer")) {
-        for (const engine::Value& value : polygons->getObjects()) {
-            if (!value.isMap()) continue;
-            engine::ValueMap dict = value.asMap();
-            Vec2 at = map.getObjectPositionYUp(dict, *polygons);
-            dict.set("x", engine::Value(static_cast<int>(at.x)));
-            dict.set("y", engine::Value(static_cast<int>(at.y)));
-            Vec2 marker(static_cast<int>(at.x), static_cast<int>(at.y) + kStageBottom);
-            if (dict.contains("after")) {
-                m_afterPositions[dict["after"].asInt()] = marker;
-                continue;
-            }
-            if (dict.contains("before")) m_beforePositions[dict["before"].asInt()] = marker;
-            createWall(dict);
-        }
-    }
-    if (const engine::TMXObjectGroup* objects = map.getObjectGroup("aObjectLayer")) {
-        int tiledId = 0;
-        for (const engine::Value& value : objects->getObjects()) {
-            ++tiledId;  // every object counts, known kind or not
-            if (!value.isMap()) continue;
-            engine::ValueMap dict = value.asMap();
-            Vec2 at = map.getObjectPositionYUp(dict, *objects);
-            dict.set("x", engine::Value(static_cast<double>(at.x)));
-            dict.set("y", engine::Value(static_cast<double>(at.y)));
-            dict.set("tiledId", engine::Value(tiledId));
-            addLoadedObject(dict["type"].asString(), dict);
-        }
-    }
-    linkMotions();
-    if (onLoaded) onLoaded();
-}
-
-void GameScene::addLoadedObject(const std::string& type, engine::ValueMap& dict) {
-    using Factory = GameObject* (GameScene::*)(engine::ValueMap);
-    static const std::map<std::string, Factory> kFactories = {
-        {"Girl", &GameScene::createGirl},   {"Obstacle", &GameScene::createObstacle}, {"Box", &GameScene::createBox},
-        {"Toggle", &GameScene::createToggle}, {"Gear", &GameScene::createGear},     {"Star", &GameScene::createStar},
-        {"Bomb", &GameScene::createBomb},   {"Fire", &GameScene::createFire},         {"Fugu", &GameScene::createFugu},
-    };
-    GameObject* object = nullptr;
-    if (type == "Player") {
-        object = createPlayer(dict);
-    } else if (auto it = kFactories.find(type); it != kFactories.end()) {
-        object = (this->*(it->second))(dict);
-    } else {
-        engine::log("stage: object %d has the unknown type \"%s\"; skipped", dict["tiledId"].asInt(), type.c_str());
-    }
-    if (object) m_objects.push_back(object);
-}
-
-void GameScene::linkMotions() {
-    for (Wall* wall : m_walls) {
-        if (wall->getMoveId() == 0) continue;
-        wall->setAfterPos(markerOf(m_afterPositions, wall->getMoveId()));
-        if (wall->getEventId() == 0) wall->runEvent();
-    }
-    for (GameObject* object : m_objects) {
-        for (Wall* wall : m_walls) {
-            if (object->getMoveId() == 0 || object->getMoveId() != wall->getMoveId()) continue;
-            object->setTime(static_cast<float>(static_cast<int>(wall->getTime())));
-            object->setLimit(wall->getLimit());
-            object->setBack(wall->getBack());
-            object->setIsLoop(wall->getIsLoop());
-            object->setEventId(wall->getEventId());
-        }
-        if (object->getMoveId() == 0) continue;
-        Vec2 after = markerOf(m_afterPositions, object->getMoveId());
-        Vec2 before = markerOf(m_beforePositions, object->getMoveId());
-        Vec2 at = object->getPosition();
-        object->setAfterPos(Vec2(at.x + after.x - before.x, at.y + after.y - before.y));
-        if (object->getEventId() == 0) object->runEvent();
-    }
-}
-
-Wall* GameScene::createWall(engine::ValueMap dict) {
-    Wall* wall = Wall::create();
-    if (!wall) return nullptr;
-    wall->setWallInfo(dict);
-    m_walls.push_back(wall);
-    addChild(wall, 1);
-    return wall;
-}
-
-PlayerObject* GameScene::createPlayer(engine::ValueMap dict) {
-    float x = dict["x"].asFloat(), y = dict["y"].asFloat();
-    PlayerObject* player = PlayerObject::create();
-    if (!player) return nullptr;
-    m_player = player;
-    player->setPlayerInfo(dict);
-    player->setPosition(x + 16, y + kStageBottom + 32);
-    // The last arrow that clears the stage wins over running out of arrows.
-    player->setGameOverCallback([this](PlayerObject*) {
-        onGameClear();
-        onGameFailed();
-    });
-    addChild(player, 4);
-    return player;
-}
-
-GameObject* GameScene::createGirl(engine::ValueMap dict) {
-    GirlObject* girl = GirlObject::create();
-    if (!girl) return nullptr;
-    girl->setCreateNumber(m_girlCounter++);
-    girl->setGirlInfo(dict);
-    girl->setOnDestroyCallback([this](GirlObject*) { onGameFailed(); });
-    for (int number : m_game->hitGirlNumbers) {
-        if (girl->getCreateNumber() >= 1 && girl->getCreateNumber() == number) girl->onHit();
-    }
-    addChild(girl, 3);
-    m_game->stageGirls.push_back(girl);
-    return girl;
-}
-
-void GameScene::addObject(GameObject* object, int z) {
-    if (object) addChild(object, z);
-}
-
-GameObject* GameScene::createObstacle(engine::ValueMap dict) {
-    Obstacle* obstacle = Obstacle::create();
-    if (obstacle) obstacle->setObjInfo(dict);
-    addObject(obstacle, 2);
-    return obstacle;
-}
-
-GameObject* GameScene::createBox(engine::ValueMap dict) {
-    Box* box = Box::create();
-    if (box) box->setObjInfo(dict);
-    addObject(box, 2);
-    return box;
-}
-
-GameObject* GameScene::createToggle(engine::ValueMap dict) {
-    Toggle* toggle = Toggle::create();
-    if (!toggle) return nullptr;
-    toggle->setObjInfo(dict);
-    addObject(toggle, 2);
-    for (Wall* wall : m_walls) {
-        if (wall->getEventId() != toggle->getTriggerId()) continue;
-        if (toggle->getLimit() > 0.1f) wall->setLimit(toggle->getLimit());
-        break;
-    }
-    return toggle;
-}
-
-GameObject* GameScene::createGear(engine::ValueMap dict) {
-    Gear* gear = Gear::create();
-    if (gear) gear->setObjInfo(dict);
-    addObject(gear, 2);
-    return gear;
-}
-
-GameObject* GameScene::createStar(engine::ValueMap dict) {
-    Star* star = Star::create();
-    if (star) star->setObjInfo(dict);
-    addObject(star, 2);
-    return star;
-}
-
-GameObject* GameScene::createBomb(engine::ValueMap dict) {
-    Bomb* bomb = Bomb::create();
-    if (bomb) bomb->setObjInfo(dict);
-    addObject(bomb, 2);
-    return bomb;
-}
-
-GameObject* GameScene::createFire(engine::ValueMap dict) {
-    Fire* fire = Fire::create();
-    if (fire) fire->setObjInfo(dict);
-    addObject(fire, 2);
-    return fire;
-}
-
-GameObject* GameScene::createFugu(engine::ValueMap dict) {
-    Fugu* fugu = Fugu::create();
-    if (fugu) fugu->setObjInfo(dict);
-    addObject(fugu, 2);
-    return fugu;
-}
-
 // --- contacts ---
 
 engine::PhysicsShape* GameScene::getContactedObject(engine::PhysicsContact& contact, bool other) {
@@ -676,7 +495,8 @@ void GameScene::onContactStar(engine::PhysicsContact& contact) {
 
 void GameScene::onContactToggle(engine::PhysicsContact& contact) {
     auto* toggle = dynamic_cast<Toggle*>(objectOfContact(contact));
-    if (!toggle) return;
+    // The dome and the lever each report one hit: the switch counts it once.
+    if (!toggle || toggle->isSwitching()) return;
     engine::PhysicsShape* hitting = getContactedObject(contact, false);
     if (hitting && hitting->getBody()) toggle->setForce(hitting->getBody()->getVelocity());
     toggle->onHit();
@@ -728,9 +548,9 @@ void GameScene::onGameClear() {
     for (GameObject* object : m_objects) setBodyEnabled(object, false);
     float gain = 0, total = 0;
     if (m_game->getIsEventStage()) {
-        int target = m_game->rankings[1].targetId;
+        int target = m_game->getRanking(1).targetId;
         for (GirlObject* girl : m_game->stageGirls)
-            if (girl && m_game->girls[girl->getId()].csbId == target) gain += 1;
+            if (girl && m_game->getGirl(girl->getId()).csbId == target) gain += 1;
         total = static_cast<float>(m_game->getRankingScore(1));
         RankingManager::getInstance()->addRankingScore(static_cast<int>(gain));
     } else {
@@ -757,8 +577,8 @@ void GameScene::onGameClear() {
         })));
     }
     m_game->setTutorialProgress(progress == kTutorialNone ? kTutorialFirstClear : kTutorialDone);
-    int stage = m_game->getStageNumber();
-    if (!m_game->getIsEventStage() && m_game->userStages[stage].id <= 0) m_game->userStages[stage] = UserStage{stage, false};
+    // Stored now, the clear and its hearts in one save: a clear is never paid without its record.
+    m_game->recordClear(static_cast<int>(gain));
     finish(Result::kCleared);
 }
 
@@ -795,8 +615,24 @@ void GameScene::pauseAll(bool pause) {
     for (GameObject* object : m_objects) {
         pause ? object->pause() : object->resume();
         if (auto* girl = dynamic_cast<GirlObject*>(object)) girl->pauseWaitAnim(pause);
-        setBodyEnabled(object, !pause);
     }
+    pause ? disableObjectBodies() : restoreObjectBodies();
+}
+
+void GameScene::disableObjectBodies() {
+    m_bodiesOnAtPause.clear();
+    for (GameObject* object : m_objects) {
+        engine::PhysicsBody* body = object->getPhysicsBody();
+        if (!body || !body->isEnabled()) continue;
+        m_bodiesOnAtPause.push_back(object);
+        body->setEnabled(false);
+    }
+}
+
+void GameScene::restoreObjectBodies() {
+    // Only what was on: an opened box, a taken star or a used switch stays used.
+    for (GameObject* object : m_bodiesOnAtPause) setBodyEnabled(object, true);
+    m_bodiesOnAtPause.clear();
 }
 
 void GameScene::pushMenu(engine::Ref*, engine::ui::Widget::TouchEventType) {

@@ -40,6 +40,8 @@ public:
     /// How a stage run ends, for the designer tools.
     enum class Result { kUnfinished, kCleared, kFailed };
 
+    /// The stage's scene; null, with a log line and a message box, when the current stage has no
+    /// map or one that cannot be played (it would be an empty stage, cleared and paid at once).
     static engine::Scene* createScene();
     GameScene();
     ~GameScene() override;
@@ -134,12 +136,17 @@ private:
     void installListeners();
     void installContactListener();
     void pauseAll(bool pause);
+    void disableObjectBodies();
+    void restoreObjectBodies();
     void finish(Result result);
     Arrow* arrowOfContact(engine::PhysicsContact& contact);
     GameObject* objectOfContact(engine::PhysicsContact& contact);
     void addObject(GameObject* object, int z);
     engine::Vec2 markerOf(std::map<int, engine::Vec2>& markers, int id);
     void addLoadedObject(const std::string& type, engine::ValueMap& dict);
+    void addLoadedPolygon(engine::ValueMap dict);
+    static std::string currentStageText();
+    static bool canStartCurrentStage();
     void linkMotions();
     bool castAim(engine::Vec2 from, engine::Vec2 to, engine::Vec2& point, engine::Vec2& normal);
     void placeDots(const std::vector<engine::Vec2>& path);
@@ -158,6 +165,8 @@ private:
     std::vector<engine::Sprite*> m_dots;
     std::vector<Wall*> m_walls;
     std::vector<GameObject*> m_objects;
+    // The objects whose bodies the pause turned off (children of this layer for its life).
+    std::vector<GameObject*> m_bodiesOnAtPause;
     engine::SpriteBatchNode* m_dotBatch = nullptr;
     std::map<int, engine::Vec2> m_beforePositions;
     std::map<int, engine::Vec2> m_afterPositions;

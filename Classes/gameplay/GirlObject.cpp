@@ -62,7 +62,7 @@ void GirlObject::setGirlInfo(const engine::ValueMap& dict) {
     setPosition(Vec2(dict["x"].asFloat() + 16, dict["y"].asFloat() + 182 + 32));
     if (const engine::Value* id = dict.find("id")) m_id = id->asInt();
     char path[48];
-    std::snprintf(path, sizeof path, "res/girl_%02d.csb", GameManager::sharedGameManager()->girls[m_id].csbId);
+    std::snprintf(path, sizeof path, "res/girl_%02d.csb", GameManager::sharedGameManager()->getGirl(m_id).csbId);
     m_girlCsbPath = path;
     loadLayout();
     setTiledId(dict["tiledId"].asInt());

@@ -17,11 +17,11 @@ using engine::Vec2;
 
 namespace {
 constexpr float kCell = 32.0f;
+constexpr int kMaxCells = 100;
 constexpr float kBubbleScale = 0.5f;
 
 bool isRaisedKind(const std::string& csbName) { return csbName == "gimmick_H1" || csbName == "gimmick_H2"; }
 
-std::string twoDigits(int number) { return MLUtil::StringUtil::zeroPadNumber(number, 2); }
 }  // namespace
 
 Obstacle* Obstacle::create() { return engine::createWithInit<Obstacle>(); }
@@ -43,6 +43,12 @@ ObstacleInfo Obstacle::lookUpInfo(const std::string& key) {
     if (!plain) {
         engine::log("obstacle \"%s\": a layout or picture name is not a plain name; the obstacle is left out",
                     key.c_str());
+        return ObstacleInfo();
+    }
+    // The size in cells places the figure: a downloaded size beyond any screen is no obstacle's.
+    if (info.width < 0 || info.height < 0 || info.width > kMaxCells || info.height > kMaxCells) {
+        engine::log("obstacle \"%s\": its size %d x %d is out of range; the obstacle is left out", key.c_str(),
+                    info.width, info.height);
         return ObstacleInfo();
     }
     return info;
@@ -78,15 +84,9 @@ void Obstacle::placeAt(float x, float y) {
 }
 
 void Obstacle::recolorFigure() {
+    // Kinds drawn from a sheet come in the area colours; the others keep the layout's figure.
     if (m_info.plistName.empty()) return;
-    auto& frames = engine::SpriteFrameCache::getInstance();
-    const std::string sheet = "res/images/" + m_info.plistName + ".plist";
-    if (!frames.isSpriteFramesWithFileLoaded(sheet)) frames.addSpriteFramesWithFile(sheet);
-    auto* figure = dynamic_cast<engine::Sprite*>(m_layout->getChildByName("gimmick_SUNEGE"));
-    engine::SpriteFrame* frame = frames.getSpriteFrameByName(m_info.imageName + twoDigits(areaColor()) + ".png");
-    if (!figure || !frame) return;
-    figure->setTexture(frame->getTexture());
-    figure->setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+    m_info.showFigure(dynamic_cast<engine::Sprite*>(m_layout->getChildByName("gimmick_SUNEGE")), areaColor());
 }
 
 engine::Node* Obstacle::bubbleLine() const {
@@ -101,10 +101,7 @@ void Obstacle::initBubble() {
         if (engine::PhysicsBody* body = PhysicsShapeCache::getInstance()->createBodyWithName("serif"))
             line->setPhysicsBody(body);
     }
-    if (!m_info.imageName.empty()) {
-        if (auto* figure = dynamic_cast<engine::Sprite*>(m_layout->getChildByName("gimmick_selif_Girl")))
-            figure->setTexture("res/images/" + m_info.imageName + twoDigits(areaColor()) + ".png");
-    }
+    m_info.showFigure(dynamic_cast<engine::Sprite*>(m_layout->getChildByName("gimmick_selif_Girl")), areaColor());
     if (auto* lineSprite = dynamic_cast<engine::Sprite*>(line)) lineSprite->setTexture(m_info.getSerifPath(areaColor()));
     GameManager::sharedGameManager()->setFailedObsInfo(m_info);
 }

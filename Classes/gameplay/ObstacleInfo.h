@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Sprite;
+}
+
 class ObstacleInfo {
 public:
     std::string csbName;
@@ -19,4 +23,8 @@ public:
     /// "res/images/" + the current line + the two-digit area colour when the kind has colour
     /// variants + ".png"; empty when the kind has no lines.
     std::string getSerifPath(int colorId) const;
+    /// Shows the figure in the area colour on `sprite`: imageName + two digits + ".png", a frame
+    /// of the sheet res/images/<plistName>.plist when the kind has one, else a file of res/images.
+    /// False (the sprite unchanged) when there is no such picture.
+    bool showFigure(engine::Sprite* sprite, int colorId) const;
 };

@@ -11,6 +11,7 @@
 #include "core/SoundManager.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/PhysicsShapeCache.h"
+#include "gameplay/StageDocument.h"
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
 #include "physics/PhysicsBody.h"
@@ -55,7 +56,13 @@ bool PlayerObject::init() {
     initAimNodes();
     m_isEnableShot = true;
     setCategory(Category::Player);
-    m_arrowCount = m_initialArrowCount = GameManager::sharedGameManager()->getDefArrow();
+    int arrows = GameManager::sharedGameManager()->getDefArrow();
+    // From the master data: a count no stage could use is not taken.
+    if (arrows < 0 || arrows > StageDocument::kMaxArrows) {
+        engine::log("player: default arrows %d out of range; 5 kept", arrows);
+        arrows = 5;
+    }
+    m_arrowCount = m_initialArrowCount = arrows;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "gameplay/StagePlacement.h"
 #include "layout/CSLoader.h"
 #include "physics/PhysicsBody.h"
+#include "physics/PhysicsWorld.h"
 #include "plist/Value.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr float kSwingDown = 0.5f;
 constexpr float kSwingBack = 0.2f;
 // Below this a switch is one-shot.
 constexpr float kOneShotLimit = 0.1f;
+
 }  // namespace
 
 Toggle* Toggle::create() { return engine::createWithInit<Toggle>(); }
@@ -43,10 +45,30 @@ void Toggle::setObjInfo(const engine::ValueMap& dict) {
     if (dict.contains("limit")) m_limit = dict["limit"].asFloat();
 }
 
+// The body goes once the step that hit it is over: turned off inside the contact, the solver
+// would drop that collision and the arrow would fly through instead of bouncing.
+void Toggle::disableAfterStep(engine::PhysicsBody* body) {
+    engine::PhysicsWorld* world = body->getWorld();
+    if (!world || !world->isLocked()) {
+        body->setEnabled(false);
+        return;
+    }
+    m_switching = true;
+    retain();
+    body->retain();
+    world->addPostStepCallback([this, body] {
+        m_switching = false;
+        body->setEnabled(false);
+        body->release();
+        release();
+    });
+}
+
 void Toggle::onHit() {
+    if (m_switching) return;
     engine::PhysicsBody* body = getPhysicsBody();
     // No further contacts while the lever swings.
-    if (body) body->setEnabled(false);
+    if (body) disableAfterStep(body);
     engine::Node* lever = m_layout ? m_layout->getChildByName(m_leverName) : nullptr;
     if (!lever) return;
     const float angle = m_force.x < 0 ? -90.0f : 90.0f;

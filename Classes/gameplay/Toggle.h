@@ -5,6 +5,7 @@
 #include "gameplay/GameObject.h"
 
 namespace engine {
+class PhysicsBody;
 class ValueMap;
 }
 
@@ -16,6 +17,9 @@ public:
     /// Swings the lever the way `force` points. With a limit under 0.1 s the switch stays down
     /// for good; otherwise the lever comes back after limit + 0.5 s and the switch works again.
     void onHit();
+    /// Hit in the physics step now running: its dome and lever each report the same hit, and
+    /// only the first one counts.
+    bool isSwitching() const { return m_switching; }
 
     virtual int getTriggerId() const { return m_triggerId; }
     virtual void setTriggerId(int id) { m_triggerId = id; }
@@ -25,7 +29,10 @@ public:
     void setLimit(float limit) override { m_limit = limit; }
 
 private:
+    void disableAfterStep(engine::PhysicsBody* body);
+
     engine::Node* m_layout = nullptr;
+    bool m_switching = false;
     int m_triggerId = 0;
     engine::Vec2 m_force;
     float m_limit = 0;

@@ -19,8 +19,8 @@ const char* const kEvents[] = {"adstirVideoOnLoad",     "adstirVideoOnFailed",  
 const char kWatchdogKey[] = "adstir_video_watchdog";
 // Process-wide like the volumes it guards: the event of a video may reach a newer screen.
 char s_watchdogTarget;
-// A video was asked for and has not finished yet: a second "finished" pays nothing.
-bool s_videoOutstanding = false;
+// Videos asked for and not yet finished or failed: an end beyond them pays nothing.
+int s_videosAsked = 0;
 
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 GameManager* game() { return GameManager::sharedGameManager(); }
@@ -57,7 +57,7 @@ void AdstirLark::showVideo(std::function<void()> completion) {
 void AdstirLark::showAdstirVideo() {
     SoundManager::getInstance()->setBackgroundMusicVolume(0);
     SoundManager::getInstance()->setEffectVolume(0);
-    s_videoOutstanding = true;
+    ++s_videosAsked;
     armWatchdog(kStartTimeout);
     NativeExt::AdNativeBridge::showAdstirVideo();
 }
@@ -70,9 +70,12 @@ void AdstirLark::customEventHandler(engine::EventCustom* event) {
         game()->setIsAdstirVideoPlaying(true);
         armWatchdog(kEndTimeout);
     } else if (name == "adstirVideoOnStartFailed") {
-        s_videoOutstanding = false;
-        disarmWatchdog();
-        restoreVolumes();
+        // A request refused while another video plays leaves that one muted.
+        if (s_videosAsked > 0) --s_videosAsked;
+        if (s_videosAsked == 0) {
+            disarmWatchdog();
+            restoreVolumes();
+        }
         NativeExt::CommonNativeBridge::showMsgBox(game()->words["videoFailed"]);
     } else if (name == "adstirVideoOnFinished") {
         onFinished();
@@ -88,11 +91,11 @@ void AdstirLark::onFinished() {
     game()->setIsAdstirVideoPlaying(false);
     game()->setIsVideoSkipped(!game()->getIsConversion());
     disarmWatchdog();
-    if (!s_videoOutstanding) {
+    if (s_videosAsked == 0) {
         engine::log("AdstirLark: a video reported its end twice; no second reward");
         restoreVolumes();
     } else {
-        s_videoOutstanding = false;
+        --s_videosAsked;
         // The completion goes with this video's step: a later showVideo keeps its own, and a
         // screen gone meanwhile gets the hearts but no call.
         std::shared_ptr<AdstirLark*> self = m_self;
@@ -117,7 +120,7 @@ void AdstirLark::noticeVideoResult() {
 void AdstirLark::grantReward() {
     restoreVolumes();
     MLUtil::AdstirUtil::setAdstirEnable(false);
-    game()->addHeart(static_cast<int>(game()->parameters["adReward"]));
+    game()->gainHearts(game()->getParameter("adReward"));
     game()->saveData();
 }
 

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/SoundManager.h"
 #include "host/CommonNativeBridge.h"
+#include "host/HouseWall.h"
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
 #include "render/Sprite.h"
@@ -114,11 +115,6 @@ void CharaSelectScene::registerButtons() {
     for (const Entry& e : entries) {
         m_buttons.addBtnDefaultInfo(e.key, e.root, e.name);
         m_buttons.registerBtnFuncEnded(e.key, [this, h = e.handler](engine::Ref* s, TouchType t) { (this->*h)(s, t); });
-    }
-    // The cross-promotion wall is not part of this build: its button stays in place, greyed.
-    if (ButtonLark* wall = m_buttons.getButtonLark(kKeyWall)) {
-        wall->lock(true);
-        engine::log("character select: the cross-promotion wall is not available yet; its button is disabled");
     }
 }
 
@@ -322,7 +318,8 @@ void CharaSelectScene::pushGacha(engine::Ref*, TouchType) {
 void CharaSelectScene::pushReward(engine::Ref*, TouchType) { playRewardVideo(); }
 
 void CharaSelectScene::pushMoorlarkWall(engine::Ref*, TouchType) {
-    engine::log("character select: the cross-promotion wall is not available yet");
+    // The wall itself stays shut while a popup is open.
+    MoorLark::HouseWall::open(this);
 }
 
 void CharaSelectScene::showHeartShortage() {

@@ -16,7 +16,9 @@ const char* const kRowNames[] = {"FileNode_2", "FileNode_3", "FileNode_2_0", "Fi
 constexpr int kRowCount = 5;
 constexpr float kListDrop = 200.0f / kRowCount;
 
-engine::Node* child(engine::Node* from, const char* name) { return from ? from->getChildByName(name) : nullptr; }
+engine::Node* child(engine::Node* from, const char* name) {
+    return from ? from->getChildByName(name) : nullptr;
+}
 
 void setText(engine::Node* from, const char* name, const std::string& text) {
     if (auto* label = dynamic_cast<engine::ui::Text*>(child(from, name))) label->setString(text);
@@ -61,7 +63,8 @@ void StageSelectScene::pushRankingReward(engine::Ref*, TouchType) {
     m_rankingRewardPop->setVisible(true);
     m_rankPopPlayer.play("pop_in", false, [this] {
         m_buttons.addBtnDefaultInfo(kCloseKey, m_rankingRewardPop, "//btn_close");
-        m_buttons.registerBtnFuncEnded(kCloseKey, [this](engine::Ref* s, TouchType t) { pushCloseRankingReward(s, t); });
+        m_buttons.registerBtnFuncEnded(kCloseKey,
+                                       [this](engine::Ref* s, TouchType t) { pushCloseRankingReward(s, t); });
     });
 }
 
@@ -98,8 +101,10 @@ void StageSelectScene::fillRankingHeadline(engine::Node* row) {
     setText(row, "Text_ranking_2", std::to_string(reward.loop_end));
     setText(row, "Text_1ver", std::to_string(reward.loop_end));
     bool range = reward.loop_start < reward.loop_end;
-    for (const char* name : {"Text_ranking", "Text_ranking_1", "Text_ranking_2", "Text_ranking_1_0"}) setVisibleAt(row, name, range);
-    for (const char* name : {"Text_1ver", "Text_1ver_2"}) setVisibleAt(row, name, !range);
+    for (const char* name : {"Text_ranking", "Text_ranking_1", "Text_ranking_2", "Text_ranking_1_0"})
+        setVisibleAt(row, name, range);
+    for (const char* name : {"Text_1ver", "Text_1ver_2"})
+        setVisibleAt(row, name, !range);
     if (reward.heart_or_chara) {
         if (engine::ActionTimeline* timeline = engine::CSLoader::createTimeline("res/POP_gach_text_00.csb")) {
             row->runAction(timeline);
@@ -107,7 +112,8 @@ void StageSelectScene::fillRankingHeadline(engine::Node* row) {
         }
     } else if (engine::Node* holder = child(row, "CharaChange")) {
         holder->removeAllChildren();
-        if (engine::Node* figure = characterFigure(m_game, reward.charaId, {140, -80}, 0.3f, true)) holder->addChild(figure);
+        if (engine::Node* figure = characterFigure(m_game, reward.charaId, {140, -80}, 0.3f, true))
+            holder->addChild(figure);
     }
     auto* line = dynamic_cast<engine::ui::Text*>(child(row, "Text_ranking_1_1"));
     engine::Node* bubble = child(row, "POP_eve_AORI_bg_13");
@@ -139,7 +145,8 @@ int StageSelectScene::fillRankingRow(engine::Node* row, int rewardId) {
         if (heart) heart->setVisible(false);
         auto* holder = engine::Node::create();
         if (heart) holder->setPosition(heart->getPosition());
-        if (engine::Node* figure = characterFigure(m_game, reward.charaId, {5, -70}, 0.12f, false)) holder->addChild(figure);
+        if (engine::Node* figure = characterFigure(m_game, reward.charaId, {5, -70}, 0.12f, false))
+            holder->addChild(figure);
         row->addChild(holder);
     }
     setText(row, "Text_nomber", formatted("%03d", reward.quantity));

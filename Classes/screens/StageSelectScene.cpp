@@ -27,8 +27,17 @@
 namespace {
 
 enum ButtonKey {
-    kKeyCell = 0, kKeyBack = 3, kKeyGacha = 4, kKeyStageNext = 7, kKeyStageBack = 8, kKeyReward = 14,
-    kKeyEventStage = 17, kKeyNormalStage = 18, kKeyClose = 20, kKeyPlayEvent = 30, kKeyRankingReward = 31,
+    kKeyCell = 0,
+    kKeyBack = 3,
+    kKeyGacha = 4,
+    kKeyStageNext = 7,
+    kKeyStageBack = 8,
+    kKeyReward = 14,
+    kKeyEventStage = 17,
+    kKeyNormalStage = 18,
+    kKeyClose = 20,
+    kKeyPlayEvent = 30,
+    kKeyRankingReward = 31,
 };
 
 constexpr int kStagesPerPage = 16;
@@ -80,7 +89,8 @@ engine::Scene* StageSelectScene::createEventScene() {
     return createScene();
 }
 
-StageSelectScene::StageSelectScene() : m_game(GameManager::sharedGameManager()), m_ranking(RankingManager::getInstance()) {}
+StageSelectScene::StageSelectScene()
+    : m_game(GameManager::sharedGameManager()), m_ranking(RankingManager::getInstance()) {}
 
 bool StageSelectScene::init() {
     if (!Layer::init()) return false;
@@ -97,7 +107,10 @@ bool StageSelectScene::init() {
     playEntrance();
     playHoldAnim(!m_game->getIsEventStage());
     updateRewardButton();
-    if (m_isTutorialForm) initTutorialForm(); else initNormalForm();
+    if (m_isTutorialForm)
+        initTutorialForm();
+    else
+        initNormalForm();
     if (m_game->getIsNewestStageShow()) {
         m_game->setPageNumber((m_game->getNewestCleardStage() - 1) / kStagesPerPage);
         m_game->setIsNewestStageShow(false);
@@ -181,7 +194,8 @@ void StageSelectScene::initEventPage() {
         return MLUtil::TimeUtil::convertDateToMonthDay(MLUtil::TimeUtil::convertDate(date), "月", "日");
     };
     setText(page, "eve_text_day", "開催期間:" + monthDay(ranking.start) + "〜" + monthDay(ranking.end));
-    for (const char* name : {"btn_back", "btn_next", "eve_stage_No", "Stage_No_bg_1_0"}) setVisibleAt(page, name, false);
+    for (const char* name : {"btn_back", "btn_next", "eve_stage_No", "Stage_No_bg_1_0"})
+        setVisibleAt(page, name, false);
 }
 
 void StageSelectScene::playEntrance() {
@@ -219,7 +233,12 @@ void StageSelectScene::initTutorialForm() {
 
 void StageSelectScene::registerButtons() {
     using Handler = void (StageSelectScene::*)(engine::Ref*, TouchType);
-    struct Entry { int key; engine::Node* root; const char* name; Handler handler; };
+    struct Entry {
+        int key;
+        engine::Node* root;
+        const char* name;
+        Handler handler;
+    };
     const Entry entries[] = {
         {kKeyBack, m_root, "//btn_back", &StageSelectScene::pushBack},
         {kKeyGacha, m_root, "//btn_gacha_s", &StageSelectScene::pushGacha},
@@ -267,11 +286,13 @@ void StageSelectScene::initStageButtons() {
         }
     }
     setText(m_stagePanel, "Stage_BG/stage_No", std::to_string(currentPage() + 1) + " / " + std::to_string(m_pageCount));
-    m_pageView->addEventListener([this](engine::Ref* sender, engine::ui::PageView::EventType event) { pageviewCallBack(sender, event); });
+    m_pageView->addEventListener(
+        [this](engine::Ref* sender, engine::ui::PageView::EventType event) { pageviewCallBack(sender, event); });
     if (m_isTutorialForm && m_firstStageCell) scheduleUpdate();
 }
 
-engine::Node* StageSelectScene::createCell(int stage, float rotation, const engine::Size& pageSize, int row, int column) {
+engine::Node* StageSelectScene::createCell(int stage, float rotation, const engine::Size& pageSize, int row,
+                                           int column) {
     engine::Node* cell = engine::CSLoader::createNode(kCellCsb);
     if (!cell) return nullptr;
     cell->setScale(0.92f);
@@ -284,14 +305,18 @@ engine::Node* StageSelectScene::createCell(int stage, float rotation, const engi
     setText(cell, "Stage_No", std::to_string(stage));
     setText(cell, "Stage_No2", std::to_string(stage));
     const char* state = "stage_clear";
-    if (stage > m_newestUnlockStage || !m_game->isExistsStageById(stage)) state = "stage_NotSelects";
-    else if (m_game->userStages[stage].id < 1) state = "stage_no";
+    if (stage > m_newestUnlockStage || !m_game->isExistsStageById(stage))
+        state = "stage_NotSelects";
+    else if (m_game->userStages[stage].id < 1)
+        state = "stage_no";
     if (engine::ActionTimeline* timeline = engine::CSLoader::createTimeline(kCellCsb)) {
         cell->runAction(timeline);
         timeline->play(state, false);
     }
-    if (!m_isTutorialForm) registerCellButton(cell);
-    else if (stage == 1) registerCellButton(cell), m_firstStageCell = cell;
+    if (!m_isTutorialForm)
+        registerCellButton(cell);
+    else if (stage == 1)
+        registerCellButton(cell), m_firstStageCell = cell;
     return cell;
 }
 
@@ -355,9 +380,13 @@ void StageSelectScene::tapEffectCell(engine::Node* cell, bool pressed) {
     cell->setPositionY(cell->getPositionY() + (pressed ? -kCellPressDrop : kCellPressDrop));
 }
 
-void StageSelectScene::pushStageBegan(engine::Ref* sender, TouchType) { tapEffectCell(cellOf(sender), true); }
+void StageSelectScene::pushStageBegan(engine::Ref* sender, TouchType) {
+    tapEffectCell(cellOf(sender), true);
+}
 
-void StageSelectScene::pushStageCanceld(engine::Ref* sender, TouchType) { tapEffectCell(cellOf(sender), false); }
+void StageSelectScene::pushStageCanceld(engine::Ref* sender, TouchType) {
+    tapEffectCell(cellOf(sender), false);
+}
 
 void StageSelectScene::pushStageEnd(engine::Ref* sender, TouchType) {
     tapEffectCell(cellOf(sender), false);
@@ -399,7 +428,8 @@ void StageSelectScene::pushEventStage(engine::Ref*, TouchType) {
     m_holdPlayer.play("holding_out", false);
     m_stagePanel->stopAllActions();
     m_stagePlayer.play("event_in", false);
-    if (auto* normal = dynamic_cast<engine::ui::Widget*>(childAt(m_stagePanel, "nomal/btn_Change_nomal"))) normal->setEnabled(true);
+    if (auto* normal = dynamic_cast<engine::ui::Widget*>(childAt(m_stagePanel, "nomal/btn_Change_nomal")))
+        normal->setEnabled(true);
     m_game->setIsEventStage(true);
 }
 
@@ -407,7 +437,8 @@ void StageSelectScene::pushNormalStage(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow() || !m_game->getIsEventStage()) return;
     m_stagePanel->stopAllActions();
     m_stagePlayer.play("nomal_in", false, [this] { playHoldAnim(true); });
-    if (auto* normal = dynamic_cast<engine::ui::Widget*>(childAt(m_stagePanel, "nomal/btn_Change_nomal"))) normal->setEnabled(false);
+    if (auto* normal = dynamic_cast<engine::ui::Widget*>(childAt(m_stagePanel, "nomal/btn_Change_nomal")))
+        normal->setEnabled(false);
     m_game->setIsEventStage(false);
 }
 
@@ -464,16 +495,18 @@ void StageSelectScene::playHoldAnim(bool show) {
 void StageSelectScene::startHoldingLoop() {
     std::mt19937 random(5489u);
     std::uniform_int_distribution<int> pause(2, 5);
-    float d1 = static_cast<float>(pause(random)), d2 = static_cast<float>(pause(random)), d3 = static_cast<float>(pause(random));
+    float d1 = static_cast<float>(pause(random)), d2 = static_cast<float>(pause(random)),
+          d3 = static_cast<float>(pause(random));
     auto wiggle = [this] { return engine::CallFunc::create([this] { m_holdPlayer.play("holding_random", false); }); };
-    auto* round = engine::Sequence::create(engine::DelayTime::create(d1), wiggle(), engine::DelayTime::create(d2), wiggle(),
-                                           engine::DelayTime::create(d3), wiggle());
+    auto* round = engine::Sequence::create(engine::DelayTime::create(d1), wiggle(), engine::DelayTime::create(d2),
+                                           wiggle(), engine::DelayTime::create(d3), wiggle());
     m_holding->runAction(engine::RepeatForever::create(round));
 }
 
 void StageSelectScene::startTutorialGuide() {
     if (m_game->getTutorialProgress() == kTutorialDone || !m_tutorialOverlay) return;
-    if (auto* text = dynamic_cast<engine::ui::Text*>(childAt(m_tutorialOverlay, "Node_10/Text"))) text->setString(m_game->words["tutorial1"]);
+    if (auto* text = dynamic_cast<engine::ui::Text*>(childAt(m_tutorialOverlay, "Node_10/Text")))
+        text->setString(m_game->words["tutorial1"]);
     m_tutorialPlayer.play("in", false);
     // The tap mark's own timeline runs on the overlay, which has a "tap" node of the same shape.
     m_tapPlayer.bind(m_tutorialOverlay, "res/tap.csb");

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/ButtonLarkAdapter.h"
-#include "host/AdstirLark.h"
 #include "core/GameManager.h"
 #include "core/Scene.h"
+#include "host/AdstirLark.h"
 #include "screens/TimelinePlayer.h"
 #include "ui/PageView.h"
 

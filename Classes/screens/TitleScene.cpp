@@ -2,16 +2,17 @@
 
 #include <vector>
 
+#include "NendInterstitialModule.h"
 #include "core/Base64.h"
 #include "core/Director.h"
 #include "core/GameSettings.h"
 #include "core/Log.h"
 #include "core/SoundManager.h"
 #include "host/CommonNativeBridge.h"
+#include "host/HouseWall.h"
 #include "host/NotificationNativeBridge.h"
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
-#include "NendInterstitialModule.h"
 #include "render/Image.h"
 #include "render/SpriteFrame.h"
 #include "render/SpriteFrameCache.h"
@@ -22,8 +23,18 @@
 namespace {
 
 enum ButtonKey {
-    kKeyStart = 0, kKeyRanking = 5, kKeyConfig = 9, kKeyWall = 10, kKeyBanner = 11,
-    kKeyClose = 20, kKeyBGM = 24, kKeySE = 25, kKeyNoti = 26, kKeyAgree = 27, kKeyLicence = 28, kKeyCredit = 29,
+    kKeyStart = 0,
+    kKeyRanking = 5,
+    kKeyConfig = 9,
+    kKeyWall = 10,
+    kKeyBanner = 11,
+    kKeyClose = 20,
+    kKeyBGM = 24,
+    kKeySE = 25,
+    kKeyNoti = 26,
+    kKeyAgree = 27,
+    kKeyLicence = 28,
+    kKeyCredit = 29,
 };
 
 const char* const kNoMasterMessage = "通信が良いところで\nプレイしてください。";
@@ -84,9 +95,11 @@ void TitleScene::decideInterstitial() {
 void TitleScene::startQuitCountdown() {
     if (s_quitAfterFrames <= 0) return;
     m_quitLeft = s_quitAfterFrames;
-    schedule([this](float) {
-        if (--m_quitLeft == 0) engine::Director::getInstance()->end();
-    }, "quit_after_frames");
+    schedule(
+        [this](float) {
+            if (--m_quitLeft == 0) engine::Director::getInstance()->end();
+        },
+        "quit_after_frames");
 }
 
 void TitleScene::onTitleReady() {
@@ -105,7 +118,12 @@ void TitleScene::onTitleReady() {
 
 void TitleScene::registerTitleButtons() {
     using Handler = void (TitleScene::*)(engine::Ref*, TouchType);
-    struct Entry { int key; engine::Node* root; const char* name; Handler handler; };
+    struct Entry {
+        int key;
+        engine::Node* root;
+        const char* name;
+        Handler handler;
+    };
     const Entry entries[] = {
         {kKeyStart, m_titleNode, "//btn_start", &TitleScene::pushStart},
         {kKeyConfig, m_headerNode, "//btn_attribute", &TitleScene::pushConfig},
@@ -122,7 +140,12 @@ void TitleScene::registerTitleButtons() {
 
 void TitleScene::registerConfigButtons() {
     using Handler = void (TitleScene::*)(engine::Ref*, TouchType);
-    struct Entry { int key; engine::Node* root; const char* name; Handler handler; };
+    struct Entry {
+        int key;
+        engine::Node* root;
+        const char* name;
+        Handler handler;
+    };
     const Entry entries[] = {
         {kKeyClose, m_configPopup, "//btn_close", &TitleScene::pushCloseConfig},
         {kKeyBGM, m_bgmToggle, "//btn_on_off", &TitleScene::pushBGM},
@@ -166,10 +189,8 @@ void TitleScene::exitScene(std::function<void()> next) {
 }
 
 void TitleScene::pushMoorlarkWall(engine::Ref*, TouchType) {
-    if (m_game->getIsPopShow()) return;
-    // The recommended-games page of this build opens in the browser.
-    const std::string& url = GameSettings::getInstance().wallUrl;
-    if (!url.empty()) NativeExt::CommonNativeBridge::launchBrowser(url);
+    // The wall ignores the press itself while a popup is open.
+    MoorLark::HouseWall::open(this);
 }
 
 void TitleScene::pushBanner(engine::Ref*, TouchType) {
@@ -199,7 +220,8 @@ void TitleScene::updateBanner() {
     bool made = texture->initWithImage(image);
     image->release();
     if (made) {
-        engine::Rect whole(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
+        engine::Rect whole(0, 0, static_cast<float>(texture->getPixelsWide()),
+                           static_cast<float>(texture->getPixelsHigh()));
         if (engine::SpriteFrame* frame = engine::SpriteFrame::createWithTexture(texture, whole))
             engine::SpriteFrameCache::getInstance().addSpriteFrame(frame, "titleBanner");
     }
@@ -285,9 +307,13 @@ void TitleScene::pushNoti(engine::Ref*, TouchType) {
     NativeExt::CommonNativeBridge::registerRemoteNoti();
 }
 
-void TitleScene::pushAgree(engine::Ref*, TouchType) { NativeExt::CommonNativeBridge::launchBrowser(m_game->words["policyUrl"]); }
+void TitleScene::pushAgree(engine::Ref*, TouchType) {
+    NativeExt::CommonNativeBridge::launchBrowser(m_game->words["policyUrl"]);
+}
 
-void TitleScene::pushLicence(engine::Ref*, TouchType) { NativeExt::CommonNativeBridge::launchBrowser(m_game->words["licenceUrl"]); }
+void TitleScene::pushLicence(engine::Ref*, TouchType) {
+    NativeExt::CommonNativeBridge::launchBrowser(m_game->words["licenceUrl"]);
+}
 
 void TitleScene::pushCredit(engine::Ref*, TouchType) {}
 

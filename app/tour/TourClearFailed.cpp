@@ -1,13 +1,15 @@
 // The tour's clear and failed pictures: stages played to their end with real drags (their
 // stored solutions, or shots that miss), then the screens' buttons tapped as a player would.
-// Clear: a normal clear, its share and the daily share bonus, the area-unlock popup (the sixth
-// clear of the first area opens the second) and its
-// paid reward, an event clear and the one that completes the event's loop. Failed: the obstacle
-// that stopped the last arrow with its line, the share panel, the continue question short of
-// hearts and with enough, and the stage continued with the girl already hit.
+// Clear: a normal clear; its rewarded video, the reward and the cool-down; its share and the
+// daily share bonus; the area-unlock popup (the sixth clear of the first area opens the second)
+// and its paid reward; the event clear that completes the event's loop, and its reward paid.
+// Failed: the obstacle that stopped the last arrow with its line, the share panel, the continue
+// question, and the stage continued with the girl already hit. Stages play in real time, so
+// there are few plays, with short solutions.
 #include <string>
 #include <vector>
 
+#include "DesktopHost.h"
 #include "Tour.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
@@ -86,7 +88,13 @@ std::vector<TourEntry> clearEntries() {
     using S = TourStep;
     const double popIn = 0.6, popOut = 0.8, settle = 0.5;
     return {
-        {"clear-normal", {S::run([] { preparePlayer(8, 20); }), play(9, false, storedSolution(9, false)), screenShown("Clear"), S::wait(settle)}},
+        {"clear-normal", {S::run([] { preparePlayer(8, 20); }), play(12, false, storedSolution(12, false)), screenShown("Clear"), S::wait(settle)}},
+        {"clear-video", {S::tap("clear btn_reward"), S::wait(0.3)}},
+        {"clear-video-reward",
+         {S::waitFor([] { return host::DesktopHost::install().video().phase() == host::VideoAdPlayer::Phase::Ended; }, 60),
+          S::wait(0.1), S::tap("ad_video_close"), S::waitFor([] { return Tour::find("clear_reward_heart") != nullptr; }, 5),
+          S::wait(popIn)}},
+        {"clear-video-cooldown", {S::tap("clear_reward_heart btn_close"), S::wait(popOut)}},
         {"clear-share", {S::tap("clear btn_retry"), S::wait(popIn)}},
         {"clear-share-compose", {S::tap("clear_share btn_twitter"), S::wait(popIn)}},
         {"clear-share-bonus",
@@ -97,8 +105,6 @@ std::vector<TourEntry> clearEntries() {
           play(6, false, storedSolution(6, false)), screenShown("Clear"), S::wait(popIn)}},
         {"clear-area-unlock-paid", {S::tap("clear POP_stage_OP btn_close"), S::wait(popOut)}},
         {"clear-event",
-         {S::run([] { preparePlayer(8, 20); }), play(1, true, storedSolution(1, true)), screenShown("Clear"), S::wait(settle)}},
-        {"clear-event-loop",
          {S::run([] { preparePlayer(8, 20); }),
           S::run([] {
               int last = eventLoopLength();
@@ -113,24 +119,20 @@ std::vector<TourEntry> clearEntries() {
               engine::Director::getInstance()->replaceScene(scene);
           }),
           screenShown("Clear"), S::wait(popIn)}},
-        {"clear-event-loop-paid", {S::tap("clear POP_eve_heart btn_close"), S::wait(popOut)}},
+        {"clear-event-paid", {S::tap("clear POP_eve_heart btn_close"), S::wait(popOut)}},
     };
 }
 
-// Stage 8: the first shot hits the girl up right, the rest end on the tough guy in the middle.
+// Stage 8: the first shot hits the girl at the bottom right, the rest end on the tough guy.
 const char kMissOnTheObstacle[] = "24:380,66:380,66:380,66:380,66:380";
 
 std::vector<TourEntry> failedEntries() {
     using S = TourStep;
     const double popIn = 0.6, popOut = 0.8;
     return {
-        {"failed-obstacle", {S::run([] { preparePlayer(7, 1); }), play(8, false, shots(kMissOnTheObstacle)), screenShown("Failed"), S::wait(0.8)}},
+        {"failed-obstacle", {S::run([] { preparePlayer(7, 10); }), play(8, false, shots(kMissOnTheObstacle)), screenShown("Failed"), S::wait(0.8)}},
         {"failed-share", {S::tap("failed btn_camera"), S::wait(popIn)}},
-        {"failed-continue-short", {S::tap("failed_share btn_close"), S::wait(popOut), S::tap("failed btn_heart"), S::wait(popIn)}},
-        {"failed-continue",
-         {S::tap("failed btn_no"), S::wait(popOut), S::run([] { preparePlayer(7, 10); }),
-          play(8, false, shots(kMissOnTheObstacle)), screenShown("Failed"), S::wait(0.8), S::tap("failed btn_heart"),
-          S::wait(popIn)}},
+        {"failed-continue", {S::tap("failed_share btn_close"), S::wait(popOut), S::tap("failed btn_heart"), S::wait(popIn)}},
         {"failed-continued", {S::tap("failed btn_yes"), S::wait(1.5)}},
     };
 }

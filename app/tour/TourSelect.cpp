@@ -8,6 +8,7 @@
 #include "core/Director.h"
 #include "core/GameManager.h"
 #include "core/Scene.h"
+#include "host/CommonNativeBridge.h"
 #include "screens/PopupLockedStage.h"
 #include "screens/StageSelectScene.h"
 #include "screens/TitleScene.h"
@@ -16,14 +17,18 @@ namespace {
 
 /// A player with `cleared` stages and `hearts`; `tutorialDone` false makes a new player.
 void preparePlayer(int cleared, int hearts, bool tutorialDone) {
+    // A text field an earlier picture left up does not belong to these screens.
+    NativeExt::CommonNativeBridge::setTextFieldVisible(false);
     GameManager* game = GameManager::sharedGameManager();
     game->resetTutorialProgress(tutorialDone ? kTutorialDone : kTutorialNone);
     game->setHeart(hearts);
     game->setIsEventStage(false);
     game->setIsNewestStageShow(false);
     game->setPageNumber(0);
-    for (auto& [id, record] : game->userStages) record.id = 0;
-    for (int id = 1; id <= cleared; ++id) game->userStages[id] = UserStage{id, false};
+    for (auto& [id, record] : game->userStages)
+        record.id = 0;
+    for (int id = 1; id <= cleared; ++id)
+        game->userStages[id] = UserStage{id, false};
 }
 
 TourStep open(engine::Scene* (*create)()) {
@@ -32,7 +37,9 @@ TourStep open(engine::Scene* (*create)()) {
     });
 }
 
-StageSelectScene* stageSelect() { return dynamic_cast<StageSelectScene*>(Tour::find("stage_select")); }
+StageSelectScene* stageSelect() {
+    return dynamic_cast<StageSelectScene*>(Tour::find("stage_select"));
+}
 
 /// What a tap on a cell past the newest unlocked stage does.
 void tapLockedCell() {
@@ -42,7 +49,8 @@ void tapLockedCell() {
     for (engine::ui::Widget* page : select->getPageView()->getPages()) {
         for (engine::Node* cell : page->getChildren()) {
             auto* button = dynamic_cast<engine::ui::Widget*>(cell->getChildByName("btn_S"));
-            if (button && button->getTag() == locked) select->pushStageEnd(button, engine::ui::Widget::TouchEventType::ENDED);
+            if (button && button->getTag() == locked)
+                select->pushStageEnd(button, engine::ui::Widget::TouchEventType::ENDED);
         }
     }
 }
@@ -62,16 +70,21 @@ std::vector<TourEntry> titleEntries() {
     return {
         {"title", {S::run([] { preparePlayer(3, 12, true); }), open(TitleScene::createScene), S::wait(entrance)}},
         {"title-settings", {S::tap("title btn_attribute"), S::wait(popIn)}},
-        {"title-settings-off", {S::tap("title_settings pop_BGM_on_off"), S::wait(0.3)}},
-        {"stage-select", {S::tap("title_settings btn_close"), S::wait(popOut), S::run([] { preparePlayer(20, 12, true); }),
-                          open(StageSelectScene::createScene), S::wait(entrance)}},
+        {"title-settings-off", {S::tap("title_settings pop_BGM_on_off"), S::wait(popIn)}},
+        {"stage-select",
+         {S::tap("title_settings btn_close"), S::wait(popOut), S::run([] { preparePlayer(20, 12, true); }),
+          open(StageSelectScene::createScene), S::wait(entrance)}},
         {"stage-select-page-2", {S::tap("stage_select btn_next"), S::wait(popIn)}},
         {"stage-select-locked", {S::run(tapLockedCell), S::wait(popIn)}},
-        {"stage-select-not-released", {S::tap("popup_locked_stage btn_close"), S::wait(popOut), S::run(showNotReleased), S::wait(popIn)}},
-        {"stage-select-event", {S::tap("popup_locked_stage btn_close"), S::wait(popOut), S::tap("stage_select btn_Change_event"), S::wait(popIn)}},
+        {"stage-select-not-released",
+         {S::tap("popup_locked_stage btn_close"), S::wait(popOut), S::run(showNotReleased), S::wait(popIn)}},
+        {"stage-select-event",
+         {S::tap("popup_locked_stage btn_close"), S::wait(popOut), S::tap("stage_select btn_Change_event"),
+          S::wait(popIn)}},
         {"stage-select-ranking-reward", {S::tap("stage_select btn_rd"), S::wait(popIn)}},
-        {"stage-select-tutorial", {S::tap("stage_select_ranking_reward btn_close"), S::wait(popOut),
-                                   S::run([] { preparePlayer(0, 0, false); }), open(StageSelectScene::createScene), S::wait(1.5)}},
+        {"stage-select-tutorial",
+         {S::tap("stage_select_ranking_reward btn_close"), S::wait(popOut), S::run([] { preparePlayer(0, 0, false); }),
+          open(StageSelectScene::createScene), S::wait(1.5)}},
     };
 }
 

@@ -1,5 +1,9 @@
 #include "audio/AudioEngine.h"
 
+#include <SDL.h>
+
+#include <chrono>
+#include <future>
 #include <map>
 #include <set>
 #include <vector>
@@ -14,9 +18,15 @@ namespace engine {
 namespace {
 struct AudioState {
     std::unique_ptr<AudioBackend> backend;
+    /// The device being opened on a worker; `backend` is a silent stand-in meanwhile.
+    std::future<std::unique_ptr<AudioBackend>> opening;
     float musicVolume = 1;
     float effectsVolume = 1;
     bool musicPlaying = false;
+    /// The music asked for, replayed on the device once a background opening ends.
+    std::string musicPath;
+    bool musicLoop = false;
+    bool musicPaused = false;
     int nextId = 1;
     /// Gain of each effect started and not yet stopped (or found finished).
     std::map<int, float> gains;
@@ -29,9 +39,32 @@ AudioState& state() {
     return s;
 }
 
+std::unique_ptr<AudioBackend> openDevice() {
+    std::string error;
+    std::unique_ptr<AudioBackend> device = MixerAudioBackend::open(error);
+    if (!device) log("audio: no sound device (%s); playing silently", error.c_str());
+    return device;
+}
+
+// Takes over the device a background opening made, and starts the music asked for meanwhile.
+void adoptOpened() {
+    AudioState& s = state();
+    std::unique_ptr<AudioBackend> device = s.opening.get();
+    if (!device) device = std::make_unique<SilentAudioBackend>();
+    s.backend = std::move(device);
+    // Effects started on the stand-in never sounded; their ids are simply not playing.
+    s.backend->setMusicVolume(s.musicVolume);
+    if (s.musicPlaying) {
+        s.musicPlaying = s.backend->playMusic(s.musicPath, s.musicLoop);
+        if (s.musicPlaying && s.musicPaused) s.backend->pauseMusic();
+    }
+}
+
 AudioBackend& backend() {
-    AudioEngine::init();
-    return *state().backend;
+    AudioState& s = state();
+    if (s.opening.valid() && s.opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) adoptOpened();
+    if (!s.backend) AudioEngine::init();
+    return *s.backend;
 }
 
 // 0–1; NaN reads as 0.
@@ -58,18 +91,30 @@ void pruneFinished() {
 
 void AudioEngine::init() {
     AudioState& s = state();
-    if (s.backend) return;
-    std::string error;
-    s.backend = MixerAudioBackend::open(error);
-    if (!s.backend) {
-        log("audio: no sound device (%s); playing silently", error.c_str());
-        s.backend = std::make_unique<SilentAudioBackend>();
+    if (s.opening.valid()) {
+        adoptOpened();
+        return;
     }
+    if (s.backend) return;
+    s.backend = openDevice();
+    if (!s.backend) s.backend = std::make_unique<SilentAudioBackend>();
     s.backend->setMusicVolume(s.musicVolume);
 }
 
+void AudioEngine::openInBackground(Opener opener) {
+    AudioState& s = state();
+    if (s.backend || s.opening.valid()) return;
+    if (!opener) opener = openDevice;
+    s.opening = std::async(std::launch::async, std::move(opener));
+    s.backend = std::make_unique<SilentAudioBackend>();
+}
+
+bool AudioEngine::isOpening() { return state().opening.valid(); }
+
+void AudioEngine::preferDummyDriver() { SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_NORMAL); }
+
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
-    end();
+    end();  // also waits for a background opening
     state().backend = std::move(backend);
 }
 
@@ -84,6 +129,8 @@ AudioBackend* AudioEngine::getBackend() { return &backend(); }
 
 void AudioEngine::end() {
     AudioState& s = state();
+    // A device still opening is closed right away (its result is dropped here).
+    if (s.opening.valid()) s.opening.get();
     if (s.backend) {
         for (const auto& [id, gain] : s.gains) s.backend->stopEffect(id);
         if (s.musicPlaying) s.backend->stopMusic();
@@ -98,7 +145,11 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
         stopBackgroundMusic();
         return;
     }
-    state().musicPlaying = b.playMusic(full, loop);
+    AudioState& s = state();
+    s.musicPath = full;
+    s.musicLoop = loop;
+    s.musicPaused = false;
+    s.musicPlaying = b.playMusic(full, loop);
 }
 
 void AudioEngine::stopBackgroundMusic() {
@@ -108,8 +159,15 @@ void AudioEngine::stopBackgroundMusic() {
     b.stopMusic();
 }
 
-void AudioEngine::pauseBackgroundMusic() { backend().pauseMusic(); }
-void AudioEngine::resumeBackgroundMusic() { backend().resumeMusic(); }
+void AudioEngine::pauseBackgroundMusic() {
+    backend().pauseMusic();
+    state().musicPaused = true;
+}
+
+void AudioEngine::resumeBackgroundMusic() {
+    backend().resumeMusic();
+    state().musicPaused = false;
+}
 bool AudioEngine::isBackgroundMusicPlaying() { return state().musicPlaying; }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
@@ -175,7 +233,14 @@ void AudioEngine::setEffectsVolume(float volume) {
 }
 
 float AudioEngine::getEffectsVolume() { return state().effectsVolume; }
-void AudioEngine::pauseAll() { backend().pauseAll(); }
-void AudioEngine::resumeAll() { backend().resumeAll(); }
+void AudioEngine::pauseAll() {
+    backend().pauseAll();
+    state().musicPaused = true;
+}
+
+void AudioEngine::resumeAll() {
+    backend().resumeAll();
+    state().musicPaused = false;
+}
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 // AudioEngine: one music track and overlapping sound effects with ids, for the whole process.
-// Paths are found through the search paths. The first call opens the sound device; when none
-// opens, everything goes to the silent backend instead (one log line). Main thread only.
+// Paths are found through the search paths. The first call opens the sound device (or
+// openInBackground() does it on a worker thread at launch); when none opens, everything goes to
+// the silent backend instead (one log line). Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +19,18 @@ public:
     static constexpr int kInvalidId = 0;
 
     /// Opens the device (SDL2_mixer) if no backend is in use yet. Any other call does it too.
+    /// Waits for an opening started by openInBackground().
     static void init();
+    /// Starts opening the device on a worker thread (probing a machine without sound can take
+    /// 100 ms). Until it is open, requests go nowhere except the music, which starts once the
+    /// device is there; nothing ever waits for it. `opener` replaces the real device (tests).
+    using Opener = std::function<std::unique_ptr<AudioBackend>()>;
+    static void openInBackground(Opener opener = nullptr);
+    /// Whether a background opening is still under way.
+    static bool isOpening();
+    /// Headless runs: SDL's dummy driver instead of probing real devices (no ALSA messages).
+    /// The SDL_AUDIODRIVER variable still wins. Call before the device opens.
+    static void preferDummyDriver();
     /// Switches to a fresh silent backend that records every request (tests read it back).
     /// Stops and forgets everything first. The backend lives until the next switch or end().
     static SilentAudioBackend* useSilentBackend();

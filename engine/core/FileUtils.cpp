@@ -60,17 +60,43 @@ std::string FileUtils::locateResourceRoot() {
     return ".";
 }
 
-void FileUtils::setResourceRoot(const std::string& root) { m_resourceRoot = withSlash(root); }
+void FileUtils::setResourceRoot(const std::string& root) {
+    m_resourceRoot = withSlash(root);
+    purgeCachedEntries();
+}
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { m_searchPaths = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    m_searchPaths = paths;
+    purgeCachedEntries();
+}
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front) m_searchPaths.insert(m_searchPaths.begin(), path);
     else m_searchPaths.push_back(path);
+    purgeCachedEntries();
+}
+
+void FileUtils::purgeCachedEntries() const {
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
+    m_fullPaths.clear();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return "";
+    {
+        std::lock_guard<std::mutex> lock(m_cacheMutex);
+        auto it = m_fullPaths.find(filename);
+        if (it != m_fullPaths.end()) return it->second;
+    }
+    std::string full = searchFor(filename);
+    if (!full.empty()) {
+        std::lock_guard<std::mutex> lock(m_cacheMutex);
+        m_fullPaths.emplace(filename, full);
+    }
+    return full;
+}
+
+std::string FileUtils::searchFor(const std::string& filename) const {
     if (filename.front() == '/') return isRegularFile(filename) ? filename : "";
     for (const auto& sp : m_searchPaths) {
         std::string base = (!sp.empty() && sp.front() == '/') ? withSlash(sp) : m_resourceRoot + withSlash(sp);
@@ -94,6 +120,7 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 
 void FileUtils::setWritablePath(const std::string& path) {
     m_writablePath = withSlash(path);
+    purgeCachedEntries();
     createDirectory(m_writablePath);
 }
 
@@ -136,6 +163,8 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
     }
     std::error_code ec;
     fs::rename(tmp, fullPath, ec);
+    // A new file may now stand before the one a name resolved to.
+    purgeCachedEntries();
     if (ec) {
         log("cannot write %s: %s", fullPath.c_str(), ec.message().c_str());
         fs::remove(tmp, ec);
@@ -146,7 +175,9 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
 
 bool FileUtils::removeFile(const std::string& fullPath) const {
     std::error_code ec;
-    return fs::remove(fullPath, ec);
+    bool removed = fs::remove(fullPath, ec);
+    purgeCachedEntries();
+    return removed;
 }
 
 bool FileUtils::createDirectory(const std::string& path) const {

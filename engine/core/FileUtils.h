@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -22,7 +24,10 @@ public:
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
 
-    /// Full path of an existing file, or "" when none of the search paths has it.
+    /// Full path of an existing file, or "" when none of the search paths has it. Names found
+    /// are remembered (animations ask for the same pictures every frame); the memory is
+    /// forgotten when the search paths, the roots or a file written through this class change.
+    /// A name not found is looked up again each time (downloads and databases appear later).
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
     bool isDirectoryExist(const std::string& path) const;
@@ -30,6 +35,8 @@ public:
     /// The data folder (created on demand). Ends with "/".
     const std::string& getWritablePath() const { return m_writablePath; }
     void setWritablePath(const std::string& path);
+    /// Forgets every remembered name (after files were added or removed behind this class's back).
+    void purgeCachedEntries() const;
     /// $XDG_DATA_HOME/pelto or ~/.local/share/pelto.
     static std::string defaultWritablePath();
 
@@ -43,9 +50,13 @@ public:
 
 private:
     FileUtils();
+    std::string searchFor(const std::string& filename) const;
+
     std::string m_resourceRoot;
     std::string m_writablePath;
     std::vector<std::string> m_searchPaths;
+    mutable std::mutex m_cacheMutex;
+    mutable std::unordered_map<std::string, std::string> m_fullPaths;
 };
 
 }  // namespace engine

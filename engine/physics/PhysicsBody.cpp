@@ -37,6 +37,12 @@ cpFloat clampMagnitude(cpFloat w, float limit) {
     return std::copysign(static_cast<cpFloat>(limit), w);
 }
 
+// Chipmunk aborts the process on a position or speed it cannot use (its assertions are on), and
+// a place beyond this turns into one after a subtraction or a division by the step.
+constexpr float kMaxCoordinate = 1e7f;
+
+bool isUsable(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
+
 PhysicsBody* bodyWithShape(PhysicsShape* shape) {
     if (!shape) return nullptr;
     PhysicsBody* body = PhysicsBody::create();
@@ -145,7 +151,7 @@ void PhysicsBody::setAngularVelocity(float velocity) {
 float PhysicsBody::getAngularVelocity() const { return static_cast<float>(cpBodyGetAngularVelocity(m_cpBody.get())); }
 
 void PhysicsBody::applyImpulse(const Vec2& impulse) {
-    if (!m_dynamic) return;
+    if (!m_dynamic || !std::isfinite(impulse.x) || !std::isfinite(impulse.y)) return;
     cpBodyApplyImpulseAtLocalPoint(m_cpBody.get(), cpv(impulse.x, impulse.y), cpvzero);
 }
 
@@ -260,9 +266,22 @@ void PhysicsBody::leaveSpace() {
     m_teleport = true;
 }
 
+bool PhysicsBody::isUsablePose(const Pose& pose) {
+    bool usable = isUsable(pose.position.x) && isUsable(pose.position.y) && std::isfinite(pose.angle) &&
+                  isUsable(pose.scaleX) && isUsable(pose.scaleY);
+    if (!usable && !m_poseRefused) log("PhysicsBody %d: its node is at an unusable place; the body stays put", m_tag);
+    m_poseRefused = !usable;
+    return usable;
+}
+
 void PhysicsBody::joinSpace(PhysicsWorld* world) {
     if (m_node) {
         Pose pose = poseFromNode();
+        if (!isUsablePose(pose)) {
+            cpSpaceAddBody(world->getCpSpace(), m_cpBody.get());
+            m_spaceWorld = world;
+            return;
+        }
         rescaleShapes(pose.scaleX, pose.scaleY);
         teleport(pose);
     }
@@ -355,6 +374,10 @@ void PhysicsBody::followNode(const Pose& pose, float dt) {
 void PhysicsBody::beforeStep(float dt) {
     if (!m_node || !m_spaceWorld) return;
     Pose pose = poseFromNode();
+    if (!isUsablePose(pose)) {
+        if (!m_dynamic) cpBodySetVelocity(m_cpBody.get(), cpvzero);
+        return;
+    }
     rescaleShapes(pose.scaleX, pose.scaleY);
     bool moved = m_node->getPosition() != m_nodePosition || m_node->getRotation() != m_nodeRotation;
     if (m_teleport || (m_dynamic && moved)) teleport(pose);

@@ -132,6 +132,8 @@ private:
     void addMissingShapes();
     void rescaleShapes(float sx, float sy);
     Pose poseFromNode() const;
+    /// False (logged once) for a place Chipmunk cannot take; the body then keeps its own.
+    bool isUsablePose(const Pose& pose);
     void teleport(const Pose& pose);
     void followNode(const Pose& pose, float dt);
     void writeNode();
@@ -144,6 +146,7 @@ private:
     PhysicsWorld* m_world = nullptr;
     PhysicsWorld* m_spaceWorld = nullptr;
     bool m_syncQueued = false;
+    bool m_poseRefused = false;
 
     bool m_dynamic = true;
     bool m_gravityEnabled = true;

@@ -95,6 +95,26 @@ void PhysicsWorld::stepOnce() {
     // A carried pair that did not touch again in this step has come apart during the rebuild.
     m_carried.clear();
     flushQueue();
+    runPostStepCallbacks();
+}
+
+void PhysicsWorld::addPostStepCallback(std::function<void()> callback) {
+    if (!callback) return;
+    if (!m_locked) {
+        callback();
+        return;
+    }
+    m_postStep.push_back(std::move(callback));
+}
+
+void PhysicsWorld::runPostStepCallbacks() {
+    while (!m_postStep.empty()) {
+        std::vector<std::function<void()>> callbacks;
+        callbacks.swap(m_postStep);
+        for (auto& callback : callbacks) callback();
+        // What the callbacks changed is in place before the next step.
+        flushQueue();
+    }
 }
 
 void PhysicsWorld::flushQueue() {

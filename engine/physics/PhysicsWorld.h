@@ -5,6 +5,7 @@
 
 #include <chipmunk/chipmunk.h>
 
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -57,6 +58,11 @@ public:
     /// The shapes `shape` is in reported contact with now.
     std::vector<const PhysicsShape*> touchingShapes(const PhysicsShape* shape) const;
 
+    /// Runs `callback` right after the current step (at once when the world is not stepping).
+    /// For changes the solver must not see yet: a contact handler that turns a body off this way
+    /// still lets the solver resolve the collision it is handling. A callback may queue another.
+    void addPostStepCallback(std::function<void()> callback);
+
     /// Engine use.
     bool isLocked() const { return m_locked; }
     void queueSync(PhysicsBody* body);
@@ -76,6 +82,7 @@ private:
     bool isListening(const PhysicsContactListener* listener) const;
     void stepOnce();
     void flushQueue();
+    void runPostStepCallbacks();
 
     Scene* m_scene;
     CpSpacePtr m_space;
@@ -84,6 +91,7 @@ private:
     bool m_locked = false;
     std::vector<PhysicsBody*> m_bodies;
     std::vector<PhysicsBody*> m_queue;
+    std::vector<std::function<void()>> m_postStep;
     std::vector<ListenerEntry> m_listeners;
     // Pairs carried over a rebuild, waiting for their renewed begin (dropped after one step) …
     std::set<ShapePair> m_carried;

@@ -11,6 +11,7 @@
 
 #include "audio/AudioEngine.h"
 #include "core/Director.h"
+#include "core/EventDispatcher.h"
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "platform/Window.h"
@@ -37,18 +38,42 @@ void Application::enterBackground() {
     if (m_inBackground) return;
     m_inBackground = true;
     applicationDidEnterBackground();
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kEventComeToBackground);
 }
 
 void Application::enterForeground() {
     if (!m_inBackground) return;
     m_inBackground = false;
     applicationWillEnterForeground();
+    // Screens that hold host adverts rebuild them once the app is back.
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kEventComeToForeground);
+}
+
+void Application::profiledFrame(Window& window, float dt) {
+    using Clock = std::chrono::steady_clock;
+    Director* director = Director::getInstance();
+    Renderer* renderer = director->getRenderer();
+    uint64_t drawnBefore = renderer ? renderer->getScenesRendered() : 0;
+    auto start = Clock::now();
+    director->mainLoop(dt);
+    auto looped = Clock::now();
+    window.present();
+    auto shown = Clock::now();
+    bool drawn = renderer && renderer->getScenesRendered() != drawnBefore;
+    double loop = std::chrono::duration<double, std::micro>(looped - start).count();
+    double scene = drawn ? renderer->getLastSceneMicros() : 0;
+    double present = std::chrono::duration<double, std::micro>(shown - looped).count();
+    // Drawing is the scene to pixels and showing them; the rest of the loop is the update.
+    m_profile.addFrame(loop - scene, drawn ? scene + present : 0, drawn);
 }
 
 int Application::run(const RunOptions& options) {
     initGLContextAttrs();
     std::unique_ptr<Window> window = Window::create(options.headless, options.windowTitle);
     if (!window) return 1;
+    // The sound device opens beside the launch: probing a machine without one takes ~100 ms.
+    if (options.headless) AudioEngine::preferDummyDriver();
+    AudioEngine::openInBackground();
     m_window = window.get();
     // Declared after the window so it is destroyed first: it frees its textures while the SDL renderer lives.
     auto renderer = std::make_unique<Renderer>(window->getSDLRenderer());
@@ -69,9 +94,11 @@ int Application::run(const RunOptions& options) {
     bool skipDrawing = options.headless && !options.drawEveryFrame;
     if (skipDrawing) director->setRenderer(nullptr);
 
+    m_profile = FrameProfile();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     uint64_t frames = 0;
+    Scene* shown = director->getRunningScene();
     while (!g_quitSignal) {
         Window::Signal s = window->pollEvents();
         if (s == Window::Signal::Quit) break;
@@ -88,9 +115,17 @@ int Application::run(const RunOptions& options) {
             dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
             last = now;
         }
-        director->mainLoop(static_cast<float>(dt));
-        window->present();
+        if (options.profile) profiledFrame(*window, static_cast<float>(dt));
+        else {
+            director->mainLoop(static_cast<float>(dt));
+            window->present();
+        }
         ++frames;
+        // A scene replaced another: the pictures only the old one showed leave memory.
+        if (director->getRunningScene() != shown) {
+            shown = director->getRunningScene();
+            TextureCache::getInstance().removeUnusedTextures();
+        }
         if ((options.frames && frames >= options.frames) || director->isEndRequested()) break;
     }
 

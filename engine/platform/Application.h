@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/FrameProfile.h"
+
 namespace engine {
 
 struct GLContextAttrs {
@@ -20,9 +22,15 @@ struct RunOptions {
     /// Headless only: false skips drawing until the last frame (the screenshot), for runs that
     /// only need the simulation.
     bool drawEveryFrame = true;
+    /// Times every frame's update and draw (getFrameProfile() has the figures after run()).
+    bool profile = false;
 };
 
 class Window;
+
+/// Custom events sent after the delegate's background / foreground steps (main thread).
+inline constexpr const char* kEventComeToBackground = "event_come_to_background";
+inline constexpr const char* kEventComeToForeground = "event_come_to_foreground";
 
 class Application {
 public:
@@ -50,9 +58,13 @@ public:
 
     /// Exit code run() returns (0 by default); the game may set another, e.g. for a stage result.
     void setExitCode(int code) { m_exitCode = code; }
+    /// The frames of the last run() with RunOptions::profile (empty otherwise).
+    const FrameProfile& getFrameProfile() const { return m_profile; }
 
 protected:
     void enterBackground();
+    /// One frame of the loop, timed into the profile.
+    void profiledFrame(Window& window, float dt);
     void enterForeground();
 
 private:
@@ -61,6 +73,7 @@ private:
     Window* m_window = nullptr;
     bool m_inBackground = false;
     int m_exitCode = 0;
+    FrameProfile m_profile;
 };
 
 }  // namespace engine

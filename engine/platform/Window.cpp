@@ -51,6 +51,9 @@ std::unique_ptr<Window> Window::create(bool headless, const std::string& title) 
         log("renderer could not be created: %s", SDL_GetError());
         return nullptr;
     }
+    // Which renderer SDL chose decides the drawing cost (software or a GPU): say it once.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->m_renderer, &info) == 0) log("renderer: %s", info.name);
     w->updateFrameSize();
     return w;
 }
@@ -131,6 +134,14 @@ Window::Signal Window::handleEvent(const SDL_Event& e) {
             t->moveTo(toDesign(e.button.x, e.button.y));
             dispatcher->dispatchTouchEvent(EventTouch::EventCode::Ended, t);
             t->release();
+            return Signal::None;
+        }
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            MouseWheel wheel{toDesign(x, y), flip * 40.f * e.wheel.x, flip * -40.f * e.wheel.y};
+            dispatcher->dispatchCustomEvent(kMouseWheelEvent, &wheel);
             return Signal::None;
         }
         case SDL_KEYDOWN: {

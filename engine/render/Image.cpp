@@ -90,6 +90,8 @@ bool Image::saveToFile(const std::string& fullPath, Format format) const {
         if (rgb) rc = IMG_SaveJPG(rgb.get(), fullPath.c_str(), 90);
     }
     if (rc != 0) log("image %s could not be written: %s", fullPath.c_str(), SDL_GetError());
+    // The new file may stand before one that a name resolved to.
+    else FileUtils::getInstance().purgeCachedEntries();
     return rc == 0;
 }
 

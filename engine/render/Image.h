@@ -38,6 +38,8 @@ public:
     /// RGBA bytes of pixel (x, y), y down from the top-left; 0 outside.
     uint32_t getPixelRGBA(int x, int y) const;
     SDL_Surface* getSurface() const { return m_surface.get(); }
+    /// Hands the pixels over (the image is empty afterwards): no second copy of a big picture.
+    SurfacePtr takeSurface() { return std::move(m_surface); }
     /// Writes PNG or JPEG (by `format`, or by the extension when Unknown). JPEG never has alpha.
     bool saveToFile(const std::string& fullPath, Format format = Format::Unknown) const;
     /// Format by file extension (".png", ".jpg", ".jpeg", any case).

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/Scene.h"
@@ -18,7 +22,16 @@ uint32_t packColor(const Color4B& c) {
     return packed;
 }
 
-SDL_BlendMode sdlBlend(BlendMode mode) { return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode sdlBlend(BlendMode mode) {
+    switch (mode) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::None: return SDL_BLENDMODE_NONE;
+    default: return SDL_BLENDMODE_BLEND;
+    }
+}
+
+// Below this many pixels a plain rectangle stays in the triangle batch (no flush for it).
+constexpr float kFillRectMinArea = 64 * 64;
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl) : m_sdl(sdl) {
@@ -41,6 +54,13 @@ AffineTransform Renderer::designViewTransform() {
 AffineTransform Renderer::pictureViewTransform(float height) { return {1, 0, 0, -1, 0, height}; }
 
 void Renderer::renderScene(Scene* scene) {
+    auto start = std::chrono::steady_clock::now();
+    renderSceneUntimed(scene);
+    m_lastSceneMicros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    ++m_scenesRendered;
+}
+
+void Renderer::renderSceneUntimed(Scene* scene) {
     m_drawCalls = 0;
     clear(Color4B(0, 0, 0, 255));
     if (!scene || !m_sdl) return;
@@ -90,14 +110,44 @@ void Renderer::drawTriangles(Texture2D* texture, BlendMode blend, const RenderVe
 
 void Renderer::drawQuad(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
                         const Color4B& color) {
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    // SDL's software renderer copies a pair of triangles as a rectangle when they share the
+    // top-left → bottom-right diagonal on screen (bottom-right and top-left corners here); split
+    // the other way it fills them triangle by triangle, slowly and with a visibly wrong mapping.
+    // Its rectangle test ignores a picture stored turned a quarter: such a quad keeps the other
+    // diagonal, which never takes the copy path.
+    static const int kCopyable[6] = {0, 1, 3, 1, 2, 3};
+    static const int kTurned[6] = {0, 1, 2, 0, 2, 3};
+    bool turned = std::fabs(uvs[1].x - uvs[0].x) < std::fabs(uvs[1].y - uvs[0].y);
+    // An opaque picture shown fully opaque covers what lies below: blending it only costs time.
+    if (blend == BlendMode::Alpha && color.a == 255 && texture && texture->isOpaque()) blend = BlendMode::None;
     RenderVertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], color};
-    drawTriangles(texture, blend, v, 4, kQuad, 6);
+    drawTriangles(texture, blend, v, 4, turned ? kTurned : kCopyable, 6);
+}
+
+bool Renderer::fillAsRectangle(const Vec2* points, size_t count, const Color4B& color) {
+    if (count != 4 || !m_sdl) return false;
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = m_view.apply(points[i]);
+    // Axis-aligned: each edge keeps either x or y (either winding, either starting corner).
+    bool alongX = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+    bool alongY = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+    if (!alongX && !alongY) return false;
+    float x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
+    float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
+    if ((x1 - x0) * (y1 - y0) < kFillRectMinArea) return false;
+    flush();
+    SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetRenderDrawBlendMode(m_sdl, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_sdl, color.r, color.g, color.b, color.a);
+    if (SDL_RenderFillRectF(m_sdl, &rect) != 0) log("drawing failed: %s", SDL_GetError());
+    ++m_drawCalls;
+    return true;
 }
 
 void Renderer::drawPolygon(const Vec2* points, size_t count, const Color4B& color) {
     if (count < 3) return;
+    if (fillAsRectangle(points, count, color)) return;
     std::vector<int> triangles = triangulatePolygon(points, count);
     std::vector<RenderVertex> v(count);
     for (size_t i = 0; i < count; ++i) v[i] = {points[i], {0, 0}, color};

@@ -16,7 +16,8 @@ class Node;
 class Scene;
 class Texture2D;
 
-enum class BlendMode { Alpha, Additive };
+/// None copies the source as it is (opaque pictures: no read of what lies below).
+enum class BlendMode { Alpha, Additive, None };
 
 /// One corner of a triangle: world position, texture coordinate (0–1) and colour.
 struct RenderVertex {
@@ -54,16 +55,23 @@ public:
     /// A textured quad; corners in order bottom-left, bottom-right, top-right, top-left, with
     /// their texture coordinates in the same order.
     void drawQuad(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4], const Color4B& color);
-    /// A convex or simple (non-self-intersecting) polygon filled with one colour.
+    /// A convex or simple (non-self-intersecting) polygon filled with one colour. A large
+    /// axis-aligned rectangle is filled as one rectangle.
     void drawPolygon(const Vec2* points, size_t count, const Color4B& color);
     /// Sends what is batched to SDL. Called before reading pixels and at the end of a scene.
     void flush();
 
     /// Triangles and SDL draw calls since the last renderScene (for tests and benchmarks).
     size_t getDrawCallCount() const { return m_drawCalls; }
+    /// Scenes drawn so far, and how long the last one took (µs): the frame profile reads them.
+    uint64_t getScenesRendered() const { return m_scenesRendered; }
+    double getLastSceneMicros() const { return m_lastSceneMicros; }
 
 private:
+    void renderSceneUntimed(Scene* scene);
     void beginBatch(Texture2D* texture, BlendMode blend);
+    /// Fills the polygon as one SDL rectangle when it is an axis-aligned one worth it. False otherwise.
+    bool fillAsRectangle(const Vec2* points, size_t count, const Color4B& color);
 
     SDL_Renderer* m_sdl;
     AffineTransform m_view;
@@ -74,6 +82,8 @@ private:
     std::vector<uint32_t> m_colors;
     std::vector<int> m_indices;
     size_t m_drawCalls = 0;
+    uint64_t m_scenesRendered = 0;
+    double m_lastSceneMicros = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "render/Texture2D.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <set>
 
@@ -13,6 +14,15 @@ namespace {
 std::set<Texture2D*>& liveTextures() {
     static auto* textures = new std::set<Texture2D*>();
     return *textures;
+}
+
+bool allOpaque(const SDL_Surface* rgba) {
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -36,7 +46,32 @@ bool Texture2D::initWithSurface(SurfacePtr surface) {
     m_surface = std::move(surface);
     m_width = m_surface->w;
     m_height = m_surface->h;
+    m_opaque = allOpaque(m_surface.get());
     m_pixelsChanged = true;
+    return true;
+}
+
+SDL_Surface* Texture2D::getSurface() {
+    if (!m_surface) reloadPixels();
+    return m_surface.get();
+}
+
+void Texture2D::markPixelsChanged() {
+    m_pixelsChanged = true;
+    m_sourceFile.clear();
+    if (m_surface) m_opaque = allOpaque(m_surface.get());
+}
+
+bool Texture2D::reloadPixels() {
+    if (m_sourceFile.empty()) return false;
+    SurfacePtr loaded(IMG_Load(m_sourceFile.c_str()));
+    if (loaded && loaded->format->format != SDL_PIXELFORMAT_RGBA32)
+        loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!loaded || loaded->w != m_width || loaded->h != m_height) {
+        log("texture %s could not be read again", m_sourceFile.c_str());
+        return false;
+    }
+    m_surface = std::move(loaded);
     return true;
 }
 
@@ -47,8 +82,9 @@ void Texture2D::dropDeviceTexture() {
 }
 
 SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer) {
-    if (!renderer || !m_surface) return nullptr;
+    if (!renderer) return nullptr;
     if (m_device && m_deviceOwner == renderer && !m_pixelsChanged) return m_device;
+    if (!m_surface && !reloadPixels()) return nullptr;
     // One device copy at a time: a texture drawn by another renderer moves there.
     dropDeviceTexture();
     m_device = SDL_CreateTextureFromSurface(renderer, m_surface.get());
@@ -60,6 +96,8 @@ SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer) {
     m_pixelsChanged = false;
     SDL_SetTextureBlendMode(m_device, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(m_device, m_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // The renderer holds the pixels now; the file holds them too.
+    if (!m_sourceFile.empty()) m_surface.reset();
     return m_device;
 }
 

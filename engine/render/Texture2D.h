@@ -1,5 +1,6 @@
-// Texture2D: a picture ready to draw. Keeps its pixels so it can be uploaded to whichever
-// SDL renderer draws it; the device copy for a renderer is made on first use.
+// Texture2D: a picture ready to draw. The device copy for a renderer is made on first use. A
+// picture read from a file lets its pixels go once uploaded (the renderer holds them) and reads
+// the file again if another renderer asks; other pictures keep their pixels.
 #pragma once
 
 #include <memory>
@@ -23,14 +24,23 @@ public:
     bool initWithImage(Image* image);
     /// Takes over a surface (any format; converted to RGBA32).
     bool initWithSurface(SurfacePtr surface);
+    /// The pixels came from this file: they are dropped after each upload and read again from
+    /// it when needed (until markPixelsChanged()).
+    void setSourceFile(const std::string& fullPath) { m_sourceFile = fullPath; }
+    /// Whether the engine holds the pixels now (false after the upload of a file picture).
+    bool hasPixelsInMemory() const { return m_surface != nullptr; }
 
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
     Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
-    /// The pixels (RGBA32, y down). Owned by the texture.
-    SDL_Surface* getSurface() const { return m_surface.get(); }
-    /// Call after changing the pixels of getSurface(): the device copy is uploaded again.
-    void markPixelsChanged() { m_pixelsChanged = true; }
+    /// Every pixel fully opaque (checked when the pixels are set).
+    bool isOpaque() const { return m_opaque; }
+    /// The pixels (RGBA32, y down), read from the file again if they were dropped. Owned by the
+    /// texture; null when they cannot be had.
+    SDL_Surface* getSurface();
+    /// Call after changing the pixels of getSurface(): the device copy is uploaded again, and
+    /// the pixels are kept from now on (the file no longer holds them).
+    void markPixelsChanged();
 
     /// Smooth (linear) filtering, on by default; off gives crisp pixels.
     void setAntiAliasTexParameters() { m_smooth = true; m_pixelsChanged = true; }
@@ -45,10 +55,14 @@ public:
 
 private:
     void dropDeviceTexture();
+    /// Reads the source file again after the pixels were dropped. False (one log line) on failure.
+    bool reloadPixels();
 
     SurfacePtr m_surface;
+    std::string m_sourceFile;
     int m_width = 0, m_height = 0;
     bool m_smooth = true;
+    bool m_opaque = false;
     bool m_pixelsChanged = false;
     SDL_Renderer* m_deviceOwner = nullptr;
     SDL_Texture* m_device = nullptr;

@@ -23,8 +23,11 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     Texture2D* texture = nullptr;
     if (image->initWithImageFile(key)) {
         texture = new Texture2D();
-        if (texture->initWithImage(image)) m_textures[key] = texture;
-        else {
+        if (texture->initWithSurface(image->takeSurface())) {
+            // A file picture: its pixels may go after the upload (the file has them).
+            if (key.front() == '/') texture->setSourceFile(key);
+            m_textures[key] = texture;
+        } else {
             texture->release();
             texture = nullptr;
         }
@@ -66,6 +69,20 @@ void TextureCache::removeTexture(Texture2D* texture) {
         m_textures.erase(it);
         return;
     }
+}
+
+size_t TextureCache::removeUnusedTextures() {
+    size_t removed = 0;
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->getReferenceCount() > 1) {
+            ++it;
+            continue;
+        }
+        it->second->release();
+        it = m_textures.erase(it);
+        ++removed;
+    }
+    return removed;
 }
 
 void TextureCache::removeAllTextures() {

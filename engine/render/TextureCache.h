@@ -25,6 +25,9 @@ public:
     void removeTextureForKey(const std::string& key);
     void removeTexture(Texture2D* texture);
     void removeAllTextures();
+    /// Forgets the pictures nothing but the cache holds (no sprite, frame or widget shows
+    /// them): run when a scene has replaced another. Returns how many went.
+    size_t removeUnusedTextures();
     size_t getTextureCount() const { return m_textures.size(); }
 
 private:

@@ -58,6 +58,70 @@ case $2 in
     out=$("$pelto" --headless --data-dir "$data" --stage 3 --shots "north:far" 2>&1); [[ $? == 2 ]] || fail "bad shots accepted"
     grep -q "north:far" <<<"$out" || fail "the bad shot is not named"
     ;;
+  idle-run-ends)
+    # Shots used up (or none given) and nothing moving: the run ends by itself, unfinished.
+    for shots in "270:380" ""; do
+      args=(--headless --data-dir "$data" --stage 3)
+      [[ -n $shots ]] && args+=(--shots "$shots")
+      out=$(timeout 120 "$pelto" "${args[@]}" 2>&1)
+      code=$?
+      [[ $code == 4 ]] || fail "an idle run with shots '$shots' exited $code, not 4"
+      grep -q "^result: unfinished" <<<"$out" || fail "no \"result: unfinished\" for shots '$shots'"
+    done
+    ;;
+  hostile-stage)
+    # A wall and a girl at x 1e39: both refused, one line each, and the stage still plays.
+    sed -e '0,/<object id="[0-9]*" x="[0-9.]*"/s//<object id="90" x="1e39"/' \
+        -e '0,/type="Girl" x="[0-9.]*"/s//type="Girl" x="1e39"/' "$root/assets/stages/normal/22.tmx" >"$data/far.tmx"
+    out=$(timeout 120 "$pelto" --headless --data-dir "$data" --play-tmx "$data/far.tmx" --stage 22 --shots "90:380" 2>&1)
+    code=$?
+    [[ $code == 3 || $code == 4 ]] || fail "a map with x=1e39 exited $code"
+    [[ $(grep -c "refused: x 1e+39 is out of range" <<<"$out") == 2 ]] || fail "not one line per refused object"
+    grep -q "the stage does not start" <<<"$out" && fail "the stage with two good girls left did not start"
+    # A map that cannot be read does not start: nothing is cleared.
+    echo "<map" >"$data/broken.tmx"
+    out=$(timeout 120 "$pelto" --headless --data-dir "$data" --play-tmx "$data/broken.tmx" --stage 20 2>&1)
+    code=$?
+    [[ $code == 4 ]] || fail "an unreadable map exited $code, not 4"
+    grep -q "the stage does not start" <<<"$out" || fail "no line saying the stage does not start"
+    grep -q "^result: cleared" <<<"$out" && fail "an unreadable map was cleared"
+    ;;
+  unusable-database)
+    "$pelto" --headless --data-dir "$data" --stage 1 --autoplay >/dev/null 2>&1 || fail "the first run failed"
+    # Each way of spoiling the database: exit 5, one line saying so, no result, the file untouched.
+    refused() {
+      local what=$1; shift
+      local before; before=$(md5sum <"$data/pelto.db")
+      "$@" >"$data/out" 2>"$data/err"
+      local code=$?
+      [[ $code == 5 ]] || fail "$what: exit code $code, not 5"
+      [[ $(grep -c "^pelto: the database cannot be used" "$data/err") == 1 ]] || fail "$what: not said once on stderr"
+      [[ $(grep -c "データベースを開けません" "$data/err") -le 1 ]] || fail "$what: the failure floods the log"
+      ! grep -q "^result:" "$data/out" || fail "$what: a result was printed"
+      [[ $(md5sum <"$data/pelto.db") == "$before" ]] || fail "$what: the file was written"
+    }
+    refused "another passphrase" env PELTO_DB_PASSPHRASE=Wrong123 "$pelto" --headless --data-dir "$data" --stage 3 --autoplay
+    refused "another passphrase, no stage" env PELTO_DB_PASSPHRASE=Wrong123 "$pelto" --headless --data-dir "$data"
+    cp "$data/pelto.db" "$data/good.db"
+    printf 'not a database at all, not at all' | dd of="$data/pelto.db" conv=notrunc status=none
+    refused "a damaged header" "$pelto" --headless --data-dir "$data" --stage 3 --autoplay
+    mv "$data/good.db" "$data/pelto.db"
+    # Read-only needs a user the file's permissions apply to: root writes anything.
+    as=()
+    if [[ $(id -u) == 0 ]]; then
+      command -v setpriv >/dev/null || { echo "ok: $2 (read-only cases skipped: no setpriv)"; exit 0; }
+      as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+      # A clone inside a private folder (mktemp -d is 0700) is out of that user's reach.
+      if ! "${as[@]}" test -x "$pelto" || ! "${as[@]}" test -r "$root/res/settings.conf"; then
+        echo "ok: $2 (read-only cases skipped: the build is out of reach of an unprivileged user)"; exit 0
+      fi
+    fi
+    chmod 755 "$data"; chmod 444 "$data/pelto.db"
+    refused "a read-only file" "${as[@]}" "$pelto" --headless --data-dir "$data" --stage 3 --autoplay
+    chmod 666 "$data/pelto.db"; chmod 555 "$data"
+    refused "a read-only folder" "${as[@]}" "$pelto" --headless --data-dir "$data" --stage 3 --autoplay
+    chmod 755 "$data"
+    ;;
   quiet-stdout)
     # stdout is for the game's own lines, which scripts read; the log goes to stderr.
     own='^(result: (cleared|failed|unfinished)|solution: .*|no solution; best try: .*|survey: .*)$'

@@ -3,8 +3,11 @@
 // on the dummy audio driver with real files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudioBackend.h"
@@ -175,6 +178,7 @@ TEST_F(AudioFixture, SwitchingBackendStartsAfresh) {
 // The real backend on SDL's dummy driver: decodes the game's MP3s and tracks channels.
 TEST(MixerBackendTest, PlaysRealFilesOnTheDummyDriver) {
     AudioEngine::end();
+    AudioEngine::preferDummyDriver();
     AudioEngine::init();
     if (dynamic_cast<SilentAudioBackend*>(AudioEngine::getBackend())) GTEST_SKIP() << "no audio device";
     std::string se = std::string(PELTO_SOURCE_DIR) + "/res/snd/se/se_pull.mp3";
@@ -194,4 +198,59 @@ TEST(MixerBackendTest, PlaysRealFilesOnTheDummyDriver) {
     EXPECT_EQ(AudioEngine::playEffect(junk), AudioEngine::kInvalidId);
     EXPECT_EQ(logs.count("could not be read"), 1u);
     AudioEngine::end();
+}
+
+// Opening on a worker: nothing waits for the device, and the music asked for meanwhile starts
+// on it (paused if it was paused); effects asked for meanwhile never sound.
+TEST_F(AudioFixture, BackgroundOpeningNeverBlocksAndStartsTheMusicOnTheDevice) {
+    AudioEngine::end();
+    std::promise<void> letOpen;
+    std::shared_future<void> opened = letOpen.get_future().share();
+    SilentAudioBackend* device = nullptr;
+    AudioEngine::openInBackground([opened, &device]() -> std::unique_ptr<AudioBackend> {
+        opened.wait();
+        auto d = std::make_unique<SilentAudioBackend>();
+        device = d.get();
+        return d;
+    });
+    ASSERT_TRUE(AudioEngine::isOpening());
+    // These return at once although the device is still opening.
+    AudioEngine::setBackgroundMusicVolume(0.5f);
+    AudioEngine::playBackgroundMusic(music, true);
+    int early = AudioEngine::playEffect(tap);
+    AudioEngine::pauseBackgroundMusic();
+    EXPECT_TRUE(AudioEngine::isBackgroundMusicPlaying());
+    letOpen.set_value();
+    AudioEngine::init();  // waits for the worker and takes the device over
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(AudioEngine::getBackend(), device);
+    auto plays = device->requests(Kind::PlayMusic);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].path, music);
+    EXPECT_TRUE(plays[0].loop);
+    EXPECT_EQ(device->requests(Kind::PauseMusic).size(), 1u);
+    auto volumes = device->requests(Kind::MusicVolume);
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_FLOAT_EQ(volumes.back().volume, 0.5f);
+    EXPECT_TRUE(device->requests(Kind::PlayEffect).empty());
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(early));
+    // Ids go on from where the stand-in left off.
+    EXPECT_GT(AudioEngine::playEffect(pull), early);
+}
+
+TEST_F(AudioFixture, EndingWhileOpeningClosesTheDevice) {
+    AudioEngine::end();
+    bool closed = false;
+    struct Closing : SilentAudioBackend {
+        bool* flag;
+        explicit Closing(bool* f) : flag(f) {}
+        ~Closing() override { *flag = true; }
+    };
+    AudioEngine::openInBackground([&closed]() -> std::unique_ptr<AudioBackend> {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return std::make_unique<Closing>(&closed);
+    });
+    AudioEngine::end();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(AudioEngine::isOpening());
 }

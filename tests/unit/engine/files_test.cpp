@@ -1,6 +1,9 @@
 // Search paths, the data folder and the persisted key-value store.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/FileUtils.h"
 #include "core/UserDefault.h"
 #include "support/Harness.h"
@@ -25,6 +28,31 @@ TEST(FileUtils, SearchPathsAreTriedInOrderAndTheDataFolderLast) {
     EXPECT_TRUE(f.getDataFromFile("missing.txt").empty());
     f.setSearchPaths(oldPaths);
     f.setWritablePath(oldData);
+}
+
+TEST(FileUtils, ResolvedNamesAreRememberedUntilTheSearchChanges) {
+    TempDir a, b;
+    auto& f = FileUtils::getInstance();
+    auto oldPaths = f.getSearchPaths();
+    f.setSearchPaths({a.path(), b.path()});
+    std::ofstream(b.path() + "pic.png") << "b";
+    const std::string inB = b.path() + "pic.png";
+    ASSERT_EQ(f.fullPathForFilename("pic.png"), inB);
+    // Behind the class's back: a remembered name is not looked up on disk again …
+    std::ofstream(a.path() + "pic.png") << "a";
+    EXPECT_EQ(f.fullPathForFilename("pic.png"), inB);
+    // … until the search paths change (or a file is written through the class).
+    f.setSearchPaths({a.path(), b.path()});
+    EXPECT_EQ(f.fullPathForFilename("pic.png"), a.path() + "pic.png");
+    ASSERT_TRUE(f.removeFile(a.path() + "pic.png"));
+    EXPECT_EQ(f.fullPathForFilename("pic.png"), inB);
+    ASSERT_TRUE(f.writeStringToFile("a again", a.path() + "pic.png"));
+    EXPECT_EQ(f.fullPathForFilename("pic.png"), a.path() + "pic.png");
+    // A name not found is not remembered: a file that appears later is found.
+    EXPECT_EQ(f.fullPathForFilename("later.png"), "");
+    std::ofstream(b.path() + "later.png") << "x";
+    EXPECT_EQ(f.fullPathForFilename("later.png"), b.path() + "later.png");
+    f.setSearchPaths(oldPaths);
 }
 
 TEST(UserDefault, ValuesSurviveAReload) {

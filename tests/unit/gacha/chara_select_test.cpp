@@ -158,16 +158,15 @@ TEST_F(CharaSelectTest, DecideMakesTheInspectedCharacterTheShooterAndLeadsToTheS
     EXPECT_EQ(game()->getCharaCsbPath(0), "res/chara_02_01.csb");
 }
 
-TEST_F(CharaSelectTest, GachaWithShortHeartsOffersTheVideoAndTheWallButtonStaysDisabled) {
+TEST_F(CharaSelectTest, GachaWithShortHeartsOffersTheVideoAndTheWallButtonIsLive) {
     own(1, 1);
     game()->setHeart(4);
     CharaSelectScene* select = openCharaSelect();
     ASSERT_NE(select, nullptr);
-    EXPECT_TRUE(m_log.contains("cross-promotion wall is not available"));
     auto* wall = dynamic_cast<engine::ui::Widget*>(find(select->getRootNode(), "moorlark"));
     ASSERT_NE(wall, nullptr);
     EXPECT_TRUE(wall->isVisible());
-    EXPECT_FALSE(wall->isEnabled());
+    EXPECT_TRUE(wall->isEnabled());
     tapNode(find(select->getRootNode(), "btn_gacha"));
     EXPECT_TRUE(game()->getIsPopShow());
     EXPECT_EQ(layerOf<CharaSelectScene>(), select);

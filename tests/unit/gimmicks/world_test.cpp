@@ -210,8 +210,9 @@ TEST_F(ScriptedWorld, ABlastReachesEveryKindAroundItAndNoArrowIsTouched) {
     bomb->onHit();
     harness.advanceFrames(3);
     for (int category : {2, 16, 2048, 32, 8}) {
-        ASSERT_EQ(seen.byCategory[category].size(), 1u) << category;
-        EXPECT_EQ(seen.byCategory[category][0], GameObject::kBlastTag) << category;
+        // The switch's dome and lever each report: it turns off only after the step.
+        ASSERT_EQ(seen.byCategory[category].size(), category == 32 ? 2u : 1u) << category;
+        for (int by : seen.byCategory[category]) EXPECT_EQ(by, GameObject::kBlastTag) << category;
     }
     EXPECT_TRUE(seen.byCategory[8192].empty()) << "beyond the radius";
     EXPECT_TRUE(seen.stopped.empty());

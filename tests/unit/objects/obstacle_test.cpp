@@ -145,11 +145,16 @@ TEST_F(ObstacleWorld, FastHitsEachAdvanceAndTheBubbleShowsTheCurrentLine) {
 
 TEST_F(ObstacleWorld, FiguresFollowTheAreaColour) {
     setAreaColor(3);
+    testsupport::LogCapture logs;
     Obstacle* macho = obstacle("macho");
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("obs_macho03.png");
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(sprite(macho, "gimmick_SUNEGE")->getTexture(), frame->getTexture());
-    EXPECT_EQ(sprite(macho, "gimmick_SUNEGE")->getTextureRect().origin, frame->getRect().origin);
+    // Both figures of a sheet kind (the stand and the one by the bubble) come from its sheet.
+    for (const char* name : {"gimmick_SUNEGE", "gimmick_selif_Girl"}) {
+        EXPECT_EQ(sprite(macho, name)->getTexture(), frame->getTexture()) << name;
+        EXPECT_EQ(sprite(macho, name)->getTextureRect().origin, frame->getRect().origin) << name;
+    }
+    EXPECT_EQ(logs.count("not found"), 0u);
     Obstacle* gossip = obstacle("gossip");
     EXPECT_EQ(sprite(gossip, "gimmick_selif_Girl")->getTexture(), picture("res/images/obs_gossip03.png"));
     EXPECT_EQ(line(gossip)->getTexture(), picture("res/images/serif_a_03.png"));

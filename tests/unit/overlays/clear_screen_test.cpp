@@ -78,6 +78,7 @@ TEST_F(ClearScreenTest, TheTutorialHidesItsButtonAndRegistersNoneUntilItIsDone) 
         SCOPED_TRACE(c.progress);
         game()->resetForTests();
         if (c.progress > 0) game()->setTutorialProgress(static_cast<TutorialProgress>(c.progress));
+        m_host.clear();
         RecordingClear* clear = addClear();
         int anims = 0, completes = 0;
         clear->setTutorialAnim([&] { ++anims; });
@@ -93,6 +94,10 @@ TEST_F(ClearScreenTest, TheTutorialHidesItsButtonAndRegistersNoneUntilItIsDone) 
         EXPECT_EQ(anims, 1);
         EXPECT_EQ(completes, 1);
         for (int key : {3, 4, 12, 13, 14}) EXPECT_EQ(clear->hasButton(key), c.buttons) << "key " << key;
+        // Adverts and the share bonus begin with the end of the tutorial too.
+        EXPECT_EQ(m_host.count("showNendNative"), c.buttons ? 1u : 0u);
+        EXPECT_EQ(visibleAt(clear->getRoot(), "share_heart_node"), c.buttons);
+        EXPECT_EQ(visibleAt(clear->getRoot(), "infeed_node"), c.buttons);
         clear->removeFromParent();
     }
 }
@@ -243,7 +248,7 @@ TEST_F(ClearScreenTest, NextOnALockedOrMissingStageOpensTheLockedPopupAndStays) 
 }
 
 TEST_F(ClearScreenTest, NextOpensTheNextStageOnceHoweverOftenItIsPressed) {
-    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map/>'");
+    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map width=\"30\" height=\"48\" tilewidth=\"32\" tileheight=\"32\"/>'");
     game()->setStageNumber(3);
     RecordingClear* clear = addClear();
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
@@ -255,8 +260,25 @@ TEST_F(ClearScreenTest, NextOpensTheNextStageOnceHoweverOftenItIsPressed) {
     EXPECT_EQ(game()->getStageNumber(), 4);
 }
 
+TEST_F(ClearScreenTest, NextToAStageThatCannotStartStaysAndCanBePressedAgain) {
+    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map'");
+    game()->setStageNumber(3);
+    RecordingClear* clear = addClear();
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    clear->pushStageNext(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    m_harness.advanceFrames(2);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), running);
+    EXPECT_EQ(game()->getStageNumber(), 3);
+    // Once the stage can be read, the same button leads on.
+    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map width=\"30\" height=\"48\" tilewidth=\"32\" tileheight=\"32\"/>'");
+    clear->pushStageNext(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    m_harness.advanceFrames(2);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), running);
+    EXPECT_EQ(game()->getStageNumber(), 4);
+}
+
 TEST_F(ClearScreenTest, ButtonsDoNothingWhileAPopupIsOpen) {
-    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map/>'");
+    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map width=\"30\" height=\"48\" tilewidth=\"32\" tileheight=\"32\"/>'");
     game()->setStageNumber(3);
     game()->setIsPopShow(true);
     RecordingClear* clear = addClear();

@@ -165,3 +165,59 @@ TEST(PhysicsContacts, AGrowingBodyReportsATouchOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Chipmunk's own checks end the process: no place a node can be put may reach them.
+TEST(BadPlaces, ANodeAtAnUnusablePlaceLeavesItsBodyStillAndTheProgramRunning) {
+    PhysicsScene s({0, -250});
+    testsupport::LogCapture log;
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        bool dynamic;
+        Vec2 at;
+    } cases[] = {{true, {inf, 100}}, {false, {100, -inf}}, {false, {1e30f, 0}}, {true, {std::nanf(""), 0}}};
+    for (const Case& c : cases) {
+        PhysicsBody* body = ball(10, 1);
+        body->setDynamic(c.dynamic);
+        Node* node = s.place(body, {200, 200});
+        s.harness.advanceFrames(1);
+        node->setPosition(c.at);
+        s.harness.advanceFrames(3);
+        Vec2 p = body->getPosition();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        EXPECT_TRUE(std::isfinite(body->getVelocity().x) && std::isfinite(body->getVelocity().y));
+    }
+    EXPECT_EQ(log.count("unusable place"), 4u);  // once per body
+}
+
+// A switch turns its body off this way: the collision being reported is still resolved.
+TEST(PostStep, ACallbackRunsAfterTheStepAndAtOnceOutsideOne) {
+    PhysicsScene s({0, -250});
+    std::vector<std::string> order;
+    s.world->addPostStepCallback([&] { order.push_back("now"); });
+    EXPECT_EQ(order, std::vector<std::string>{"now"});
+    PhysicsBody* falling = ball(10, 1, 1.0f);
+    s.place(falling, {200, 300})->getPhysicsBody()->setVelocity({0, -600});
+    PhysicsBody* floor = PhysicsBody::createBox({400, 20});
+    floor->setDynamic(false);
+    setFilter(falling, 1, -1, -1);
+    setFilter(floor, 2, -1, -1);
+    s.place(floor, {200, 200});
+    auto* listener = PhysicsContactListener::create();
+    listener->onContactBegin = [&](PhysicsContact&) {
+        s.world->addPostStepCallback([&] {
+            order.push_back(s.world->isLocked() ? "locked" : "after");
+            floor->setEnabled(false);
+        });
+        return true;
+    };
+    s.world->addContactListener(listener, 1);
+    for (int i = 0; i < 30 && order.size() < 2; ++i) s.harness.advanceFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"now", "after"}));
+    s.harness.advanceFrames(1);
+    EXPECT_GT(falling->getVelocity().y, 0);  // it bounced off the floor turned off after the step
+    EXPECT_FALSE(floor->isEnabled());
+}
+
+}  // namespace

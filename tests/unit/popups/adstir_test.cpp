@@ -3,6 +3,7 @@
 // coming back however the video ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <memory>
 
@@ -103,6 +104,26 @@ TEST_F(AdstirTest, AFinishedVideoPaysTheWholeHeartsOnceSavesAndRunsItsCompletion
     EXPECT_EQ(completions, 1);
 }
 
+// The counter shows at most 999: a reward fills up to it, never past it, and never takes away
+// hearts held above it; a reward that is not a number pays nothing.
+TEST_F(AdstirTest, AVideoRewardStopsAtTheLargestCounterAndKeepsWhatIsHeld) {
+    struct Case {
+        float reward;
+        int before, after;
+    };
+    const Case cases[] = {{3, 998, 999}, {3, 1200, 1200}, {5e9f, 10, 999}, {NAN, 10, 10}, {-4, 10, 10}};
+    for (const Case& c : cases) {
+        game()->parameters["adReward"] = c.reward;
+        game()->setHeart(c.before);
+        MLUtil::AdstirUtil::setAdstirEnable(true);
+        game()->setIsMovieEnable(true);
+        AdstirLark lark;
+        lark.showVideo(nullptr);
+        fire({kStart, kReward, kFinished});
+        EXPECT_EQ(game()->getHeart(), c.after) << c.reward << " with " << c.before;
+    }
+}
+
 TEST_F(AdstirTest, TwoVideosBackToBackEachRunTheirOwnCompletion) {
     AdstirLark lark;
     int first = 0, second = 0;
@@ -122,6 +143,20 @@ TEST_F(AdstirTest, TwoVideosBackToBackEachRunTheirOwnCompletion) {
     EXPECT_EQ(first, 2);
     EXPECT_EQ(second, 2);
     EXPECT_EQ(game()->getHeart(), 12);
+}
+
+TEST_F(AdstirTest, ARequestRefusedDuringAVideoLeavesThatVideoItsReward) {
+    AdstirLark lark;
+    int completions = 0;
+    lark.showVideo([&completions] { ++completions; });
+    fire({kStart});
+    lark.showVideo([&completions] { ++completions; });
+    fire({kStartFailed});
+    EXPECT_EQ(effects(), 0) << "the playing video stays muted";
+    fire({kReward, kFinished});
+    EXPECT_EQ(game()->getHeart(), 3);
+    EXPECT_EQ(completions, 1) << "the kept completion, once";
+    EXPECT_EQ(effects(), 1);
 }
 
 TEST_F(AdstirTest, EventsGoToTheNewestScreenAndAGoneScreenStillGetsItsHearts) {
@@ -173,8 +208,8 @@ TEST_F(AdstirTest, TheSoundComesBackHoweverTheVideoEndsWithoutPayingForFailures)
         EXPECT_EQ(game()->getHeart(), 0);
         EXPECT_EQ(m_host.count("showMsg"), c.message ? 1u : 0u);
         engine::AudioEngine::setEffectsVolume(0.5f);
-        // The start watchdog of the next case starts afresh.
-        if (!c.codes.empty() && c.codes.back() == kCanceled) fire({kFinished});
+        // The host ends whatever is still under way, so the next case starts afresh.
+        fire({kFinished});
         game()->setHeart(0);
     }
 }

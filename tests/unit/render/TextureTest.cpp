@@ -66,3 +66,47 @@ TEST_F(TextureTest, TexturesSurviveRenderersComingAndGoing) {
         image->release();
     }
 }
+
+TEST_F(TextureTest, FilePicturesLetTheirPixelsGoAfterTheUploadAndReadThemAgain) {
+    Sprite* fromFile = Sprite::create(fixture("red.png"));
+    ASSERT_NE(fromFile, nullptr);
+    Texture2D* texture = fromFile->getTexture();
+    EXPECT_TRUE(texture->hasPixelsInMemory());
+    fromFile->setAnchorPoint({0, 0});
+    Image* first = drawToImage(fromFile, 4, 4);
+    EXPECT_FALSE(texture->hasPixelsInMemory());  // the renderer holds them now
+    // Another renderer: the file is read again and the picture is the same.
+    Image* second = drawToImage(fromFile, 4, 4);
+    EXPECT_TRUE(near(rgbaAt(first, 1, 1), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(rgbaAt(second, 1, 1), {255, 0, 0, 255}));
+    // Pixels changed by code stay in memory: no file holds them.
+    SDL_Surface* pixels = texture->getSurface();
+    ASSERT_NE(pixels, nullptr);
+    texture->markPixelsChanged();
+    Image* third = drawToImage(fromFile, 4, 4);
+    EXPECT_TRUE(texture->hasPixelsInMemory());
+    // A picture made in memory keeps its pixels too.
+    Image* decoded = new Image();
+    std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFile(fixture("blue.png"));
+    ASSERT_TRUE(decoded->initWithImageData(bytes.data(), bytes.size()));
+    Texture2D* inMemory = TextureCache::getInstance().addImage(decoded, "blue-in-memory");
+    Sprite* memorySprite = Sprite::createWithTexture(inMemory);
+    memorySprite->setAnchorPoint({0, 0});
+    Image* fourth = drawToImage(memorySprite, 4, 4);
+    EXPECT_TRUE(inMemory->hasPixelsInMemory());
+    EXPECT_TRUE(near(rgbaAt(fourth, 1, 1), {0, 0, 255, 255}));
+    for (Image* i : {first, second, third, fourth, decoded}) i->release();
+}
+
+TEST_F(TextureTest, UnusedPicturesLeaveTheCacheUsedOnesStay) {
+    auto& cache = TextureCache::getInstance();
+    Sprite* shown = Sprite::create(fixture("red.png"));
+    shown->retain();
+    ASSERT_NE(cache.addImage(fixture("blue.png")), nullptr);  // loaded, shown by nothing
+    ASSERT_EQ(cache.getTextureCount(), 2u);
+    EXPECT_EQ(cache.removeUnusedTextures(), 1u);
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+    EXPECT_EQ(cache.getTextureForKey(fixture("red.png")), shown->getTexture());
+    EXPECT_EQ(cache.getTextureForKey(fixture("blue.png")), nullptr);
+    shown->release();
+}

@@ -67,12 +67,14 @@ protected:
     }
 
     static void importBundledMaster() {
-        std::ifstream in(std::string(PELTO_SOURCE_DIR) + "/res/assets/prd/resource/game-master.json.encrypted", std::ios::binary);
+        std::ifstream in(std::string(PELTO_SOURCE_DIR) + "/res/assets/prd/resource/game-master.json.encrypted",
+                         std::ios::binary);
         std::stringstream buffer;
         buffer << in.rdbuf();
         std::string body = buffer.str();
         const char key = static_cast<char>(GameSettings::getInstance().scrambleKey);
-        for (char& c : body) c = static_cast<char>(c ^ key);
+        for (char& c : body)
+            c = static_cast<char>(c ^ key);
         ParseCenter parser(ParseCenter::kMaster);
         ASSERT_TRUE(parser.dataParse(body));
         ASSERT_EQ(DataCenter<sqliteDAO*>::dataRegisterAll(parser.registry, parser.parsed), 0);

@@ -31,7 +31,8 @@ protected:
         game()->userStages[1].id = 1;
     }
     static void clearStages(int upTo) {
-        for (int s = 1; s <= upTo; ++s) game()->userStages[s].id = s;
+        for (int s = 1; s <= upTo; ++s)
+            game()->userStages[s].id = s;
     }
     /// The cell of a stage (its "btn_S" carries the stage number as its tag).
     static engine::Node* cellButton(StageSelectScene* select, int stage) {
@@ -46,7 +47,8 @@ protected:
     static std::vector<float> tilts(StageSelectScene* select) {
         std::vector<float> out;
         for (engine::ui::Widget* page : select->getPageView()->getPages())
-            for (engine::Node* cell : page->getChildren()) out.push_back(cell->getRotation());
+            for (engine::Node* cell : page->getChildren())
+                out.push_back(cell->getRotation());
         return out;
     }
     static std::string stateOf(engine::Node* button) {
@@ -59,7 +61,12 @@ protected:
 };
 
 TEST_F(StageSelectTest, SixteenStagesFillAPageAndTheSeventeenthOpensASecond) {
-    struct Case { int stages; int pages; const char* counter; bool next; };
+    struct Case {
+        int stages;
+        int pages;
+        const char* counter;
+        bool next;
+    };
     for (const Case& c : {Case{17, 2, "1 / 2", true}, Case{16, 1, "1 / 1", false}}) {
         SCOPED_TRACE(c.stages);
         if (c.pages == 1) game()->setPageNumber(1);
@@ -111,7 +118,10 @@ TEST_F(StageSelectTest, TheTiltsAreTheSameEveryTime) {
 }
 
 TEST_F(StageSelectTest, ATapStartsTheStageAndADragOfMoreThanThirtyDoesNot) {
-    struct Case { float drag; bool starts; };
+    struct Case {
+        float drag;
+        bool starts;
+    };
     for (const Case& c : {Case{0, true}, Case{30, true}, Case{31, false}}) {
         SCOPED_TRACE(c.drag);
         clearStages(3);
@@ -134,7 +144,8 @@ TEST_F(StageSelectTest, ALockedCellShowsTheLockedPopupAndStays) {
     EXPECT_NE(layerOf<StageSelectScene>(), nullptr);
     EXPECT_TRUE(game()->getIsPopShow());
     bool shown = false;
-    for (engine::Node* child : select->getChildren()) shown = shown || dynamic_cast<PopupLockedStage*>(child);
+    for (engine::Node* child : select->getChildren())
+        shown = shown || dynamic_cast<PopupLockedStage*>(child);
     EXPECT_TRUE(shown);
 }
 
@@ -216,8 +227,12 @@ TEST_F(StageSelectTest, TheTutorialFormResetsHeartsEachTimeAndOnlyStageOneReacts
 
 TEST_F(StageSelectTest, TheEventPageShowsTheRankOrTheNonParticipantWordAndThePrize) {
     int id = 1;
-    struct Case { int rank; std::string rankText; };
-    const Case cases[] = {{0, game()->words["nonparticipate"]}, {-3, game()->words["nonparticipate"]}, {1, "1"}, {7, "7"}};
+    struct Case {
+        int rank;
+        std::string rankText;
+    };
+    const Case cases[] = {
+        {0, game()->words["nonparticipate"]}, {-3, game()->words["nonparticipate"]}, {1, "1"}, {7, "7"}};
     ASSERT_FALSE(game()->words["nonparticipate"].empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rank);
@@ -291,12 +306,14 @@ TEST_F(StageSelectTest, TheRewardListFillsRowsUpToTheFirstMissingRecord) {
     EXPECT_TRUE(head->getChildByName("Text_ranking_2")->isVisible());
     EXPECT_FALSE(head->getChildByName("Text_1ver")->isVisible());
     EXPECT_EQ(textOf(head, "Text_nomber"), "05");
-    engine::Node* rows[] = {list->getChildByName("FileNode_2"), list->getChildByName("FileNode_3"), list->getChildByName("FileNode_2_0")};
+    engine::Node* rows[] = {list->getChildByName("FileNode_2"), list->getChildByName("FileNode_3"),
+                            list->getChildByName("FileNode_2_0")};
     EXPECT_EQ(textOf(rows[0], "Text_ranking"), "4位");
     EXPECT_EQ(textOf(rows[0], "Text_nomber"), "007");
     EXPECT_EQ(textOf(rows[1], "Text_ranking"), "5位〜9位");
     EXPECT_FALSE(rows[1]->getChildByName("POP_eve_heart_2")->isVisible());
-    for (const char* hidden : {"FileNode_2_0", "FileNode_3_0", "FileNode_2_1"}) EXPECT_FALSE(list->getChildByName(hidden)->isVisible()) << hidden;
+    for (const char* hidden : {"FileNode_2_0", "FileNode_3_0", "FileNode_2_1"})
+        EXPECT_FALSE(list->getChildByName(hidden)->isVisible()) << hidden;
     EXPECT_TRUE(game()->getIsPopShow());
     select->pushCloseRankingReward(nullptr, Touch::ENDED);
     m_harness.advanceFrames(20);
@@ -312,7 +329,8 @@ TEST_F(StageSelectTest, TheRankingRefreshStoresTheReportedRankAndRaisesTheScore)
     std::string id = game()->rankings[1].lobiId;
     m_host.fireSendRanking("ok");
     EXPECT_EQ(m_host.count("getRankingList"), 1u);
-    m_host.fireRankingList(R"({"rankings":[{"ranking":{"id":")" + id + R"("},"order":{"rank":"4","name":"me","score":"55"}}]})");
+    m_host.fireRankingList(R"({"rankings":[{"ranking":{"id":")" + id +
+                           R"("},"order":{"rank":"4","name":"me","score":"55"}}]})");
     m_harness.advanceFrames(2);
     EXPECT_EQ(game()->userRankings[1].rank, 4);
     EXPECT_EQ(game()->getRankingScore(1), 55);
@@ -363,12 +381,14 @@ TEST_F(StageSelectTest, TheHeartVideoAndTheGachaShortagePopupBothEndInTheRewardP
             tapNode(find(select->getRootNode(), "reward_node")->getChildByName("//btn_reward2"));
         }
         ASSERT_EQ(m_host.count("showAdstirVideo"), 1u);
-        for (int code : {kStart, kReward, kFinished}) m_host.fireAd(code);
+        for (int code : {kStart, kReward, kFinished})
+            m_host.fireAd(code);
         m_harness.advanceFrames(30);
         EXPECT_EQ(game()->getHeart(), 7);
         EXPECT_EQ(textOf(select->getRootNode(), "heart_text"), "7");
         bool announced = false;
-        for (engine::Node* child : select->getChildren()) announced = announced || dynamic_cast<PopupRewardHeart*>(child);
+        for (engine::Node* child : select->getChildren())
+            announced = announced || dynamic_cast<PopupRewardHeart*>(child);
         EXPECT_TRUE(announced);
         m_host.clear();
     }

@@ -2,6 +2,7 @@
 // the settings popup and when it is written, the banner, and no master data.
 #include "SelectFixture.h"
 
+#include "NendInterstitialModule.h"
 #include "core/ButtonLark.h"
 #include "screens/StageSelectScene.h"
 #include "screens/TitleScene.h"
@@ -55,7 +56,12 @@ TEST_F(TitleTest, RankingOpensTheStageSelectOnTheEventPage) {
 
 TEST_F(TitleTest, RankingButtonIsDisabledBeforeTheTutorialAndLockedWithoutAnEvent) {
     // Disabled keeps the normal look; locked also dims it.
-    struct Case { TutorialProgress progress; bool event; bool enabled; bool bright; };
+    struct Case {
+        TutorialProgress progress;
+        bool event;
+        bool enabled;
+        bool bright;
+    };
     const Case cases[] = {
         {kTutorialNone, true, false, true},
         {kTutorialFirstClear, true, false, true},
@@ -128,6 +134,32 @@ TEST_F(TitleTest, TitleButtonsIgnorePressesWhileThePopupIsOpen) {
     EXPECT_NE(layerOf<TitleScene>(), nullptr);
 }
 
+// The advert shows when the count-down says so, past the cleared-stage threshold, and the flag
+// is used up by the title showing it.
+TEST_F(TitleTest, TheInterstitialShowsOncePastTheThresholdWhenTheCountDownIsDue) {
+    NendInterstitialModule::createNADInterstitial("3f9c1a7be2d04c6f8a15b9e07d3c2f41a6b8e590", "482913");
+    game()->parameters["enableTitleInstiStageCount"] = 2;
+    game()->parameters["titleAdInterval"] = 2;
+    struct Case {
+        int cleared;
+        int titleAdCount;
+        bool shows;
+    };
+    const Case cases[] = {{2, 1, false}, {3, 1, true}, {3, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cleared << " cleared, count " << c.titleAdCount);
+        game()->userStages.clear();
+        for (int s = 1; s <= c.cleared; ++s)
+            game()->userStages[s].id = s;
+        game()->setTitleAdCount(c.titleAdCount);
+        m_host.clear();
+        openTitle();
+        EXPECT_EQ(m_host.count("showNADInterstitialView"), c.shows ? 1u : 0u);
+        EXPECT_FALSE(game()->getIsEnableShowInterstitial()) << "the title used the flag up";
+    }
+    NendInterstitialModule::reset();
+}
+
 TEST_F(TitleTest, WithoutMasterDataStartShowsTheMessageAndStays) {
     game()->setVersion(0);
     TitleScene* title = openTitle();
@@ -149,10 +181,16 @@ TEST_F(TitleTest, TheBannerIsDecodedOrLeftOutWithOneLine) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(std::get<std::string>(calls[0].args.at(0)), game()->banners[title->getShownBannerId()].url);
 
-    struct Case { std::string image; const char* line; };
-    const Case cases[] = {{"", "is exist but empty"}, {"not base64 !!", "initWithImageData is failed"}, {"aGVsbG8=", "initWithImageData is failed"}};
+    struct Case {
+        std::string image;
+        const char* line;
+    };
+    const Case cases[] = {{"", "is exist but empty"},
+                          {"not base64 !!", "initWithImageData is failed"},
+                          {"aGVsbG8=", "initWithImageData is failed"}};
     for (const Case& c : cases) {
-        for (auto& [id, record] : game()->bannerImages) record.image = c.image;
+        for (auto& [id, record] : game()->bannerImages)
+            record.image = c.image;
         m_log.clear();
         TitleScene* bare = openTitle();
         EXPECT_TRUE(m_log.contains(c.line)) << c.line;

@@ -268,13 +268,34 @@ TEST_F(Outcomes, FirstClearEarnsTheStageHeartsAndLaterClearsTheSmallerReward) {
     }
 }
 
-TEST_F(Outcomes, PauseFreezesTheStageAndCloseResumesIt) {
-    GameScene* game = start(stageMap(kFrame, playerAt(1, 448, property("arrow", "int", "3")) + girlAt(2, 100, 200)));
+TEST_F(Outcomes, EveryStageStartsWithoutTheLastStagesObstacleForTheFailedScreen) {
+    GameManager* state = GameManager::sharedGameManager();
+    GameScene* game = start(stageMap(kFrame, playerAt(1) + girlAt(2, 100, 200) +
+                                                 object(3, "Obstacle", 600, 600, property("obsType", "string", "macho"))));
     ASSERT_TRUE(game);
+    ASSERT_FALSE(state->getFailedObsInfo().serifs.empty());
+    // A stage without obstacles: its failed screen shows the default figure, not the macho.
+    game = start(stageMap(kFrame, playerAt(1) + girlAt(2, 100, 200)));
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(state->getFailedObsInfo().serifs.empty());
+    EXPECT_TRUE(state->getFailedObsInfo().csbName.empty());
+}
+
+TEST_F(Outcomes, PauseFreezesTheStageAndCloseRestoresOnlyWhatWasOn) {
+    // A box straight above the player is opened by the first arrow before the pause.
+    GameScene* game = start(stageMap(kFrame, playerAt(1, 448, property("arrow", "int", "3")) + girlAt(2, 100, 200) +
+                                                 object(3, "Box", 464, 900, property("boxType", "string", "Apple"))));
+    ASSERT_TRUE(game);
+    auto* box = dynamic_cast<Box*>(game->getObjects()[2]);
+    ASSERT_TRUE(box && box->getPhysicsBody());
+    play({{90, 380}}, 0);
+    m_harness.advanceSeconds(3);
+    ASSERT_FALSE(box->isVisible());
+    ASSERT_FALSE(box->getPhysicsBody()->isEnabled());
     play({{80, 380}}, 0);
-    m_harness.advanceSeconds(1.4);
-    ASSERT_FALSE(game->getPlayer()->getArrows().empty());
-    Arrow* arrow = game->getPlayer()->getArrows().begin()->second;
+    m_harness.advanceSeconds(1);
+    ASSERT_EQ(game->getPlayer()->getArrows().size(), 2u);
+    Arrow* arrow = game->getPlayer()->getArrows().rbegin()->second;
     game->pushMenu(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     EXPECT_TRUE(game->isPaused());
     Vec2 frozen = arrow->getPosition();
@@ -290,9 +311,11 @@ TEST_F(Outcomes, PauseFreezesTheStageAndCloseResumesIt) {
     EXPECT_FALSE(game->isPaused());
     m_harness.advanceFrames(5);
     EXPECT_NE(arrow->getPosition().y, frozen.y);
+    // The opened box stays gone; everything that was on is on again.
+    EXPECT_FALSE(box->getPhysicsBody()->isEnabled());
     for (GameObject* o : game->getObjects())
-        if (o->getPhysicsBody()) {
-            EXPECT_TRUE(o->getPhysicsBody()->isEnabled());
+        if (o != box && o->getPhysicsBody()) {
+            EXPECT_TRUE(o->getPhysicsBody()->isEnabled()) << o->getTiledId();
         }
 }
 

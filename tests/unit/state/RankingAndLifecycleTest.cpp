@@ -95,6 +95,37 @@ TEST_F(Rankings, RankListEntriesOfTheRankingAreReportedInOrder) {
     EXPECT_EQ(got, (std::vector<Entry>{{12, "ぺる", 340}, {0, "ぺる2", 5}}));
 }
 
+// Ranks and scores come as text from the host: read as their leading decimal integer, and an
+// entry whose number does not fit (or is negative) is skipped instead of guessed at.
+TEST_F(Rankings, RankAndScoreTextsAreReadWithinRange) {
+    struct Case {
+        const char* rank;
+        const char* score;
+        bool reported;
+        int rankRead, scoreRead;
+    } cases[] = {
+        {"12", "340", true, 12, 340},
+        {"", "5pt", true, 0, 5},
+        {" 7", "+8", true, 7, 8},
+        {"2147483647", "0", true, 2147483647, 0},
+        {"2147483648", "1", false, 0, 0},
+        {"1", "99999999999999999999999999", false, 0, 0},
+        {"-3", "1", false, 0, 0},
+        {"1", "-1", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rank) + " / " + c.score);
+        std::string list = std::string(R"({"rankings": [{"ranking": {"id": "lobi_a"}, "order": {"rank": ")") + c.rank +
+                           R"(", "name": "ぺる", "score": ")" + c.score + R"("}}]})";
+        std::vector<std::pair<int, int>> got;
+        RankingManager::parseRankingList(list, "lobi_a", [&](int rank, const std::string&, int score) {
+            got.emplace_back(rank, score);
+        });
+        if (c.reported) EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{c.rankRead, c.scoreRead}}));
+        else EXPECT_TRUE(got.empty());
+    }
+}
+
 TEST_F(Rankings, AListThatIsNotJsonCallsNothing) {
     addRanking(1, "lobi_a");
     bool called = false;

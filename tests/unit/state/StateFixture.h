@@ -19,9 +19,11 @@
 #include "core/GameSettings.h"
 #include "core/Log.h"
 #include "data/ApiCenter.h"
+#include "data/DatabaseStatus.h"
 #include "data/LoadingScene.h"
 #include "data/sqliteDAO.h"
 #include "net/HttpClient.h"
+#include "render/SpriteFrameCache.h"
 #include "unit/data/DataTestSupport.h"
 #include "unit/data/HttpTestSupport.h"
 
@@ -63,6 +65,7 @@ protected:
         settings.set("asset_env", "prd");
         settings.set("asset_url", m_server.url("/"));
         engine::Log::setQuiet(true);
+        DatabaseStatus::reset();
         AppDelegate::initSqlite();
         GameManager::sharedGameManager()->resetForTests();
         ApiCenter::getInstance()->setHttpClient(&m_client);
@@ -74,7 +77,10 @@ protected:
     void TearDown() override {
         ApiCenter::getInstance()->setHttpClient(nullptr);
         GameManager::sharedGameManager()->resetForTests();
+        DatabaseStatus::reset();
         engine::Log::setQuiet(false);
+        // The title keeps its downloaded banner in the frame cache; the next test starts without it.
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
     }
 
     GameManager* game() { return GameManager::sharedGameManager(); }

@@ -1,0 +1,48 @@
+#include "data/DatabaseStatus.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include "core/Log.h"
+#include "data/SqliteConnection.h"
+
+DatabaseStatus::State& DatabaseStatus::state() {
+    static State instance;
+    return instance;
+}
+
+namespace {
+std::string openProblem(int rc) {
+    if (rc == SQLITE_AUTH) return "no database passphrase is set";
+    if (rc == SQLITE_NOTADB) return "the file is damaged or was saved with another passphrase";
+    if (rc == SQLITE_CANTOPEN) return "the file cannot be opened (is the folder writable?)";
+    return std::string("the file cannot be opened: ") + sqlite3_errstr(rc);
+}
+
+// A write that touches the file's first page needs the file and its folder (for the journal)
+// writable; rolled back, it leaves the file as it was.
+std::string writeProblem(SqliteConnection& db) {
+    int rc = db.exec("BEGIN IMMEDIATE;");
+    if (rc == SQLITE_OK) rc = db.exec("CREATE TABLE \"pelto_write_check\" (x);");
+    std::string why = rc == SQLITE_OK ? "" : db.errorText();
+    db.exec("ROLLBACK;");
+    if (rc == SQLITE_OK) return "";
+    if (rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM)
+        return "the file or its folder is read-only (" + why + ")";
+    return "the file cannot be written (" + why + ")";
+}
+}  // namespace
+
+std::string DatabaseStatus::check(const std::string& path, const std::string& passphrase) {
+    SqliteConnection db;
+    int rc = db.open(path, passphrase);
+    if (rc != SQLITE_OK) return openProblem(rc);
+    return writeProblem(db);
+}
+
+void DatabaseStatus::markUnusable(const std::string& reason) {
+    State& s = state();
+    if (!s.reason.empty()) return;
+    s.reason = reason.empty() ? "unknown reason" : reason;
+    engine::log("the database cannot be used: %s; nothing will be saved", s.reason.c_str());
+    if (s.listener) s.listener(s.reason);
+}

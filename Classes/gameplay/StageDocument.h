@@ -1,0 +1,53 @@
+// A stage map read for building: the walls, markers and objects of its two layers as the scene's
+// factories take them, in game coordinates. Maps come from downloads and from stage authors, so
+// every number that would reach a body, an action or a count is checked here first: an object
+// whose numbers no sane stage has is refused with one log line (its Tiled number stays used).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plist/Value.h"
+
+class StageDocument {
+public:
+    /// Positions, sizes and points beyond this many units are no stage's.
+    static constexpr double kMaxCoordinate = 1e6;
+    /// Motion times, switch limits and gear turns beyond an hour are no stage's.
+    static constexpr double kMaxSeconds = 3600;
+    static constexpr size_t kMaxPoints = 256;
+    static constexpr int kMaxArrows = 1000;
+
+    /// Reads the map text; `stage` names the stage in log lines. `quiet` leaves the refusals
+    /// unlogged (for a look before the stage is built, which logs them then).
+    static StageDocument read(const std::string& tmx, int stage, bool quiet = false);
+
+    /// The text was a map.
+    bool isReadable() const { return m_readable; }
+    /// Readable, and it did not lose every girl it has to a refusal: such a stage would count
+    /// as cleared on its first frame. A map drawn with no girls at all is playable.
+    bool isPlayable() const { return m_readable && !(m_girlsDeclared > 0 && m_girlsKept == 0); }
+    /// Polygons of "aPolygonLayer" ("x", "y" whole numbers, y up, the stage offset not added).
+    const std::vector<engine::ValueMap>& getPolygons() const { return m_polygons; }
+    /// Objects of "aObjectLayer" with their "tiledId" ("x", "y" y up, the stage offset not added).
+    const std::vector<engine::ValueMap>& getObjects() const { return m_objects; }
+    int getRefusedCount() const { return m_refused; }
+
+    static bool isSaneCoordinate(double value);
+    static bool isSaneSeconds(double value);
+
+private:
+    /// Why the object cannot be built, or empty when it can.
+    static std::string problemOf(const engine::ValueMap& object);
+    static std::string problemOfProperties(const engine::ValueMap& object);
+    static std::string problemOfPoints(const engine::ValueMap& object);
+    void refuse(int stage, const char* layer, int number, const std::string& problem);
+
+    bool m_quiet = false;
+    bool m_readable = false;
+    int m_girlsDeclared = 0;
+    int m_girlsKept = 0;
+    int m_refused = 0;
+    std::vector<engine::ValueMap> m_polygons;
+    std::vector<engine::ValueMap> m_objects;
+};

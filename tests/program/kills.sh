@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# A scripted session of stage runs of the real program, each killed (SIGKILL) at a random moment
+# or left to end. By turns a kill falls at a random time, right after a random line of the
+# program's log, or a few lines into its first save, so that every step the program logs (each
+# statement of a save among them) is a place where it dies. After every run the database must open with the key and be whole, a run that
+# ended or printed "result: cleared" must have its clear stored, and the stored state may only
+# have moved by that one run: nothing, or its clear with exactly its reward (the first-clear
+# reward once, later the repeat reward). Usage: kills.sh PELTO [RUNS] [SEED]
+set -uo pipefail
+pelto=$1
+runs=${2:-60}
+seed=${3:-$$}
+RANDOM=$seed
+here=$(cd "$(dirname "$0")" && pwd)
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+db=$data/pelto.db
+fail() { echo "FAIL (run $run, stage $stage, seed $seed): $*"; exit 1; }
+command -v sqlcipher >/dev/null || { echo "FAIL: the sqlcipher tool is missing (deps/debian-packages.txt)"; exit 1; }
+
+# The passphrase the program uses: the environment's, else the shipped settings file's.
+key=${PELTO_DB_PASSPHRASE:-$(sed -n 's/^db_passphrase *= *//p' "$here/../../res/settings.conf")}
+[[ ${#key} == 8 ]] || { echo "FAIL: no 8-character db_passphrase in res/settings.conf"; exit 1; }
+
+# Rows of the tagged queries after the key; an unreadable file prints the tool's error instead.
+query() { printf "PRAGMA key = '%s';\n%s\n" "$key" "$1" | sqlcipher -batch -noheader "$db" 2>&1; }
+
+# The stored state as "hearts|cleared ids" after checking the file is whole.
+stored() {
+    [[ -e $db ]] || { echo "0|"; return 0; }
+    local out
+    out=$(query "SELECT 'I:begin'; PRAGMA integrity_check; SELECT 'I:end';
+                 SELECT 'H:' || heart FROM user_data WHERE id = 1;
+                 SELECT 'C:' || id FROM user_stage WHERE id > 0 ORDER BY id;")
+    local check
+    check=$(sed -n '/^I:begin$/,/^I:end$/p' <<<"$out" | sed '1d;$d')
+    [[ $check == ok ]] || { echo "the database is not whole: $out"; return 1; }
+    local hearts
+    hearts=$(sed -n 's/^H://p' <<<"$out")
+    echo "${hearts:-0}|$(sed -n 's/^C://p' <<<"$out" | tr '\n' ' ')"
+}
+
+# First-clear and repeat rewards of a stage, from the imported master table.
+rewards() { query "SELECT 'R:' || heart || ' ' || cleardHeart FROM stage WHERE id = $1;" | sed -n 's/^R://p'; }
+
+has() { [[ " $1 " == *" $2 "* ]]; }
+# A clear pays up to the 999 cap and never takes away hearts held above it.
+capped() {
+    local h=$1
+    if ((h < 999)); then h=$((h + $2)); ((h > 999)) && h=999; fi
+    echo "$h"
+}
+
+stages=6
+# A first run takes about this long (seconds) and logs about this many lines on this machine;
+# kills fall anywhere in them and a little after.
+start=$(date +%s.%N)
+lines=$("$pelto" --headless --data-dir "$data/probe" --stage 1 --autoplay 2>&1 >/dev/null | wc -l)
+span=$(echo "$(date +%s.%N) - $start" | bc)
+rm -rf "$data/probe"
+fifo=$data/log.fifo
+mkfifo "$fifo"
+
+# Starts a run of $stage and kills it at its moment, by turns: at a random time, right after a
+# random line of its log, or a few lines into its first save. Sets wasKilled and code.
+runOnce() {
+    "$pelto" --headless --data-dir "$data" --stage "$stage" --autoplay >"$out" 2>"$fifo" &
+    local pid=$! n=0 at line saving=0
+    sent=0
+    case $((run % 3)) in
+        0)
+            cat "$fifo" >/dev/null &
+            sleep "$(echo "scale=3; $span * 1.2 * $RANDOM / 32767" | bc)"
+            kill -KILL "$pid" 2>/dev/null && sent=1
+            ;;
+        1)
+            at=$((RANDOM % (lines + lines / 10) + 1))
+            while IFS= read -r line; do
+                ((++n < at)) && continue
+                kill -KILL "$pid" 2>/dev/null && sent=1
+                break
+            done <"$fifo"
+            ;;
+        2)
+            at=$((RANDOM % 6))
+            while IFS= read -r line; do
+                [[ $line == *"REPLACE INTO"* ]] && saving=1
+                ((saving && n++ >= at)) || continue
+                kill -KILL "$pid" 2>/dev/null && sent=1
+                break
+            done <"$fifo"
+            ;;
+    esac
+    wait "$pid" 2>/dev/null
+    code=$?
+    wait 2>/dev/null
+    # SIGKILL, or the closed log pipe if that came first: either way the run did not end itself.
+    wasKilled=$((code == 137 || (sent && code > 128)))
+}
+
+state="0|"
+next=1
+killed=0
+ended=0
+for ((run = 1; run <= runs; run++)); do
+    # Every stage in turn until each has had a run that ended; then repeat clears at random.
+    if ((next <= stages)); then stage=$next; else stage=$((RANDOM % stages + 1)); fi
+    out=$data/out.txt
+    runOnce
+    if ((wasKilled)); then
+        ((killed++))
+    else
+        ((ended++))
+        [[ $code == 0 ]] || fail "a run that was left to end exited $code"
+        grep -q "^result: cleared" "$out" || fail "a run that was left to end did not clear"
+    fi
+
+    after=$(stored) || fail "$after"
+    hearts=${state%%|*}
+    cleared=${state#*|}
+    nowCleared=${after#*|}
+    if grep -q "^result: cleared" "$out" && ! has "$nowCleared" "$stage"; then
+        fail "\"result: cleared\" was printed but the clear is not stored"
+    fi
+    if [[ $after != "$state" ]]; then
+        read -r first repeat <<<"$(rewards "$stage")"
+        if has "$cleared" "$stage"; then
+            expected="$(capped "$hearts" "${repeat:-0}")|$cleared"
+        else
+            expected="$(capped "$hearts" "${first:-0}")|$(tr ' ' '\n' <<<"$cleared $stage" | sed '/^$/d' | sort -n | tr '\n' ' ')"
+        fi
+        [[ $after == "$expected" ]] || fail "stored $after after $state; the only allowed change is $expected"
+    fi
+    ((wasKilled == 0 && stage == next)) && ((next++))
+    state=$after
+done
+((killed >= runs / 3)) || { echo "FAIL: only $killed of $runs runs were killed (a run takes ${span}s)"; exit 1; }
+echo "ok: $killed kills and $ended ended runs; stored: ${state%%|*} hearts, stages ${state#*|}"

@@ -1,0 +1,84 @@
+// A clear is stored the moment the last girl is hit, through the real game scene: not when the
+// clear screen closes, so a kill during the clear screen can neither lose it nor pay it twice.
+#include "unit/stage/StageFixture.h"
+
+#include "data/DatabaseStatus.h"
+#include "data/SqliteConnection.h"
+#include "data/tables/TiledDAO.h"
+#include "gameplay/GirlObject.h"
+
+namespace stagetest {
+namespace {
+
+const std::string kFrame = wall(1, 0, 1504, 960, 32) + wall(2, 0, 0, 32, 1504) + wall(3, 928, 0, 32, 1504);
+const std::string kStage = stageMap(kFrame, object(1, "Player", 448, 1300) +
+                                                object(2, "Girl", 448, 500, property("id", "int", "1")));
+
+class ClearRecord : public StageTest {
+protected:
+    void SetUp() override {
+        // The table classes keep the data folder of the first test of this program (the state
+        // tests key theirs with another passphrase): start whichever file they use afresh.
+        engine::FileUtils::getInstance().setWritablePath(dataFolder());
+        std::filesystem::remove(TiledDAO::getInstance()->getDBPath());
+        StageTest::SetUp();
+        DatabaseStatus::reset();
+        sqliteDAO::getInstance(sqliteDAO::kStage)->replaceBySentence("id, areaId, heart, cleardHeart", "3, 1, 4, 1");
+        GameManager::sharedGameManager()->setHeart(10);
+    }
+    void TearDown() override {
+        DatabaseStatus::reset();
+        StageTest::TearDown();
+    }
+    static std::string stored(sqliteDAO::kTable kind, int id, const char* column) {
+        return sqliteDAO::getInstance(kind)->getOneDataById(id, column);
+    }
+    void hitEveryGirl(GameScene* game) {
+        for (GameObject* o : game->getObjects())
+            if (auto* girl = dynamic_cast<GirlObject*>(o)) girl->onHit();
+        m_harness.advanceFrames(1);
+    }
+};
+
+TEST_F(ClearRecord, TheClearAndItsHeartsAreStoredBeforeTheResultIsTold) {
+    std::string heartAtResult, stageAtResult;
+    GameScene::setOnResult([&](GameScene::Result result) {
+        if (result != GameScene::Result::kCleared) return;
+        heartAtResult = stored(sqliteDAO::kUserData, 1, "heart");
+        stageAtResult = stored(sqliteDAO::kUserStage, 3, "id");
+    });
+    GameScene* game = start(kStage);
+    ASSERT_TRUE(game);
+    hitEveryGirl(game);
+    ASSERT_EQ(game->getResult(), GameScene::Result::kCleared);
+    EXPECT_EQ(stageAtResult, "3");
+    EXPECT_EQ(heartAtResult, "14");
+    // The clear screen's count shows the reward; it pays nothing more.
+    m_harness.advanceSeconds(6);
+    EXPECT_EQ(GameManager::sharedGameManager()->getHeart(), 14);
+    EXPECT_EQ(stored(sqliteDAO::kUserData, 1, "heart"), "14");
+}
+
+// A clear that cannot be stored is said, and nothing of it reaches the file afterwards either.
+TEST_F(ClearRecord, AClearThatCannotBeStoredIsToldAndNothingIsWritten) {
+    sqliteDAO::getInstance(sqliteDAO::kUserStage)->replaceBySentence("id", "1");
+    {
+        SqliteConnection db;
+        ASSERT_EQ(db.open(TiledDAO::getInstance()->getDBPath(), GameSettings::getInstance().dbPassphrase), 0);
+        ASSERT_EQ(db.exec("CREATE TRIGGER refuse BEFORE INSERT ON user_stage WHEN NEW.id = 3 "
+                          "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;"), 0);
+    }
+    std::vector<std::string> told;
+    DatabaseStatus::setListener([&](const std::string& reason) { told.push_back(reason); });
+    GameScene* game = start(kStage);
+    ASSERT_TRUE(game);
+    hitEveryGirl(game);
+    m_harness.advanceSeconds(6);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("disk trouble"), std::string::npos) << told[0];
+    EXPECT_EQ(stored(sqliteDAO::kUserData, 1, "heart"), "");
+    EXPECT_EQ(stored(sqliteDAO::kUserStage, 3, "id"), "");
+}
+
+}  // namespace
+}  // namespace stagetest
