@@ -113,9 +113,9 @@ TEST_F(CharaSelectTest, ANotOwnedCellOrADragChangesNothingAndAddsNoRecord) {
     own(4, 1, true);
     CharaSelectScene* select = openCharaSelect();
     ASSERT_NE(select, nullptr);
-    tapCell(select, 7);
+    tapCell(select, 2);
     EXPECT_TRUE(m_log.contains("****no chara!"));
-    EXPECT_EQ(game()->userCharacters.count(7), 0u);
+    EXPECT_EQ(game()->userCharacters.count(2), 0u);
     waitLock();
     tapCell(select, 4, {0, 60});
     EXPECT_TRUE(m_log.contains("****slide!"));
