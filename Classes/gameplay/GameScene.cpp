@@ -39,7 +39,8 @@
 #include "render/SpriteBatchNode.h"
 #include "screens/ClearScreen.h"
 #include "screens/FailedScreen.h"
-#include "screens/TitleScene.h"
+#include "screens/StageSelectScene.h"
+#include "tmx/TMXMapInfo.h"
 #include "ui/Text.h"
 #include "NendInterstitialModule.h"
 
@@ -681,8 +682,7 @@ void GameScene::pushReload(engine::Ref*, engine::ui::Widget::TouchEventType) {
 
 void GameScene::pushStageSelect(engine::Ref*, engine::ui::Widget::TouchEventType) {
     showRectangle(false);
-    // The stage select comes with the screens; until then the title stands in for it.
-    engine::Director::getInstance()->replaceScene(TitleScene::createScene());
+    engine::Director::getInstance()->replaceScene(StageSelectScene::createScene());
 }
 
 void GameScene::pushStageNext(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {

@@ -1,12 +1,45 @@
 #include "screens/TitleScene.h"
 
+#include <vector>
+
+#include "NendInterstitialModule.h"
+#include "core/Base64.h"
 #include "core/Director.h"
-#include "core/GameManager.h"
+#include "core/GameSettings.h"
 #include "core/Log.h"
 #include "core/SoundManager.h"
-#include "gameplay/GameScene.h"
-#include "render/Sprite.h"
+#include "host/CommonNativeBridge.h"
+#include "host/NotificationNativeBridge.h"
+#include "layout/ActionTimeline.h"
+#include "layout/CSLoader.h"
+#include "render/Image.h"
+#include "render/SpriteFrame.h"
+#include "render/SpriteFrameCache.h"
+#include "render/Texture2D.h"
+#include "screens/StageSelectScene.h"
 #include "ui/Button.h"
+
+namespace {
+
+enum ButtonKey {
+    kKeyStart = 0,
+    kKeyRanking = 5,
+    kKeyConfig = 9,
+    kKeyWall = 10,
+    kKeyBanner = 11,
+    kKeyClose = 20,
+    kKeyBGM = 24,
+    kKeySE = 25,
+    kKeyNoti = 26,
+    kKeyAgree = 27,
+    kKeyLicence = 28,
+    kKeyCredit = 29,
+};
+
+const char* const kNoMasterMessage = "通信が良いところで\nプレイしてください。";
+const engine::Size kBannerSize(912, 156);
+
+}  // namespace
 
 int TitleScene::s_quitAfterFrames = 0;
 
@@ -17,63 +50,276 @@ engine::Scene* TitleScene::createScene() {
     return scene;
 }
 
+TitleScene::TitleScene() : m_game(GameManager::sharedGameManager()) {}
+
 bool TitleScene::init() {
     if (!Layer::init()) return false;
-    addPicture();
-    addStartButton();
-    SoundManager::getInstance()->playBackgroundMusic("bgm_out", true);
-    GameManager::sharedGameManager()->setScreenName("Title");
-    engine::log("title shown");
-    if (s_quitAfterFrames > 0) {
-        m_quitLeft = s_quitAfterFrames;
-        schedule([this](float) {
-            if (--m_quitLeft == 0) engine::Director::getInstance()->end();
-        }, "quit_after_frames");
+    setName("title");
+    m_titleNode = engine::CSLoader::createNode(m_titleCsb);
+    if (!m_titleNode) return false;
+    addChild(m_titleNode);
+    m_titlePlayer.bind(m_titleNode, m_titleCsb);
+    m_titlePlayer.play("in", false, [this] { onTitleReady(); });
+    m_headerNode = engine::CSLoader::createNode(m_headerCsb);
+    if (m_headerNode) {
+        addChild(m_headerNode);
+        placeHeader();
+        m_headerPlayer.bind(m_headerNode, m_headerCsb);
+        m_headerPlayer.play("in", false);
     }
+    decideInterstitial();
+    SoundManager::getInstance()->playBackgroundMusic("bgm_out", true);
+    updateBanner();
+    m_game->setScreenName("Title");
+    engine::log("title shown");
+    startQuitCountdown();
     return true;
 }
 
-void TitleScene::addPicture() {
-    engine::Size size = engine::Director::getInstance()->getVisibleSize();
-    engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
-    if (auto* bg = engine::Sprite::create("res/images/BG_title.jpg")) {
-        bg->setPosition(origin.x + size.width / 2, origin.y + size.height / 2);
-        addChild(bg);
+// Right edge, just above the phone's advert strip.
+void TitleScene::placeHeader() {
+    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Node* adArea = m_titleNode->getChildByName("ad_area");
+    float adHeight = adArea ? adArea->getContentSize().height : 0;
+    m_headerNode->setPosition(visible.width - m_headerNode->getContentSize().width, adHeight + 30);
+}
+
+void TitleScene::decideInterstitial() {
+    float cleared = static_cast<float>(m_game->userStages.size());
+    auto threshold = m_game->parameters.find("enableTitleInstiStageCount");
+    float needed = threshold == m_game->parameters.end() ? 0 : threshold->second;
+    m_game->setIsEnableShowInterstitial(cleared > needed && m_game->isEnableShowAdAndCountdown(kAdTitle));
+}
+
+void TitleScene::startQuitCountdown() {
+    if (s_quitAfterFrames <= 0) return;
+    m_quitLeft = s_quitAfterFrames;
+    schedule(
+        [this](float) {
+            if (--m_quitLeft == 0) engine::Director::getInstance()->end();
+        },
+        "quit_after_frames");
+}
+
+void TitleScene::onTitleReady() {
+    m_buttons.initBtn();
+    registerTitleButtons();
+    if (m_game->getTutorialProgress() < kTutorialDone) {
+        for (int key : {kKeyRanking, kKeyWall}) {
+            if (engine::ui::Widget* widget = m_buttons.getButton(key)) widget->setEnabled(false);
+        }
     }
-    if (auto* logo = engine::Sprite::create("res/images/title_logo.png")) {
-        logo->setName("title_logo");
-        logo->setPosition(origin.x + size.width / 2, origin.y + size.height * 0.66f);
-        addChild(logo);
+    if (!m_game->isEnableEvent()) {
+        if (ButtonLark* ranking = m_buttons.getButtonLark(kKeyRanking)) ranking->lock(true);
+    }
+    if (m_game->getIsEnableShowInterstitial()) NendInterstitialModule::showNADInterstitialView();
+}
+
+void TitleScene::registerTitleButtons() {
+    using Handler = void (TitleScene::*)(engine::Ref*, TouchType);
+    struct Entry {
+        int key;
+        engine::Node* root;
+        const char* name;
+        Handler handler;
+    };
+    const Entry entries[] = {
+        {kKeyStart, m_titleNode, "//btn_start", &TitleScene::pushStart},
+        {kKeyConfig, m_headerNode, "//btn_attribute", &TitleScene::pushConfig},
+        {kKeyRanking, m_headerNode, "//btn_rank", &TitleScene::pushRanking},
+        {kKeyWall, m_headerNode, "//Button_1", &TitleScene::pushMoorlarkWall},
+        {kKeyBanner, m_titleNode, "titleBanner", &TitleScene::pushBanner},
+    };
+    for (const Entry& e : entries) {
+        if (!e.root || (e.key == kKeyBanner && !m_titleNode->getChildByName("titleBanner"))) continue;
+        m_buttons.addBtnDefaultInfo(e.key, e.root, e.name);
+        m_buttons.registerBtnFuncEnded(e.key, [this, h = e.handler](engine::Ref* s, TouchType t) { (this->*h)(s, t); });
     }
 }
 
-void TitleScene::addStartButton() {
-    engine::Size size = engine::Director::getInstance()->getVisibleSize();
-    engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
-    auto* start = engine::ui::Button::create("res/images/btn_main_normal.png", "res/images/btn_main_pressed.png",
-                                             "res/images/btn_main_disabled.png");
-    if (!start) return;
-    start->setName("btn_start");
-    start->setTitleText("スタート");
-    start->setTitleFontSize(56);
-    start->setPosition(engine::Vec2(origin.x + size.width / 2, origin.y + size.height * 0.3f));
-    addChild(start);
-    m_buttons.addBtnDefaultInfo(0, this, "btn_start");
-    m_buttons.registerBtnFuncEnded(0, [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-        pushStart(sender, type);
+void TitleScene::registerConfigButtons() {
+    using Handler = void (TitleScene::*)(engine::Ref*, TouchType);
+    struct Entry {
+        int key;
+        engine::Node* root;
+        const char* name;
+        Handler handler;
+    };
+    const Entry entries[] = {
+        {kKeyClose, m_configPopup, "//btn_close", &TitleScene::pushCloseConfig},
+        {kKeyBGM, m_bgmToggle, "//btn_on_off", &TitleScene::pushBGM},
+        {kKeySE, m_seToggle, "//btn_on_off", &TitleScene::pushSE},
+        {kKeyNoti, m_notiToggle, "//btn_on_off", &TitleScene::pushNoti},
+        {kKeyAgree, m_configPopup, "//btn_agree", &TitleScene::pushAgree},
+        {kKeyLicence, m_configPopup, "//btn_license", &TitleScene::pushLicence},
+        {kKeyCredit, m_configPopup, "//btn_credit", &TitleScene::pushCredit},
+    };
+    for (const Entry& e : entries) {
+        if (!e.root) continue;
+        m_buttons.addBtnDefaultInfo(e.key, e.root, e.name);
+        m_buttons.registerBtnFuncEnded(e.key, [this, h = e.handler](engine::Ref* s, TouchType t) { (this->*h)(s, t); });
+    }
+}
+
+void TitleScene::pushStart(engine::Ref*, TouchType) {
+    if (m_game->getIsPopShow()) return;
+    m_game->setIsNewestStageShow(true);
+    exitScene([] {
+        if (engine::Scene* next = StageSelectScene::createScene()) engine::Director::getInstance()->replaceScene(next);
     });
 }
 
-void TitleScene::pushStart(engine::Ref*, engine::ui::Widget::TouchEventType) {
-    GameManager* game = GameManager::sharedGameManager();
-    if (game->getIsPopShow()) return;
-    game->setIsNewestStageShow(true);
-    game->setIsEventStage(false);
-    // Until the stage select exists: straight into the first stage not yet cleared.
-    int stage = game->getNewestCleardStage();
-    if (stage < 1) stage = 1;
-    if (stage > game->getNewestUnlockStage()) stage = game->getNewestUnlockStage();
-    if (!game->isExistsStageById(stage)) stage = 1;
-    game->setStageNumber(stage);
-    engine::Director::getInstance()->replaceScene(GameScene::createScene());
+void TitleScene::pushRanking(engine::Ref* sender, TouchType type) {
+    if (m_game->getIsPopShow()) return;
+    m_game->setIsEventStage(true);
+    pushStart(sender, type);
+}
+
+void TitleScene::exitScene(std::function<void()> next) {
+    if (m_game->getIsPopShow()) return;
+    if (m_game->getVersion() <= 0) {
+        NativeExt::CommonNativeBridge::showMsgBox(kNoMasterMessage);
+        return;
+    }
+    if (!next || m_isLeaving) return;
+    m_isLeaving = true;
+    m_titlePlayer.playPast("out", 2, std::move(next));
+    m_headerPlayer.play("out", false);
+}
+
+void TitleScene::pushMoorlarkWall(engine::Ref*, TouchType) {
+    if (m_game->getIsPopShow()) return;
+    // The recommended-games page of this build opens in the browser.
+    const std::string& url = GameSettings::getInstance().wallUrl;
+    if (!url.empty()) NativeExt::CommonNativeBridge::launchBrowser(url);
+}
+
+void TitleScene::pushBanner(engine::Ref*, TouchType) {
+    if (m_game->getIsPopShow()) return;
+    NativeExt::CommonNativeBridge::launchBrowser(m_game->banners[m_shownBannerId].url);
+}
+
+void TitleScene::updateBanner() {
+    m_shownBannerId = m_game->getBannerId();
+    auto record = m_game->bannerImages.find(m_shownBannerId);
+    if (record == m_game->bannerImages.end()) {
+        engine::log("image id %d is not found", m_shownBannerId);
+        return;
+    }
+    if (record->second.image.empty()) {
+        engine::log("image id %d is exist but empty", m_shownBannerId);
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    auto* image = new engine::Image();
+    if (!engine::Base64::decode(record->second.image, bytes) || !image->initWithImageData(bytes.data(), bytes.size())) {
+        engine::log("initWithImageData is failed");
+        image->release();
+        return;
+    }
+    auto* texture = new engine::Texture2D();
+    bool made = texture->initWithImage(image);
+    image->release();
+    if (made) {
+        engine::Rect whole(0, 0, static_cast<float>(texture->getPixelsWide()),
+                           static_cast<float>(texture->getPixelsHigh()));
+        if (engine::SpriteFrame* frame = engine::SpriteFrame::createWithTexture(texture, whole))
+            engine::SpriteFrameCache::getInstance().addSpriteFrame(frame, "titleBanner");
+    }
+    texture->release();
+    if (made) addBannerButton();
+}
+
+void TitleScene::addBannerButton() {
+    auto* banner = engine::ui::Button::create();
+    if (!banner) return;
+    using engine::ui::Widget;
+    banner->loadTextures("titleBanner", "titleBanner", "titleBanner", Widget::TextureResType::PLIST);
+    banner->setName("titleBanner");
+    m_titleNode->addChild(banner);
+    banner->ignoreContentAdaptWithSize(false);
+    banner->setContentSize(kBannerSize);
+    engine::Node* place = m_titleNode->getChildByName("ad_area_0");
+    engine::Vec2 at = place ? place->convertToWorldSpaceAR(engine::Vec2(0, 0)) : engine::Vec2(480, 900);
+    banner->setPosition(m_titleNode->convertToNodeSpace(at) - engine::Vec2(0, kBannerSize.height / 2));
+}
+
+void TitleScene::pushConfig(engine::Ref*, TouchType) {
+    if (m_game->getIsPopShow()) return;
+    m_game->setIsPopShow(true);
+    UserConfig config = m_game->getUserConfig();
+    m_isBGMOn = config.isBGMOn;
+    m_isSEOn = config.isSEOn;
+    m_isNotiOn = config.isNotiOn;
+    if (!m_configPopup) {
+        m_configPopup = engine::CSLoader::createNode(m_configCsb);
+        if (!m_configPopup) return m_game->setIsPopShow(false);
+        m_configPopup->setName("title_settings");
+        addChild(m_configPopup);
+        m_configPlayer.bind(m_configPopup, m_configCsb);
+        engine::Node* anim = m_configPopup->getChildByName("pop_anim");
+        m_bgmToggle = anim ? anim->getChildByName("pop_BGM_on_off") : nullptr;
+        m_seToggle = anim ? anim->getChildByName("pop_SE_on_off") : nullptr;
+        m_notiToggle = anim ? anim->getChildByName("pop_Noti_on_off") : nullptr;
+    }
+    initConfig(m_bgmToggle, m_isBGMOn);
+    initConfig(m_seToggle, m_isSEOn);
+    initConfig(m_notiToggle, m_isNotiOn);
+    m_configPopup->setVisible(true);
+    m_configPlayer.play(m_configIn, false, [this] { registerConfigButtons(); });
+}
+
+void TitleScene::initConfig(engine::Node* toggleNode, bool on) {
+    if (!toggleNode) return;
+    TimelinePlayer& player = m_togglePlayers[toggleNode];
+    if (!player.isBound()) player.bind(toggleNode, "res/POP_ON_OFF.csb");
+    player.play(on ? m_toggleOn : m_toggleOff, false);
+}
+
+void TitleScene::writeConfig() {
+    UserConfig config = m_game->getUserConfig();
+    config.id = 1;
+    config.isBGMOn = m_isBGMOn;
+    config.isSEOn = m_isSEOn;
+    config.isNotiOn = m_isNotiOn;
+    m_game->setUserConfig(config);
+}
+
+void TitleScene::pushBGM(engine::Ref*, TouchType) {
+    m_isBGMOn = !m_isBGMOn;
+    initConfig(m_bgmToggle, m_isBGMOn);
+    writeConfig();
+    SoundManager::getInstance()->setBackgroundMusicVolume(m_isBGMOn ? 1.0f : 0.0f);
+}
+
+void TitleScene::pushSE(engine::Ref*, TouchType) {
+    m_isSEOn = !m_isSEOn;
+    initConfig(m_seToggle, m_isSEOn);
+    writeConfig();
+    SoundManager::getInstance()->setVolumeSE(m_isSEOn ? 1.0f : 0.0f);
+}
+
+void TitleScene::pushNoti(engine::Ref*, TouchType) {
+    m_isNotiOn = !m_isNotiOn;
+    initConfig(m_notiToggle, m_isNotiOn);
+    writeConfig();
+    if (!m_isNotiOn) return;
+    NativeExt::NotificationNativeBridge::initNotification();
+    NativeExt::CommonNativeBridge::registerRemoteNoti();
+}
+
+void TitleScene::pushAgree(engine::Ref*, TouchType) {
+    NativeExt::CommonNativeBridge::launchBrowser(m_game->words["policyUrl"]);
+}
+
+void TitleScene::pushLicence(engine::Ref*, TouchType) {
+    NativeExt::CommonNativeBridge::launchBrowser(m_game->words["licenceUrl"]);
+}
+
+void TitleScene::pushCredit(engine::Ref*, TouchType) {}
+
+void TitleScene::pushCloseConfig(engine::Ref*, TouchType) {
+    m_game->saveData();
+    m_configPlayer.play(m_configOut, false);
+    m_game->setIsPopShow(false);
 }

@@ -37,6 +37,11 @@ def panel_l(s):
     s.add(panel(s, 880, 640, 48, border="orange"))
 
 
+@picture("images/ui_panel_stage.png", 900, 930, "stage select panel behind the stage pages and the event page", "ui")
+def panel_stage(s):
+    s.add(panel(s, 900, 930, 52, fill="cream", border="pink"))
+
+
 @picture("images/ui_panel_s.png", 600, 300, "small panel (messages, settings rows; 9-slice, cap insets 48 px)", "ui")
 def panel_s(s):
     s.add(panel(s, 600, 300, 40, border="aqua", stitch=False))

@@ -1,0 +1,135 @@
+// Shared fixture of the title and stage select tests: a data folder with the bundled master data
+// imported and cached, a recording host, silent audio, a player past the tutorial, and taps on
+// widgets where the player sees them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "RecordingHost.h"
+#include "audio/AudioEngine.h"
+#include "core/AppDelegate.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "core/SoundManager.h"
+#include "data/ApiCenter.h"
+#include "data/DataCenter.h"
+#include "data/LoadingScene.h"
+#include "data/ParseCenter.h"
+#include "data/sqliteDAO.h"
+#include "net/HttpClient.h"
+#include "render/SpriteFrameCache.h"
+#include "support/Harness.h"
+#include "ui/Text.h"
+#include "ui/Widget.h"
+
+namespace selecttest {
+
+inline const std::string& dataFolder() {
+    static std::string path = [] {
+        char pattern[] = "/tmp/pelto-select-test-XXXXXX";
+        return std::string(mkdtemp(pattern)) + "/";
+    }();
+    return path;
+}
+
+class SelectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& files = engine::FileUtils::getInstance();
+        files.setResourceRoot(std::string(PELTO_SOURCE_DIR) + "/");
+        files.setWritablePath(dataFolder());
+        std::filesystem::remove(dataFolder() + "pelto.db");
+        GameSettings::getInstance().loadFile(std::string(PELTO_SOURCE_DIR) + "/res/settings.conf");
+        engine::Log::setQuiet(true);
+        engine::AudioEngine::useSilentBackend();
+        SoundManager::getInstance()->reset();
+        AppDelegate::initSqlite();
+        game()->resetForTests();
+        importBundledMaster();
+        game()->resetTutorialProgress(kTutorialDone);
+        game()->setVersion(1);
+    }
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        game()->resetForTests();
+        engine::AudioEngine::end();
+        engine::Log::setQuiet(false);
+    }
+
+    static void importBundledMaster() {
+        std::ifstream in(std::string(PELTO_SOURCE_DIR) + "/res/assets/prd/resource/game-master.json.encrypted",
+                         std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        std::string body = buffer.str();
+        const char key = static_cast<char>(GameSettings::getInstance().scrambleKey);
+        for (char& c : body)
+            c = static_cast<char>(c ^ key);
+        ParseCenter parser(ParseCenter::kMaster);
+        ASSERT_TRUE(parser.dataParse(body));
+        ASSERT_EQ(DataCenter<sqliteDAO*>::dataRegisterAll(parser.registry, parser.parsed), 0);
+        engine::HttpClient client;
+        ApiCenter::getInstance()->setHttpClient(&client);
+        LoadingScene::initData();
+        ApiCenter::getInstance()->setHttpClient(nullptr);
+    }
+
+    static GameManager* game() { return GameManager::sharedGameManager(); }
+    static sqliteDAO* table(sqliteDAO::kTable kind) { return sqliteDAO::getInstance(kind); }
+
+    /// Runs a fresh scene and lets its entrance play out.
+    template <typename SceneType>
+    SceneType* open(engine::Scene* scene, int frames = 40) {
+        m_harness.runScene(scene);
+        m_harness.advanceFrames(frames);
+        return layerOf<SceneType>();
+    }
+    /// The layer of that type in the running scene; null when another scene runs.
+    template <typename SceneType>
+    static SceneType* layerOf() {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        if (!running) return nullptr;
+        // A layer sits in its scene, or one level further down (the game scene's layout root).
+        for (engine::Node* child : running->getChildren()) {
+            if (auto* layer = dynamic_cast<SceneType*>(child)) return layer;
+            for (engine::Node* inner : child->getChildren())
+                if (auto* layer = dynamic_cast<SceneType*>(inner)) return layer;
+        }
+        return nullptr;
+    }
+    /// A finger on the middle of the node, as the player would tap it.
+    void tapNode(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        m_harness.tap(centreOf(node));
+        m_harness.advanceFrames(1);
+    }
+    static engine::Vec2 centreOf(engine::Node* node) {
+        engine::Size size = node->getContentSize();
+        return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+    /// Past the buttons' 0.5 s lock after a tap.
+    void waitLock() { m_harness.advanceSeconds(0.6); }
+    static engine::Node* find(engine::Node* root, const std::string& name) {
+        return root ? root->getChildByName("//" + name) : nullptr;
+    }
+    static std::string textOf(engine::Node* root, const std::string& name) {
+        auto* text = dynamic_cast<engine::ui::Text*>(find(root, name));
+        return text ? text->getString() : "<none>";
+    }
+
+    testsupport::Harness m_harness;
+    testsupport::LogCapture m_log;
+    host::RecordingHost m_host;
+};
+
+}  // namespace selecttest

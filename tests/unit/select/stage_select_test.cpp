@@ -1,0 +1,397 @@
+// The stage select through the real scene: pages and their counter, cell tilts and states, taps
+// and drags on cells, paging by buttons and by drags, the tutorial form, the event page and the
+// reward list.
+#include "SelectFixture.h"
+
+#include <vector>
+
+#include "gameplay/GameScene.h"
+#include "gameplay/PhysicsShapeCache.h"
+#include "screens/PopupLockedStage.h"
+#include "screens/PopupRewardHeart.h"
+#include "screens/StageSelectScene.h"
+#include "screens/TitleScene.h"
+#include "ui/PageView.h"
+
+namespace {
+
+using selecttest::SelectTest;
+using Touch = engine::ui::Widget::TouchEventType;
+
+class StageSelectTest : public SelectTest {
+protected:
+    StageSelectScene* openSelect() { return open<StageSelectScene>(StageSelectScene::createScene()); }
+
+    /// Every area open and exactly `stages` normal stages in the tables.
+    void keepStages(int stages) {
+        table(sqliteDAO::kTiled)->deleteBySentence("id > " + std::to_string(stages));
+        game()->areaUnlocks.clear();
+        game()->areaUnlocks[1].clearCount = 0;
+        game()->areaUnlocks[2].clearCount = 0;
+        game()->userStages[1].id = 1;
+    }
+    static void clearStages(int upTo) {
+        for (int s = 1; s <= upTo; ++s)
+            game()->userStages[s].id = s;
+    }
+    /// The cell of a stage (its "btn_S" carries the stage number as its tag).
+    static engine::Node* cellButton(StageSelectScene* select, int stage) {
+        for (engine::ui::Widget* page : select->getPageView()->getPages()) {
+            for (engine::Node* cell : page->getChildren()) {
+                engine::Node* button = cell->getChildByName("btn_S");
+                if (button && button->getTag() == stage) return button;
+            }
+        }
+        return nullptr;
+    }
+    static std::vector<float> tilts(StageSelectScene* select) {
+        std::vector<float> out;
+        for (engine::ui::Widget* page : select->getPageView()->getPages())
+            for (engine::Node* cell : page->getChildren())
+                out.push_back(cell->getRotation());
+        return out;
+    }
+    static std::string stateOf(engine::Node* button) {
+        engine::Node* cell = button->getParent();
+        if (cell->getChildByName("Stage_list_clear")->isVisible()) return "clear";
+        if (cell->getChildByName("Stage_list_01_2")->isVisible()) return "locked";
+        return cell->getChildByName("Stage_list_01_1")->isVisible() ? "open" : "?";
+    }
+    std::string pageCounter(StageSelectScene* select) { return textOf(select->getStagePanel(), "stage_No"); }
+};
+
+TEST_F(StageSelectTest, SixteenStagesFillAPageAndTheSeventeenthOpensASecond) {
+    struct Case {
+        int stages;
+        int pages;
+        const char* counter;
+        bool next;
+    };
+    for (const Case& c : {Case{17, 2, "1 / 2", true}, Case{16, 1, "1 / 1", false}}) {
+        SCOPED_TRACE(c.stages);
+        if (c.pages == 1) game()->setPageNumber(1);
+        keepStages(c.stages);
+        // The second case keeps the page of the first: a page that no longer exists reads as the last.
+        if (c.pages == 2) game()->setPageNumber(0);
+        StageSelectScene* select = openSelect();
+        ASSERT_NE(select, nullptr);
+        EXPECT_EQ(select->getPageCount(), c.pages);
+        EXPECT_EQ(select->getPageView()->getPageCount(), c.pages);
+        EXPECT_EQ(pageCounter(select), c.counter);
+        engine::Node* stageBg = select->getStagePanel()->getChildByName("Stage_BG");
+        EXPECT_EQ(stageBg->getChildByName("btn_next")->isVisible(), c.next);
+        EXPECT_FALSE(stageBg->getChildByName("btn_back")->isVisible());
+        // Every page holds sixteen cells; those past the newest stage are locked.
+        EXPECT_EQ(tilts(select).size(), static_cast<size_t>(16 * c.pages));
+        EXPECT_EQ(stateOf(cellButton(select, c.stages)), "open");
+        if (c.pages == 2) {
+            EXPECT_EQ(stateOf(cellButton(select, 18)), "locked");
+        }
+    }
+}
+
+TEST_F(StageSelectTest, CellStatesFollowTheRecordsAndTheUnlockedStages) {
+    clearStages(3);
+    StageSelectScene* select = openSelect();
+    int newest = game()->getNewestUnlockStage();
+    EXPECT_EQ(stateOf(cellButton(select, 1)), "clear");
+    EXPECT_EQ(stateOf(cellButton(select, 3)), "clear");
+    EXPECT_EQ(stateOf(cellButton(select, 4)), "open");
+    EXPECT_EQ(stateOf(cellButton(select, newest)), "open");
+    EXPECT_EQ(stateOf(cellButton(select, newest + 1)), "locked");
+    EXPECT_EQ(textOf(cellButton(select, 4)->getParent(), "Stage_No"), "4");
+}
+
+TEST_F(StageSelectTest, TheTiltsAreTheSameEveryTime) {
+    std::vector<float> first = tilts(openSelect());
+    std::vector<float> second = tilts(openSelect());
+    ASSERT_EQ(first.size(), 16u);
+    EXPECT_EQ(first, second);
+    bool someTilted = false;
+    for (float t : first) {
+        EXPECT_GE(t, -3);
+        EXPECT_LE(t, 3);
+        EXPECT_EQ(t, std::round(t));
+        someTilted = someTilted || t != 0;
+    }
+    EXPECT_TRUE(someTilted);
+}
+
+TEST_F(StageSelectTest, ATapStartsTheStageAndADragOfMoreThanThirtyDoesNot) {
+    struct Case {
+        float drag;
+        bool starts;
+    };
+    for (const Case& c : {Case{0, true}, Case{30, true}, Case{31, false}}) {
+        SCOPED_TRACE(c.drag);
+        clearStages(3);
+        game()->setStageNumber(1);
+        StageSelectScene* select = openSelect();
+        engine::Vec2 at = centreOf(cellButton(select, 2));
+        m_harness.drag(at, at + engine::Vec2(0, c.drag), 4);
+        m_harness.advanceFrames(40);
+        EXPECT_EQ(layerOf<GameScene>() != nullptr, c.starts);
+        EXPECT_EQ(game()->getStageNumber(), c.starts ? 2 : 1);
+        EXPECT_FALSE(game()->getIsEventStage());
+    }
+}
+
+TEST_F(StageSelectTest, ALockedCellShowsTheLockedPopupAndStays) {
+    StageSelectScene* select = openSelect();
+    int newest = game()->getNewestUnlockStage();
+    tapNode(cellButton(select, newest + 1));
+    m_harness.advanceFrames(30);
+    EXPECT_NE(layerOf<StageSelectScene>(), nullptr);
+    EXPECT_TRUE(game()->getIsPopShow());
+    bool shown = false;
+    for (engine::Node* child : select->getChildren())
+        shown = shown || dynamic_cast<PopupLockedStage*>(child);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(StageSelectTest, PagesTurnByButtonsAndByDragsAndTheSceneReopensThere) {
+    keepStages(32);
+    game()->setPageNumber(0);
+    StageSelectScene* select = openSelect();
+    ASSERT_EQ(select->getPageCount(), 2);
+    engine::Node* stageBg = select->getStagePanel()->getChildByName("Stage_BG");
+    tapNode(stageBg->getChildByName("btn_next"));
+    m_harness.advanceFrames(30);
+    EXPECT_EQ(select->getPageView()->getCurrentPageIndex(), 1);
+    EXPECT_EQ(pageCounter(select), "2 / 2");
+    EXPECT_TRUE(stageBg->getChildByName("btn_back")->isVisible());
+    EXPECT_FALSE(stageBg->getChildByName("btn_next")->isVisible());
+    // A long drag to the right, starting on a cell, turns back a page and starts no stage.
+    engine::Vec2 from = centreOf(cellButton(select, 16 + 6));
+    m_harness.drag(from, from + engine::Vec2(500, 0), 12);
+    m_harness.advanceFrames(30);
+    EXPECT_EQ(select->getPageView()->getCurrentPageIndex(), 0);
+    EXPECT_EQ(pageCounter(select), "1 / 2");
+    EXPECT_EQ(game()->getPageNumber(), 0);
+    EXPECT_EQ(layerOf<GameScene>(), nullptr);
+    // A short sideways drag springs back.
+    from = centreOf(cellButton(select, 6));
+    m_harness.drag(from, from + engine::Vec2(-120, 0), 6);
+    m_harness.advanceFrames(30);
+    EXPECT_EQ(select->getPageView()->getCurrentPageIndex(), 0);
+    waitLock();
+    tapNode(stageBg->getChildByName("btn_next"));
+    m_harness.advanceFrames(30);
+    waitLock();
+    tapNode(stageBg->getChildByName("btn_back"));
+    m_harness.advanceFrames(30);
+    EXPECT_EQ(select->getPageView()->getCurrentPageIndex(), 0);
+    waitLock();
+    tapNode(stageBg->getChildByName("btn_next"));
+    m_harness.advanceFrames(30);
+    EXPECT_EQ(game()->getPageNumber(), 1);
+    StageSelectScene* again = openSelect();
+    EXPECT_EQ(again->getPageView()->getCurrentPageIndex(), 1);
+    EXPECT_EQ(pageCounter(again), "2 / 2");
+}
+
+TEST_F(StageSelectTest, TheNewestStageShowOpensThePageOfTheNewestClearedStage) {
+    keepStages(32);
+    clearStages(20);
+    game()->setPageNumber(0);
+    game()->setIsNewestStageShow(true);
+    StageSelectScene* select = openSelect();
+    EXPECT_EQ(select->getPageView()->getCurrentPageIndex(), (game()->getNewestCleardStage() - 1) / 16);
+    EXPECT_EQ(select->getPageView()->getCurrentPageIndex(), 1);
+    EXPECT_FALSE(game()->getIsNewestStageShow());
+}
+
+TEST_F(StageSelectTest, TheTutorialFormResetsHeartsEachTimeAndOnlyStageOneReacts) {
+    game()->resetTutorialProgress(kTutorialNone);
+    clearStages(5);
+    int start = static_cast<int>(game()->parameters["startHeart"]);
+    for (int heartsBefore : {50, 40}) {
+        game()->setHeart(heartsBefore);
+        StageSelectScene* select = openSelect();
+        ASSERT_TRUE(select->isTutorialForm());
+        EXPECT_EQ(game()->getHeart(), start);
+        EXPECT_EQ(textOf(select->getRootNode(), "heart_text"), std::to_string(start));
+        EXPECT_TRUE(game()->userStages.empty() || game()->userStages[1].id == 0) << "the cleared records are cleared";
+        ASSERT_NE(select->getHandPointer(), nullptr);
+        EXPECT_EQ(textOf(select->getTutorialOverlay(), "Text"), game()->words["tutorial1"]);
+    }
+    StageSelectScene* select = layerOf<StageSelectScene>();
+    tapNode(cellButton(select, 2));
+    m_harness.advanceFrames(40);
+    EXPECT_NE(layerOf<StageSelectScene>(), nullptr);
+    tapNode(cellButton(select, 1));
+    m_harness.advanceFrames(40);
+    EXPECT_NE(layerOf<GameScene>(), nullptr);
+    EXPECT_EQ(game()->getStageNumber(), 1);
+}
+
+TEST_F(StageSelectTest, TheEventPageShowsTheRankOrTheNonParticipantWordAndThePrize) {
+    int id = 1;
+    struct Case {
+        int rank;
+        std::string rankText;
+    };
+    const Case cases[] = {
+        {0, game()->words["nonparticipate"]}, {-3, game()->words["nonparticipate"]}, {1, "1"}, {7, "7"}};
+    ASSERT_FALSE(game()->words["nonparticipate"].empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rank);
+        game()->userRankings[id].rank = c.rank;
+        game()->setRankingScore(id, 12);
+        game()->setIsEventStage(true);
+        StageSelectScene* select = openSelect();
+        engine::Node* page = select->getStagePanel()->getChildByName("eve_BG_0");
+        EXPECT_EQ(textOf(page, "ranking_text_01_2"), c.rankText);
+        EXPECT_EQ(textOf(page, "ranking_text_02_2"), "12");
+        EXPECT_EQ(textOf(page, "ranking_text_03_2"), game()->getPresentStringByRank(c.rank));
+        EXPECT_EQ(textOf(page, "event_title"), game()->rankings[id].rankingName);
+        EXPECT_EQ(textOf(page, "eve_text_day").rfind("開催期間:", 0), 0u);
+        EXPECT_FALSE(page->getChildByName("btn_next")->isVisible());
+    }
+    // A rank that is listed gets its prize, not "なし".
+    EXPECT_NE(game()->getPresentStringByRank(1), "なし");
+}
+
+TEST_F(StageSelectTest, TheEventAndNormalSwitchesChangeThePageOnlyOnce) {
+    game()->setIsEventStage(false);
+    StageSelectScene* select = openSelect();
+    select->pushNormalStage(nullptr, Touch::ENDED);
+    EXPECT_FALSE(game()->getIsEventStage());
+    select->pushEventStage(nullptr, Touch::ENDED);
+    m_harness.advanceFrames(30);
+    EXPECT_TRUE(game()->getIsEventStage());
+    engine::Node* eventPage = select->getStagePanel()->getChildByName("eve_BG_0");
+    EXPECT_FLOAT_EQ(eventPage->getPositionX(), 0);
+    // Again on the event page: nothing moves.
+    select->pushEventStage(nullptr, Touch::ENDED);
+    m_harness.advanceFrames(5);
+    EXPECT_FLOAT_EQ(eventPage->getPositionX(), 0);
+    select->pushNormalStage(nullptr, Touch::ENDED);
+    m_harness.advanceFrames(30);
+    EXPECT_FALSE(game()->getIsEventStage());
+    EXPECT_FLOAT_EQ(select->getStagePanel()->getChildByName("Stage_BG")->getPositionX(), 0);
+}
+
+TEST_F(StageSelectTest, PlayOnTheEventPageStartsTheEventStage) {
+    game()->setIsEventStage(true);
+    StageSelectScene* select = openSelect();
+    tapNode(find(select->getStagePanel(), "btn_play"));
+    m_harness.advanceFrames(2);
+    EXPECT_NE(layerOf<GameScene>(), nullptr);
+    EXPECT_TRUE(game()->getIsEventStage());
+}
+
+TEST_F(StageSelectTest, BackLeavesForTheTitle) {
+    StageSelectScene* select = openSelect();
+    tapNode(find(select->getRootNode(), "stage_top")->getChildByName("btn_back"));
+    m_harness.advanceFrames(40);
+    EXPECT_NE(layerOf<TitleScene>(), nullptr);
+}
+
+TEST_F(StageSelectTest, TheRewardListFillsRowsUpToTheFirstMissingRecord) {
+    auto& rewards = game()->rankingLoopRewards;
+    rewards.clear();
+    rewards[1] = {1, 1, 1, 3, true, 5, 0};
+    rewards[2] = {2, 1, 4, 4, true, 7, 0};
+    rewards[3] = {3, 1, 5, 9, false, 1, 2};
+    rewards[5] = {5, 1, 10, 10, true, 9, 0};  // after the gap: never shown
+    StageSelectScene* select = openSelect();
+    select->pushRankingReward(nullptr, Touch::ENDED);
+    m_harness.advanceFrames(20);
+    engine::Node* list = find(select->getRankingRewardPop(), "pop_anim_node");
+    ASSERT_NE(list, nullptr);
+    engine::Node* head = list->getChildByName("FileNode_1");
+    EXPECT_EQ(textOf(head, "Text_ranking"), "1");
+    EXPECT_EQ(textOf(head, "Text_ranking_2"), "3");
+    EXPECT_TRUE(head->getChildByName("Text_ranking_2")->isVisible());
+    EXPECT_FALSE(head->getChildByName("Text_1ver")->isVisible());
+    EXPECT_EQ(textOf(head, "Text_nomber"), "05");
+    engine::Node* rows[] = {list->getChildByName("FileNode_2"), list->getChildByName("FileNode_3"),
+                            list->getChildByName("FileNode_2_0")};
+    EXPECT_EQ(textOf(rows[0], "Text_ranking"), "4位");
+    EXPECT_EQ(textOf(rows[0], "Text_nomber"), "007");
+    EXPECT_EQ(textOf(rows[1], "Text_ranking"), "5位〜9位");
+    EXPECT_FALSE(rows[1]->getChildByName("POP_eve_heart_2")->isVisible());
+    for (const char* hidden : {"FileNode_2_0", "FileNode_3_0", "FileNode_2_1"})
+        EXPECT_FALSE(list->getChildByName(hidden)->isVisible()) << hidden;
+    EXPECT_TRUE(game()->getIsPopShow());
+    select->pushCloseRankingReward(nullptr, Touch::ENDED);
+    m_harness.advanceFrames(20);
+    EXPECT_FALSE(game()->getIsPopShow());
+    EXPECT_FALSE(select->getRankingRewardPop()->isVisible());
+}
+
+TEST_F(StageSelectTest, TheRankingRefreshStoresTheReportedRankAndRaisesTheScore) {
+    game()->setRankingScore(1, 30);
+    openSelect();
+    EXPECT_EQ(m_host.count("sendRanking"), 1u);
+    EXPECT_EQ(m_host.count("getRankingList"), 0u) << "the rank is read after the scores are sent";
+    std::string id = game()->rankings[1].lobiId;
+    m_host.fireSendRanking("ok");
+    EXPECT_EQ(m_host.count("getRankingList"), 1u);
+    m_host.fireRankingList(R"({"rankings":[{"ranking":{"id":")" + id +
+                           R"("},"order":{"rank":"4","name":"me","score":"55"}}]})");
+    m_harness.advanceFrames(2);
+    EXPECT_EQ(game()->userRankings[1].rank, 4);
+    EXPECT_EQ(game()->getRankingScore(1), 55);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageSelectTest, TheGameScenesStageSelectButtonOpensTheStageSelect) {
+    PhysicsShapeCache::getInstance()->addShapesWithFile("res/physics/pelto.plist");
+    clearStages(3);
+    game()->setStageNumber(2);
+    m_harness.runScene(GameScene::createScene());
+    m_harness.advanceFrames(2);
+    GameScene* stage = layerOf<GameScene>();
+    ASSERT_NE(stage, nullptr);
+    stage->pushStageSelect(nullptr, Touch::ENDED);
+    m_harness.advanceFrames(2);
+    EXPECT_NE(layerOf<StageSelectScene>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Both ways to the heart video (the video button, and the gacha short of hearts) end in the
+// reward popup and a refreshed heart counter.
+TEST_F(StageSelectTest, TheHeartVideoAndTheGachaShortagePopupBothEndInTheRewardPopup) {
+    AppDelegate::setAdCB();
+    constexpr int kStart = 102, kFinished = 104, kReward = 105;
+    for (bool viaGacha : {false, true}) {
+        SCOPED_TRACE(viaGacha ? "gacha shortage" : "video button");
+        game()->parameters["adReward"] = 3;
+        game()->setIsVerifiedTimeCorrect(true);
+        game()->setIsMovieEnable(true);
+        game()->setGachaCost(100);
+        game()->setHeart(4);
+        StageSelectScene* select = openSelect();
+        if (viaGacha) {
+            select->pushGacha(nullptr, Touch::ENDED);
+            m_harness.advanceFrames(30);
+            engine::Node* shortage = find(select, "pop_anim");
+            ASSERT_TRUE(game()->getIsPopShow());
+            ASSERT_NE(shortage, nullptr);
+            tapNode(find(shortage, "btn_reward"));
+        } else {
+            tapNode(find(select->getRootNode(), "reward_node")->getChildByName("//btn_reward2"));
+        }
+        ASSERT_EQ(m_host.count("showAdstirVideo"), 1u);
+        for (int code : {kStart, kReward, kFinished})
+            m_host.fireAd(code);
+        m_harness.advanceFrames(30);
+        EXPECT_EQ(game()->getHeart(), 7);
+        EXPECT_EQ(textOf(select->getRootNode(), "heart_text"), "7");
+        bool announced = false;
+        for (engine::Node* child : select->getChildren())
+            announced = announced || dynamic_cast<PopupRewardHeart*>(child);
+        EXPECT_TRUE(announced);
+        m_host.clear();
+    }
+}
+
+}  // namespace
