@@ -8,13 +8,25 @@
 #include "core/GameManager.h"
 #include "core/Log.h"
 #include "core/SoundManager.h"
+#include "data/ShareUtil.h"
 #include "data/StringUtil.h"
+#include "NendInterstitialModule.h"
+#include "core/EventDispatcher.h"
+#include "core/EventListener.h"
+#include "core/Scheduler.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/GirlObject.h"
+#include "host/AdNativeBridge.h"
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
 #include "render/ParticleSystem.h"
-#include "screens/TitleScene.h"
+#include "screens/LayoutAnim.h"
+#include "screens/PopupHeartShortage.h"
+#include "screens/PopupLockedStage.h"
+#include "screens/PopupPush.h"
+#include "screens/PopupRewardHeart.h"
+#include "screens/PopupShare.h"
+#include "screens/ScreenLinks.h"
 #include "ui/Text.h"
 
 using MLUtil::StringUtil;
@@ -30,7 +42,15 @@ constexpr int kLogoStart = 13, kLogoEnd = 33;
 constexpr int kGirlsStart = 34, kGirlsEnd = 80;
 constexpr int kClosingStart = 81;
 
-enum ButtonKey { kKeyReturn = 3, kKeyGacha = 4, kKeyNext = 13 };
+enum ButtonKey { kKeyReturn = 3, kKeyShare = 12, kKeyGacha = 4, kKeyReward = 14, kKeyNext = 13, kKeyClose = 20 };
+
+constexpr int kPopupZ = 10;
+constexpr int kShareModeClear = 0;
+constexpr float kMinNativeAdReload = 10;
+const char* const kGirlSlotLayout = "res/clea_gial.csb";
+const char* const kShareBadgeLayout = "res/share_heart.csb";
+constexpr int kShareBadgeStart = 1, kShareBadgeEnd = 41;
+const char* const kNativeAdReloadKey = "clear_native_ad_reload";
 
 /// Follows a path of direct children; null as soon as one is missing.
 engine::Node* childAt(engine::Node* from, std::initializer_list<const char*> names) {
@@ -80,6 +100,7 @@ ClearScreen::~ClearScreen() {
 
 bool ClearScreen::init() {
     if (!Node::init()) return false;
+    setName("clear");
     // Without its layout the screen still counts: the stage's reward must not depend on a picture.
     m_root = engine::CSLoader::createNode(m_layoutPath);
     if (!m_root) m_root = engine::Node::create();
@@ -92,7 +113,14 @@ bool ClearScreen::init() {
     runParticle(m_root->getChildByName("clear_logo"), "Particle_1", false);
     findTexts();
     if (m_game->getIsEventStage()) initEventIcons();
+    // The next area's reward; read without inserting a record for an area that has none.
+    auto unlock = m_game->areaUnlocks.find((m_game->getStageNumber() - 1) / 8 + 2);
+    m_areaReward = unlock == m_game->areaUnlocks.end() ? 0.0f : static_cast<float>(unlock->second.reward);
+    initUnlockPopup();
+    initNativeAd();
     m_tutorialDone = m_game->getTutorialProgress() > kTutorialFirstClear;
+    listenForeground();
+    scheduleUpdate();
     return true;
 }
 
@@ -112,6 +140,10 @@ void ClearScreen::initEventIcons() {
     engine::Node* stageIcon = childAt(stageHeart, {"Clear_No_heart"});
     engine::Node* totalBox = childAt(m_root, {"Clear_No_total", "clear_total", "Clear_total_1"});
     engine::Node* totalIcon = childAt(totalBox, {"Clear_No_heart_2"});
+    setVisibleAt(m_root, {"Clear_No_stage_62", "stage_heart_label"}, false);
+    setVisibleAt(m_root, {"Clear_No_total", "total_label"}, false);
+    setVisibleAt(m_root, {"Clear_No_stage_62", "stage_score_label"}, true);
+    setVisibleAt(m_root, {"Clear_No_total", "total_score_label"}, true);
     struct Spot { engine::Node* parent; engine::Node* icon; float drop; float scale; };
     for (const Spot& spot : {Spot{stageHeart, stageIcon, 120, 0.25f}, Spot{totalBox, totalIcon, 90, 0.2f}}) {
         if (!spot.parent || !spot.icon) continue;
@@ -132,6 +164,102 @@ engine::Node* ClearScreen::getGirlHead() {
     if (engine::Node* body = girl->getChildByName("body")) body->setVisible(false);
     for (const char* name : {"Particle_Hit1", "Particle_Hit2", "Particle_HitAfter"}) runParticle(girl, name, false);
     return girl;
+}
+
+void ClearScreen::initUnlockPopup() {
+    const std::string& path = unlockPopupLayout();
+    m_unlockPopup = engine::CSLoader::createNode(path);
+    if (!m_unlockPopup) {
+        engine::log("clear screen: no popup layout %s", path.c_str());
+        return;
+    }
+    addChild(m_unlockPopup, kPopupZ);
+    engine::Node* popAnim = m_unlockPopup->getChildByName("pop_anim");
+    int shown = static_cast<int>(m_areaReward);
+    if (m_game->getIsEventStage()) {
+        initEventReward(popAnim);
+        shown = m_loopReward.quantity;
+    }
+    if (auto* text = dynamic_cast<engine::ui::Text*>(childAt(popAnim, {"heart_text"}))) text->setString(StringUtil::zeroPadNumber(shown, 2));
+    m_unlockPopup->setVisible(false);
+}
+
+// The reward of the loop this clear may complete: hearts, or a character shown in the popup.
+void ClearScreen::initEventReward(engine::Node* popAnim) {
+    // The loop lookup reads the player's ranking record; a missing one is made properly (its
+    // score masked) instead of being inserted blank by the lookup.
+    m_game->addUserRanking(1);
+    m_loopReward = m_game->getCurrentRankingLoopReward();
+    std::string kind = "ハート";
+    if (!m_loopReward.heart_or_chara) {
+        kind = "キャラ";
+        setVisibleAt(popAnim, {"Stage_heart_4"}, false);
+        engine::Node* chara = popAnim ? engine::CSLoader::createNode(m_game->getCharaCsbPath(m_loopReward.charaId)) : nullptr;
+        if (chara) {
+            chara->setPosition(-100, -215);
+            chara->setScale(0.2f);
+            for (const char* part : {"arrowset_02", "arrowset_01", "body"}) setVisibleAt(chara, {"base", part}, false);
+            popAnim->addChild(chara);
+        }
+    }
+    auto* text = dynamic_cast<engine::ui::Text*>(childAt(popAnim, {"Text_12"}));
+    if (!text) return;
+    text->ignoreContentAdaptWithSize(false);
+    text->setTextHorizontalAlignment(engine::TextHAlignment::Center);
+    int loop = m_game->userRankings[1].loopCount + 1;
+    text->setString("イベントステージ" + std::to_string(loop) + "回クリア\nそんな君に" + kind + "をあげちゃう!");
+}
+
+// The native advert's rectangle comes from the layout; it stays hidden until the count is over.
+void ClearScreen::initNativeAd() {
+    engine::Node* infeed = m_root->getChildByName("infeed_node");
+    engine::Node* area = childAt(infeed, {"Panel_8"});
+    engine::Node* frame = childAt(infeed, {"infeed_4"});
+    if (NativeExt::AdNativeBridge::isIphone4s() && infeed) infeed->setVisible(false);
+    engine::Vec2 position = area && area->getParent() ? area->getParent()->convertToWorldSpace(area->getPosition()) : engine::Vec2();
+    engine::Size size = area ? area->getContentSize() : engine::Size();
+    engine::Size frameSize = frame ? frame->getContentSize() : engine::Size();
+    m_game->createNativeAd(position, size, frameSize);
+    m_game->hideNativeAd();
+}
+
+// The phone may drop the native advert while the app is away; it is rebuilt on return.
+void ClearScreen::listenForeground() {
+    auto* listener = engine::EventListenerCustom::create("event_come_to_foreground", [this](engine::EventCustom*) {
+        m_game->remakeNativeAd();
+        if (m_game->getIsNativeAdShow()) {
+            m_game->showNativeAd();
+            loadNativeAd();
+        } else {
+            m_game->hideNativeAd();
+        }
+    });
+    if (listener) engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void ClearScreen::loadNativeAd() {
+    if (m_nativeAdReloading) return;
+    m_nativeAdReloading = true;
+    auto reload = m_game->parameters.find("nativeAdReload");
+    float interval = reload == m_game->parameters.end() ? 0.0f : static_cast<float>(static_cast<int>(reload->second));
+    interval = std::max(kMinNativeAdReload, interval);
+    NativeExt::AdNativeBridge::loadNendNative();
+    schedule([](float) { NativeExt::AdNativeBridge::loadNendNative(); }, interval, engine::kRepeatForever, interval, kNativeAdReloadKey);
+}
+
+// However the scene goes, the native advert must not stay over the next one.
+void ClearScreen::onExit() {
+    if (m_nativeAdWanted && !m_leaving) m_game->hideNativeAd();
+    m_nativeAdWanted = false;
+    engine::Node::onExit();
+}
+
+// Popups sit where the advert is: the advert gives way while any popup is open.
+void ClearScreen::update(float) {
+    if (!m_nativeAdWanted || m_leaving) return;
+    bool popup = m_game->getIsPopShow();
+    if (popup && m_game->getIsNativeAdShow()) m_game->hideNativeAd();
+    else if (!popup && !m_game->getIsNativeAdShow()) m_game->showNativeAd();
 }
 
 void ClearScreen::initGirlAnim(int count) {
@@ -171,13 +299,19 @@ void ClearScreen::putGirl(engine::Node* slot, size_t k) {
 void ClearScreen::initCountAnim(float gain, float totalBefore) {
     updateStageHeart(static_cast<int>(gain));
     updateTotalHeart(static_cast<int>(totalBefore));
+    // Decided now, before the game scene records the clear; a completed event loop is only
+    // known once startAnimation has counted it, so the final step looks at that flag then.
+    // The count of clears still needed is refreshed first: it is otherwise only as new as the
+    // last stage select, and a stage reached by "next" or a continue would miss its area.
+    m_game->getNewestUnlockStage();
+    m_unlockFromCount = m_game->isUnlockArea();
     std::vector<engine::FiniteTimeAction*> steps;
     for (int i = 0; i < 10; ++i) {
         steps.push_back(engine::DelayTime::create(m_countDuration / 10));
         int value = std::min(kMaxShownHearts, static_cast<int>(totalBefore + gain / 10 * static_cast<float>(i + 1)));
         steps.push_back(engine::CallFunc::create([this, value] { updateTotalHeart(value); }));
     }
-    steps.push_back(engine::CallFunc::create([this] { finishCount(); }));
+    steps.push_back(engine::CallFunc::create([this] { finishCount(m_unlockFromCount || m_isEventFinalStage); }));
     if (m_countActions) m_countActions->release();
     m_countActions = engine::Sequence::createWithVector(steps);
     if (m_countActions) m_countActions->retain();
@@ -188,7 +322,7 @@ void ClearScreen::updateStageHeart(int n) {
 }
 
 void ClearScreen::updateTotalHeart(int n) {
-    int shown = std::min(n, kMaxShownHearts);
+    int shown = std::clamp(n, 0, kMaxShownHearts);
     if (m_totalHeartText) m_totalHeartText->setString(StringUtil::zeroPadNumber(shown, 3));
     // On event stages the counter is the event score. The 999 cap limits what a clear pays; it
     // never takes away hearts the player already holds above it.
@@ -214,8 +348,30 @@ void ClearScreen::startAnimation() {
             playRange(kGirlsStart, kGirlsEnd, [this] { startCount(); });
         });
     });
+    m_game->initRewardButton(rewardNode(), false);
+    initBadges();
     advanceEventProgress();
     SoundManager::getInstance()->playSE("se_clear");
+}
+
+const std::string& ClearScreen::unlockPopupLayout() const {
+    return m_game->getIsEventStage() ? m_eventPopupLayout : m_popupLayout;
+}
+
+void ClearScreen::playVideo() {
+    m_video.showVideo([this] {
+        onCompleteVideo();
+        m_game->initRewardButton(rewardNode(), false);
+    });
+}
+
+engine::Node* ClearScreen::rewardNode() const { return childAt(m_root, {"clear_AllBtm", "reward", "reward_node"}); }
+
+void ClearScreen::initBadges() {
+    engine::Node* badge = childAt(m_root, {"crear_btn", "share_heart_node"});
+    if (badge && MLUtil::ShareUtil::getDailyShare()) LayoutAnim::playRange(badge, kShareBadgeLayout, kShareBadgeStart, kShareBadgeEnd, true);
+    else if (badge) badge->setVisible(false);
+    LayoutAnim::play(m_root->getChildByName("PR"), m_promotionLayout, m_promotionAnimation, true);
 }
 
 void ClearScreen::playRange(int start, int end, std::function<void()> atEnd) {
@@ -229,26 +385,49 @@ void ClearScreen::playRange(int start, int end, std::function<void()> atEnd) {
 
 void ClearScreen::showGirls() {
     for (engine::Node* slot : m_girlSlots) {
+        LayoutAnim::play(slot, kGirlSlotLayout, "clear_girl_in", false);
         engine::Node* holder = slot->getChildByName("clear_gial_1");
         runParticle(holder ? holder->getChildByTag(kGirlTag) : nullptr, "Particle_HitAfter", true);
     }
 }
 
+// The reminder question comes first when the game scene asked for it; the count follows it.
 void ClearScreen::startCount() {
     if (m_countStarted) return;
     m_countStarted = true;
-    if (m_countActions) runAction(m_countActions);
-    else finishCount();
+    if (!m_game->getIsPushPopShow()) {
+        runCount();
+        return;
+    }
+    m_game->setIsPushPopShow(false);
+    PopupPush* push = PopupPush::create();
+    if (!push) {
+        runCount();
+        return;
+    }
+    push->setOnHide([this] { runCount(); });
+    addChild(push, kPopupZ);
+    push->show();
 }
 
-void ClearScreen::finishCount() {
+void ClearScreen::runCount() {
+    if (m_countActions) runAction(m_countActions);
+    else finishCount(m_unlockFromCount || m_isEventFinalStage);
+}
+
+void ClearScreen::finishCount(bool showPopup) {
+    if (!showPopup && m_game->getIsEnableShowInterstitial()) NendInterstitialModule::showNADInterstitialView();
     int closingEnd = kClosingStart;
     if (m_timeline) closingEnd = std::max(kClosingStart, m_timeline->getAnimationInfo("Clear_in").endIndex + 1);
     if (m_tutorialAnim) m_tutorialAnim();
-    playRange(kClosingStart, closingEnd, [this] { onClosingEnd(); });
+    playRange(kClosingStart, closingEnd, [this, showPopup] { onClosingEnd(showPopup); });
 }
 
-void ClearScreen::onClosingEnd() {
+void ClearScreen::onClosingEnd(bool showPopup) {
+    if (showPopup) showUnlockPopup();
+    m_nativeAdWanted = true;
+    if (!m_game->getIsPopShow()) m_game->showNativeAd();
+    loadNativeAd();
     if (m_onComplete) m_onComplete();
     if (m_tutorialDone) {
         initBtn();
@@ -258,11 +437,26 @@ void ClearScreen::onClosingEnd() {
     m_game->setScreenName("Clear");
 }
 
+void ClearScreen::showUnlockPopup() {
+    if (!m_unlockPopup) return;
+    m_unlockPopup->setVisible(true);
+    m_game->setIsPopShow(true);
+    auto register20 = [this] {
+        addBtnDefaultInfo(kKeyClose, m_unlockPopup, "//btn_close");
+        registerBtnFuncEnded(kKeyClose, [this](engine::Ref* sender, TouchType type) { pushClose(sender, type); });
+    };
+    engine::ActionTimeline* timeline = LayoutAnim::play(m_unlockPopup, unlockPopupLayout(), "pop_in", false);
+    if (timeline) timeline->setLastFrameCallFunc(register20);
+    else register20();
+}
+
 void ClearScreen::registerButtons() {
     using Handler = void (ClearScreen::*)(engine::Ref*, TouchType);
     const std::pair<int, std::pair<const char*, Handler>> buttons[] = {
         {kKeyReturn, {"//btn_return", &ClearScreen::pushStageSelect}},
+        {kKeyShare, {"//btn_retry", &ClearScreen::pushShare}},
         {kKeyGacha, {"//btn_gacha", &ClearScreen::pushGacha}},
+        {kKeyReward, {"//btn_reward", &ClearScreen::pushReward}},
         {kKeyNext, {"//btn_next", &ClearScreen::pushStageNext}},
     };
     for (const auto& [key, button] : buttons) {
@@ -277,6 +471,8 @@ void ClearScreen::advanceEventProgress() {
     if (!m_game->getIsEventStage()) return;
     auto ranking = m_game->rankings.find(1);
     const Ranking event = ranking == m_game->rankings.end() ? Ranking() : ranking->second;
+    // A record made here must hold its score masked, as every ranking record does.
+    m_game->addUserRanking(1);
     UserRanking& record = m_game->userRankings[1];
     record.saved = false;
     record.progress += 1;
@@ -289,19 +485,21 @@ void ClearScreen::advanceEventProgress() {
 void ClearScreen::pushStageSelect(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
     exitScene([] {
-        if (engine::Scene* title = TitleScene::createScene()) engine::Director::getInstance()->replaceScene(title);
+        if (engine::Scene* scene = ScreenLinks::createStageSelect()) engine::Director::getInstance()->replaceScene(scene);
     });
 }
 
 void ClearScreen::pushStageNext(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
     int stage = m_game->getStageNumber();
-    if (stage >= m_game->getNewestUnlockStage()) {
-        engine::log("clear screen: stage %d is locked; more stages must be cleared first", stage + 1);
-        return;
-    }
-    if (!m_game->isExistsStageById(stage + 1)) {
-        engine::log("clear screen: stage %d is not released yet", stage + 1);
+    int type = -1;
+    if (stage >= m_game->getNewestUnlockStage()) type = PopupLockedStage::kLocked;
+    else if (!m_game->isExistsStageById(stage + 1)) type = PopupLockedStage::kNoRelease;
+    if (type >= 0) {
+        if (PopupLockedStage* locked = PopupLockedStage::create()) {
+            addChild(locked, kPopupZ);
+            locked->show(type);
+        }
         return;
     }
     if (m_nextPressed) return;
@@ -321,11 +519,74 @@ void ClearScreen::pushStageNext(engine::Ref*, TouchType) {
 
 void ClearScreen::pushGacha(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
-    engine::log("clear screen: the gacha is not open yet; staying on the clear screen");
+    if (m_game->isEnableGacha()) {
+        exitScene([] {
+            if (engine::Scene* scene = ScreenLinks::createGacha()) engine::Director::getInstance()->replaceScene(scene);
+        });
+        return;
+    }
+    if (!m_heartShortage) {
+        m_heartShortage = PopupHeartShortage::create();
+        if (!m_heartShortage) return;
+        m_heartShortage->setOnTapReward([this] { playVideo(); });
+        addChild(m_heartShortage, kPopupZ);
+    }
+    m_heartShortage->show();
+}
+
+void ClearScreen::pushReward(engine::Ref*, TouchType) {
+    if (m_game->getIsPopShow()) return;
+    playVideo();
+}
+
+void ClearScreen::pushShare(engine::Ref*, TouchType) {
+    if (m_game->getIsPopShow()) return;
+    if (!m_sharePopup) {
+        m_sharePopup = PopupShare::create();
+        if (!m_sharePopup) return;
+        m_sharePopup->setName("clear_share");
+        // The day's bonus is used up: its badge goes.
+        m_sharePopup->setOnCompleteCB([this] { setVisibleAt(m_root, {"crear_btn", "share_heart_node"}, false); });
+        addChild(m_sharePopup, kPopupZ);
+    }
+    m_sharePopup->show(kShareModeClear);
+}
+
+void ClearScreen::pushClose(engine::Ref*, TouchType) {
+    if (!m_unlockPopup || m_popupPaid) return;
+    m_popupPaid = true;
+    m_game->setIsPopShow(false);
+    LayoutAnim::play(m_unlockPopup, unlockPopupLayout(), "pop_out", false);
+    if (m_game->getIsEventStage()) payEventReward();
+    else updateTotalHeart(m_game->getHeart() + static_cast<int>(m_areaReward));
+}
+
+// The loop's reward goes to the player, not onto the counter: that one shows the event score.
+void ClearScreen::payEventReward() {
+    if (m_loopReward.heart_or_chara) {
+        int hearts = m_game->getHeart();
+        m_game->setHeart(std::max(hearts, std::min(kMaxShownHearts, hearts + std::max(0, m_loopReward.quantity))));
+        return;
+    }
+    UserCharacter& owned = m_game->userCharacters[m_loopReward.charaId];
+    if (owned.id <= 0) owned = UserCharacter{m_loopReward.charaId, true, 0, false};
+    owned.count += 1;
+    owned.saved = false;
+}
+
+void ClearScreen::onCompleteVideo() {
+    if (PopupRewardHeart* reward = PopupRewardHeart::create()) {
+        reward->setName("clear_reward_heart");
+        addChild(reward, kPopupZ);
+        reward->show();
+    }
+    // The counter shows the event score on event stages; the hearts are not its business there.
+    if (!m_game->getIsEventStage()) updateTotalHeart(m_game->getHeart());
 }
 
 void ClearScreen::exitScene(std::function<void()> next) {
     if (m_leaving || !next) return;
     m_leaving = true;
+    m_game->hideNativeAd();
     next();
 }

@@ -1,7 +1,9 @@
 // The overlay shown when the last girl of a stage is hit: the clear animation with the stage's
 // girls, then the hearts earned counted up into the player's total (the event score on event
-// stages), then the buttons. On a normal stage every step of the count writes the shown total
-// into the player's hearts, so the count is how a stage's reward is paid.
+// stages), then the buttons: stage select, share (with the daily bonus badge), gacha, rewarded
+// video and next stage. A clear that opens a new area, or completes a loop of the event stages,
+// ends with a popup that pays its reward once. On a normal stage every step of the count writes
+// the shown total into the player's hearts, so the count is how a stage's reward is paid.
 #pragma once
 
 #include <functional>
@@ -9,7 +11,9 @@
 #include <vector>
 
 #include "core/ButtonLarkAdapter.h"
+#include "core/GameManager.h"
 #include "core/Node.h"
+#include "host/AdstirLark.h"
 
 namespace engine {
 class ActionTimeline;
@@ -19,7 +23,8 @@ class Text;
 }
 }  // namespace engine
 
-class GameManager;
+class PopupHeartShortage;
+class PopupShare;
 
 class ClearScreen : public engine::Node, public ButtonLarkAdapter<int> {
 public:
@@ -29,6 +34,8 @@ public:
     ClearScreen();
     ~ClearScreen() override;
     bool init() override;
+    void update(float dt) override;
+    void onExit() override;
 
     virtual bool getIsEventFinalStage() const { return m_isEventFinalStage; }
     virtual void setIsEventFinalStage(bool value) { m_isEventFinalStage = value; }
@@ -51,25 +58,47 @@ public:
     void pushStageSelect(engine::Ref* sender, TouchType type);
     void pushStageNext(engine::Ref* sender, TouchType type);
     void pushGacha(engine::Ref* sender, TouchType type);
+    void pushReward(engine::Ref* sender, TouchType type);
+    void pushShare(engine::Ref* sender, TouchType type);
+    /// Closes the area-unlock (or event reward) popup and pays its reward, once.
+    void pushClose(engine::Ref* sender, TouchType type);
+    /// After a rewarded video: tells the player what it brought and shows the new total.
+    void onCompleteVideo();
     /// Runs `next` the first time only: one scene change per screen.
     void exitScene(std::function<void()> next);
 
     engine::Node* getRoot() const { return m_root; }
+    engine::Node* getUnlockPopup() const { return m_unlockPopup; }
     const std::vector<engine::Node*>& getGirlSlots() const { return m_girlSlots; }
+    float getAreaReward() const { return m_areaReward; }
 
 private:
     void findTexts();
     void initEventIcons();
     engine::Node* getGirlHead();
     void putGirl(engine::Node* slot, size_t k);
+    void initUnlockPopup();
+    void initEventReward(engine::Node* popAnim);
+    void initNativeAd();
+    void listenForeground();
+    void loadNativeAd();
+    void initBadges();
     void playRange(int start, int end, std::function<void()> atEnd);
     void showGirls();
     void startCount();
-    void finishCount();
-    void onClosingEnd();
+    void runCount();
+    void finishCount(bool showPopup);
+    void onClosingEnd(bool showPopup);
+    void showUnlockPopup();
     void registerButtons();
     void advanceEventProgress();
+    void payEventReward();
+    engine::Node* rewardNode() const;
+    const std::string& unlockPopupLayout() const;
+    /// Plays the rewarded video; onCompleteVideo follows when it has paid.
+    void playVideo();
 
+    AdstirLark m_video;
     GameManager* m_game;
     bool m_isEventFinalStage = false;
     bool m_tutorialDone = false;
@@ -79,11 +108,26 @@ private:
     std::vector<engine::Node*> m_girlSlots;
     engine::ui::Text* m_stageHeartText = nullptr;
     engine::ui::Text* m_totalHeartText = nullptr;
+    PopupHeartShortage* m_heartShortage = nullptr;
+    float m_areaReward = 0;
+    engine::Node* m_unlockPopup = nullptr;
     float m_countDuration = 0.6f;
     bool m_nextPressed = false;
     bool m_countStarted = false;
+    bool m_nativeAdReloading = false;
+    std::string m_popupLayout = "res/POP_stage_OP.csb";
+    std::string m_eventPopupLayout = "res/POP_eve_heart.csb";
+    std::string m_promotionLayout = "res/PR.csb";
+    std::string m_promotionAnimation = "share_heart_wait";
+    PopupShare* m_sharePopup = nullptr;
     engine::Sequence* m_countActions = nullptr;
     std::function<void()> m_onComplete;
     std::function<void()> m_tutorialAnim;
     std::string m_layoutPath = "res/game_clear.csb";
+    // Set at set-up, so that the popup pays what it announced.
+    RankingLoopReward m_loopReward;
+    bool m_unlockFromCount = false;
+    bool m_popupPaid = false;
+    // The native advert was asked for; it gives way while a popup is open.
+    bool m_nativeAdWanted = false;
 };

@@ -9,21 +9,29 @@
 #include "core/GameManager.h"
 #include "core/Log.h"
 #include "core/SoundManager.h"
+#include "data/ShareUtil.h"
 #include "data/StringUtil.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/Obstacle.h"
 #include "gameplay/ObstacleInfo.h"
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
+#include "host/AdNativeBridge.h"
+#include "host/NativeBannerLauncher.h"
 #include "render/Sprite.h"
-#include "screens/TitleScene.h"
+#include "render/SpriteFrameCache.h"
+#include "screens/LayoutAnim.h"
+#include "screens/PopupShare.h"
+#include "screens/ScreenLinks.h"
 #include "ui/Text.h"
 
 namespace {
 
-enum ButtonKey { kKeyReturn = 3, kKeyReward = 14, kKeyRetry = 12, kKeyHeart = 19, kKeyClose = 20, kKeyCancel = 22, kKeyOK = 23 };
+enum ButtonKey { kKeyCamera = 16, kKeyReturn = 3, kKeyReward = 14, kKeyRetry = 12, kKeyHeart = 19, kKeyClose = 20, kKeyCancel = 22, kKeyOK = 23 };
 
 constexpr float kContinueDelay = 0.4f;
+constexpr int kPopupZ = 10;
+constexpr int kShareModeGame = 1;
 
 /// A node by a path of direct children ("a/b/c"); null as soon as one is missing.
 engine::Node* childAt(engine::Node* from, const std::string& path) {
@@ -44,7 +52,8 @@ std::string formatted(const char* format, int value) {
 }
 
 bool hasPlainNames(const ObstacleInfo& info) {
-    bool plain = MLUtil::StringUtil::isPlainName(info.csbName) && MLUtil::StringUtil::isPlainName(info.imageName);
+    bool plain = MLUtil::StringUtil::isPlainName(info.csbName) && MLUtil::StringUtil::isPlainName(info.imageName) &&
+                 MLUtil::StringUtil::isPlainName(info.plistName);
     for (const std::string& serif : info.serifs) plain = plain && MLUtil::StringUtil::isPlainName(serif);
     return plain;
 }
@@ -52,6 +61,10 @@ bool hasPlainNames(const ObstacleInfo& info) {
 void replaceWith(engine::Scene* scene) {
     if (scene) engine::Director::getInstance()->replaceScene(scene);
 }
+
+const char* const kPopupLayout = "res/POP_game_.csb";
+const char* const kShareBadgeLayout = "res/share_heart.csb";
+constexpr int kShareBadgeStart = 1, kShareBadgeEnd = 41;
 
 }  // namespace
 
@@ -61,6 +74,7 @@ FailedScreen::FailedScreen() : m_game(GameManager::sharedGameManager()) {}
 
 FailedScreen::~FailedScreen() {
     if (m_timeline) m_timeline->release();
+    if (m_popTimeline) m_popTimeline->release();
 }
 
 bool FailedScreen::init() {
@@ -78,12 +92,61 @@ bool FailedScreen::init() {
     addObstacle(failedObstacle());
     playAnimation("failed_in", [this] {
         initBtn();
-        registerButtons({kKeyReturn, kKeyRetry, kKeyHeart});
+        registerButtons({kKeyCamera, kKeyReturn, kKeyRetry, kKeyHeart});
     });
     SoundManager::getInstance()->playSE("se_gameover");
     initTexts();
+    initBadges();
+    initPopupTimeline();
+    NativeExt::AdNativeBridge::createRectangle(false);
+    NativeBannerLauncher::hideBannerView();
+    showRectangle(true);
+    scheduleUpdate();
     m_game->setScreenName("Failed");
     return true;
+}
+
+void FailedScreen::initBadges() {
+    LayoutAnim::play(childAt(m_root, "btn_failed/herat_node"), "res/failed_heart.csb", "heart_wait", true);
+    engine::Node* badge = childAt(m_root, "btn_camera/share_heart_node");
+    if (!badge) return;
+    if (MLUtil::ShareUtil::getDailyShare()) LayoutAnim::playRange(badge, kShareBadgeLayout, kShareBadgeStart, kShareBadgeEnd, true);
+    else badge->setVisible(false);
+}
+
+// The continue popup's animations live in its own layout, run on the popup node.
+void FailedScreen::initPopupTimeline() {
+    engine::Node* popup = m_root->getChildByName("POP_heart");
+    m_popTimeline = popup ? engine::CSLoader::createTimeline(kPopupLayout) : nullptr;
+    if (!m_popTimeline) return;
+    m_popTimeline->retain();
+    popup->runAction(m_popTimeline);
+}
+
+// The advert would cover a popup (the continue question, the share panel): it gives way while
+// one is open and comes back after.
+void FailedScreen::update(float) {
+    if (!m_rectangleWanted) return;
+    bool wanted = !m_continueOpen && !m_game->getIsPopShow();
+    if (wanted != m_rectangleShown) showRectangle(wanted);
+}
+
+// However the scene goes, the rectangle must not stay over the next one.
+void FailedScreen::onExit() {
+    if (m_rectangleWanted) leaveRectangle();
+    engine::Node::onExit();
+}
+
+void FailedScreen::leaveRectangle() {
+    m_rectangleWanted = false;
+    showRectangle(false);
+}
+
+void FailedScreen::showRectangle(bool show) {
+    m_rectangleShown = show;
+    m_game->setVisibleRect(show ? 2 : 0);
+    if (show) NativeExt::AdNativeBridge::showRectangle();
+    else NativeExt::AdNativeBridge::hideRectangle();
 }
 
 // The obstacle that stopped the last arrow, or the default one when no obstacle did.
@@ -106,14 +169,34 @@ void FailedScreen::addObstacle(const ObstacleInfo& info) {
     engine::Node* obstacle = engine::CSLoader::createNode("res/" + info.csbName + ".csb");
     if (!obstacle) return;
     int colour = m_game->getAreaColorId(m_game->getStageNumber());
-    auto* figure = dynamic_cast<engine::Sprite*>(obstacle->getChildByName("gimmick_selif_Girl"));
-    info.showFigure(figure, colour);
+    std::string colourDigits = MLUtil::StringUtil::zeroPadNumber(colour, 2);
+    colourFigure(obstacle, info, colourDigits);
     auto* line = dynamic_cast<engine::Sprite*>(childAt(obstacle, "com/gimmick_selif_Girl_A01_1"));
     std::string linePath = info.getSerifPath(colour);
     if (line && !linePath.empty()) line->setTexture(linePath);
     holder->removeAllChildren();
     holder->addChild(obstacle);
     obstacle->setPosition(39, 208);
+}
+
+// The figure in the stage's area colour: a picture file of its own, or a frame of its sheet
+// (then on the figure the stage showed, as the stage does).
+void FailedScreen::colourFigure(engine::Node* obstacle, const ObstacleInfo& info, const std::string& colourDigits) {
+    if (info.imageName.empty()) return;
+    std::string picture = info.imageName + colourDigits + ".png";
+    if (info.plistName.empty()) {
+        auto* figure = dynamic_cast<engine::Sprite*>(obstacle->getChildByName("gimmick_selif_Girl"));
+        if (figure) figure->setTexture("res/images/" + picture);
+        return;
+    }
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    std::string sheet = "res/images/" + info.plistName + ".plist";
+    if (!frames.isSpriteFramesWithFileLoaded(sheet)) frames.addSpriteFramesWithFile(sheet);
+    auto* figure = dynamic_cast<engine::Sprite*>(obstacle->getChildByName("gimmick_SUNEGE"));
+    engine::SpriteFrame* frame = frames.getSpriteFrameByName(picture);
+    if (!figure || !frame) return;
+    figure->setTexture(frame->getTexture());
+    figure->setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
 }
 
 void FailedScreen::initTexts() {
@@ -125,18 +208,22 @@ void FailedScreen::setText(const std::string& path, const std::string& text) {
     if (auto* label = dynamic_cast<engine::ui::Text*>(childAt(m_root, path))) label->setString(text);
 }
 
-void FailedScreen::playAnimation(const std::string& name, std::function<void()> atEnd) {
-    if (!m_timeline || !m_timeline->IsAnimationInfoExists(name)) {
+void FailedScreen::playAnimation(const std::string& name, std::function<void()> atEnd) { playOn(m_timeline, name, std::move(atEnd)); }
+
+// Without the animation the step it ends still happens: the buttons must come.
+void FailedScreen::playOn(engine::ActionTimeline* timeline, const std::string& name, std::function<void()> atEnd) {
+    if (!timeline || !timeline->IsAnimationInfoExists(name)) {
         if (atEnd) atEnd();
         return;
     }
-    m_timeline->setLastFrameCallFunc(std::move(atEnd));
-    m_timeline->play(name, false);
+    timeline->setLastFrameCallFunc(std::move(atEnd));
+    timeline->play(name, false);
 }
 
 void FailedScreen::registerButtons(std::initializer_list<int> keys) {
     using Handler = void (FailedScreen::*)(engine::Ref*, TouchType);
     static const std::map<int, std::pair<const char*, Handler>> buttons = {
+        {kKeyCamera, {"//btn_camera", &FailedScreen::pushScreenShot}},
         {kKeyReturn, {"//btn_return", &FailedScreen::pushStageSelect}},
         {kKeyRetry, {"//btn_retry", &FailedScreen::pushRetry}},
         {kKeyHeart, {"//btn_heart", &FailedScreen::pushHeart}},
@@ -156,14 +243,17 @@ bool FailedScreen::hasHeartsToContinue() const { return m_game->getHeart() >= m_
 
 void FailedScreen::exitScene(std::function<void()> next) {
     if (!next) return;
+    leaveRectangle();
     next();
 }
 
 void FailedScreen::pushStageSelect(engine::Ref*, TouchType) {
-    exitScene([] { replaceWith(TitleScene::createScene()); });
+    if (m_game->getIsPopShow()) return;
+    exitScene([] { replaceWith(ScreenLinks::createStageSelect()); });
 }
 
 void FailedScreen::pushRetry(engine::Ref*, TouchType) {
+    if (m_game->getIsPopShow()) return;
     exitScene([] { replaceWith(GameScene::createScene()); });
 }
 
@@ -171,17 +261,22 @@ void FailedScreen::pushRetry(engine::Ref*, TouchType) {
 void FailedScreen::pushReward(engine::Ref* sender, TouchType type) { pushStageSelect(sender, type); }
 
 void FailedScreen::pushHeart(engine::Ref*, TouchType) {
-    playAnimation(hasHeartsToContinue() ? "pop_in" : "pop_notHeart_in",
-                  [this] { registerButtons({kKeyClose, kKeyCancel, kKeyOK, kKeyReward}); });
+    if (m_game->getIsPopShow()) return;
+    m_continueOpen = true;
+    update(0);
+    playOn(m_popTimeline, hasHeartsToContinue() ? "pop_in" : "pop_notHeart_in",
+           [this] { registerButtons({kKeyClose, kKeyCancel, kKeyOK, kKeyReward}); });
 }
 
 void FailedScreen::pushClose(engine::Ref*, TouchType) {
-    playAnimation(hasHeartsToContinue() ? "pop_out" : "pop_notHeart_out", nullptr);
+    if (m_game->getIsPopShow()) return;
+    playOn(m_popTimeline, hasHeartsToContinue() ? "pop_out" : "pop_notHeart_out", [this] { m_continueOpen = false; });
 }
 
 void FailedScreen::pushCancel(engine::Ref* sender, TouchType type) { pushClose(sender, type); }
 
 void FailedScreen::pushOK(engine::Ref*, TouchType) {
+    if (m_game->getIsPopShow()) return;
     // Checked here too, not only by hiding the yes button: hearts must never go below zero.
     if (!hasHeartsToContinue()) {
         engine::log("failed screen: %d hearts cannot pay a continue of %d", m_game->getHeart(), m_game->getContinueCost());
@@ -195,6 +290,22 @@ void FailedScreen::pushOK(engine::Ref*, TouchType) {
     m_game->saveData();
     setText("POP_heart/pop_anim/heart_no/heart_text", std::to_string(m_game->getHeart()));
     runAction(engine::Sequence::create(engine::DelayTime::create(kContinueDelay), engine::CallFunc::create([this] {
+        leaveRectangle();
         if (m_onContinue) m_onContinue(this);
     })));
+}
+
+void FailedScreen::pushScreenShot(engine::Ref*, TouchType) {
+    if (m_game->getIsPopShow()) return;
+    if (!m_sharePopup) {
+        m_sharePopup = PopupShare::create();
+        if (!m_sharePopup) return;
+        m_sharePopup->setName("failed_share");
+        // The day's bonus is used up: its badge goes.
+        m_sharePopup->setOnCompleteCB([this] {
+            if (engine::Node* badge = childAt(m_root, "btn_camera/share_heart_node")) badge->setVisible(false);
+        });
+        addChild(m_sharePopup, kPopupZ);
+    }
+    m_sharePopup->show(kShareModeGame);
 }

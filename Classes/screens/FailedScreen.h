@@ -14,6 +14,7 @@ class ActionTimeline;
 }
 class GameManager;
 class ObstacleInfo;
+class PopupShare;
 
 class FailedScreen : public engine::Node, public ButtonLarkAdapter<int> {
 public:
@@ -24,11 +25,15 @@ public:
     FailedScreen();
     ~FailedScreen() override;
     bool init() override;
+    void update(float dt) override;
+    void onExit() override;
 
     /// What a paid continue does (the game scene rebuilds the stage keeping the girls hit).
     void setOnContinueCallback(ContinueAction action) { m_onContinue = std::move(action); }
     /// Leaves through `next`; nothing when it is empty.
     void exitScene(std::function<void()> next);
+    /// The failed screen's rectangle advert in place of the bottom banner (2), or none (0).
+    void showRectangle(bool show);
 
     void pushStageSelect(engine::Ref* sender, TouchType type);
     void pushRetry(engine::Ref* sender, TouchType type);
@@ -37,6 +42,7 @@ public:
     void pushCancel(engine::Ref* sender, TouchType type);
     void pushOK(engine::Ref* sender, TouchType type);
     void pushReward(engine::Ref* sender, TouchType type);
+    void pushScreenShot(engine::Ref* sender, TouchType type);
 
     engine::Node* getRoot() const { return m_root; }
     /// The player holds at least the continue cost.
@@ -45,14 +51,24 @@ public:
 private:
     ObstacleInfo failedObstacle() const;
     void addObstacle(const ObstacleInfo& info);
+    static void colourFigure(engine::Node* obstacle, const ObstacleInfo& info, const std::string& colourDigits);
     void initTexts();
     void setText(const std::string& path, const std::string& text);
+    void leaveRectangle();
+    void initBadges();
+    void initPopupTimeline();
     void playAnimation(const std::string& name, std::function<void()> atEnd);
+    static void playOn(engine::ActionTimeline* timeline, const std::string& name, std::function<void()> atEnd);
     void registerButtons(std::initializer_list<int> keys);
 
     GameManager* m_game;
     ContinueAction m_onContinue;
     engine::Node* m_root = nullptr;
+    PopupShare* m_sharePopup = nullptr;
     engine::ActionTimeline* m_timeline = nullptr;
+    engine::ActionTimeline* m_popTimeline = nullptr;
     std::string m_layoutPath = "res/game_failed.csb";
+    bool m_rectangleWanted = true;
+    bool m_rectangleShown = false;
+    bool m_continueOpen = false;
 };

@@ -18,6 +18,7 @@
 #include "core/Scene.h"
 #include "core/SoundManager.h"
 #include "data/sqliteDAO.h"
+#include "render/SpriteFrameCache.h"
 #include "support/Harness.h"
 #include "ui/Text.h"
 #include "unit/data/DataTestSupport.h"
@@ -38,6 +39,9 @@ protected:
         m_harness.runScene(m_scene);
     }
     void TearDown() override {
+        // The frame cache lives for the process: nothing of a test outlives it.
+        engine::Director::getInstance()->reset();
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         game()->resetForTests();
         engine::AudioEngine::end();
         engine::Log::setQuiet(false);

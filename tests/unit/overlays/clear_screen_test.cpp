@@ -6,51 +6,13 @@
 #include <vector>
 
 #include "gameplay/GameScene.h"
-#include "gameplay/GirlObject.h"
-#include "screens/ClearScreen.h"
-#include "unit/overlays/OverlayFixture.h"
+#include "unit/overlays/ClearFixture.h"
 
-using overlaytest::OverlayTest;
+using cleartest::ClearScreenTest;
+using cleartest::RecordingClear;
+using cleartest::kWholeAnimation;
 
 namespace {
-
-/// Records every value the count shows, in order.
-class RecordingClear : public ClearScreen {
-public:
-    void updateTotalHeart(int n) override {
-        shown.push_back(n);
-        ClearScreen::updateTotalHeart(n);
-    }
-    std::vector<int> shown;
-};
-
-// Entrance, logo, girls and the count take about two seconds; three leave room for the closing.
-constexpr double kWholeAnimation = 3.0;
-
-class ClearScreenTest : public OverlayTest {
-protected:
-    RecordingClear* addClear() {
-        auto* clear = engine::createWithInit<RecordingClear>();
-        m_scene->addChild(clear);
-        return clear;
-    }
-    /// A clear of `gain` on top of `total`, played to its end.
-    RecordingClear* playClear(float gain, float total) {
-        RecordingClear* clear = addClear();
-        clear->initCountAnim(gain, total);
-        clear->startAnimation();
-        m_harness.advanceSeconds(kWholeAnimation);
-        return clear;
-    }
-    void addStageGirls(const std::vector<int>& ids) {
-        for (int id : ids) {
-            GirlObject* girl = GirlObject::create();
-            girl->setId(id);
-            m_scene->addChild(girl);
-            game()->stageGirls.push_back(girl);
-        }
-    }
-};
 
 struct CountCase {
     const char* name;
@@ -130,7 +92,7 @@ TEST_F(ClearScreenTest, TheTutorialHidesItsButtonAndRegistersNoneUntilItIsDone) 
         EXPECT_EQ(visibleAt(clear->getRoot(), "btn_gacha"), c.gachaShown);
         EXPECT_EQ(anims, 1);
         EXPECT_EQ(completes, 1);
-        for (int key : {3, 4, 13}) EXPECT_EQ(clear->hasButton(key), c.buttons) << "key " << key;
+        for (int key : {3, 4, 12, 13, 14}) EXPECT_EQ(clear->hasButton(key), c.buttons) << "key " << key;
         clear->removeFromParent();
     }
 }
@@ -247,22 +209,37 @@ TEST_F(ClearScreenTest, TheStagesGirlsFillTheSlotsOfTheirGroup) {
     }
 }
 
-TEST_F(ClearScreenTest, NextStaysWhileTheNextStageIsLockedOrMissing) {
-    game()->setStageNumber(8);
-    RecordingClear* clear = addClear();
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    // With no clear records the first area is all that is open: stage 8 is its last.
-    clear->pushStageNext(nullptr, engine::ui::Widget::TouchEventType::ENDED);
-    m_harness.advanceFrames(2);
-    EXPECT_EQ(game()->getStageNumber(), 8);
-    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), running);
-    EXPECT_TRUE(m_log.contains("clear screen: stage 9 is locked; more stages must be cleared first"));
+struct LockedCase {
+    const char* name;
+    int stage;
+    std::string message;
+};
 
-    game()->setStageNumber(3);
-    clear->pushStageNext(nullptr, engine::ui::Widget::TouchEventType::ENDED);
-    m_harness.advanceFrames(2);
-    EXPECT_EQ(game()->getStageNumber(), 3);
-    EXPECT_TRUE(m_log.contains("clear screen: stage 4 is not released yet"));
+TEST_F(ClearScreenTest, NextOnALockedOrMissingStageOpensTheLockedPopupAndStays) {
+    game()->words["popupStageLockedNoRelease"] = "coming soon";
+    const LockedCase cases[] = {
+        // With no clear records the first area is all that is open: stage 8 is its last.
+        {"locked", 8, "あと" + std::to_string(game()->getRequireClearCount()) + "ステージクリアで\n新ステージ解放！"},
+        {"the last stage there is", 3, "coming soon"},
+    };
+    for (const LockedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        game()->setStageNumber(c.stage);
+        RecordingClear* clear = addClear();
+        clear->pushStageNext(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+        m_harness.advanceSeconds(0.5);
+        EXPECT_EQ(game()->getStageNumber(), c.stage);
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), m_scene);
+        EXPECT_TRUE(game()->getIsPopShow());
+        auto* locked = childOf<PopupLockedStage>(clear);
+        ASSERT_NE(locked, nullptr);
+        EXPECT_EQ(textOf(locked, "Text_1"), c.message);
+        // Closing it leaves the screen as it was; the popup goes away by itself.
+        tapWidget(find(locked, "btn_close"));
+        EXPECT_FALSE(game()->getIsPopShow());
+        EXPECT_EQ(childOf<PopupLockedStage>(clear), nullptr);
+        clear->removeFromParent();
+    }
 }
 
 TEST_F(ClearScreenTest, NextOpensTheNextStageOnceHoweverOftenItIsPressed) {

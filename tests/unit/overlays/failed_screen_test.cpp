@@ -4,7 +4,10 @@
 // that is not plain).
 #include <gtest/gtest.h>
 
+#include "RecordingHost.h"
+#include "core/Director.h"
 #include "render/Sprite.h"
+#include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "screens/FailedScreen.h"
 #include "unit/overlays/OverlayFixture.h"
@@ -40,6 +43,14 @@ protected:
         return sprite ? sprite->getTexture() : nullptr;
     }
     static engine::Texture2D* picture(const std::string& path) { return engine::TextureCache::getInstance().addImage(path); }
+    void tapWidget(engine::Node* widget) {
+        ASSERT_NE(widget, nullptr);
+        engine::Size size = widget->getContentSize();
+        m_harness.tap(widget->convertToWorldSpace({size.width / 2, size.height / 2}));
+        m_harness.advanceFrames(1);
+    }
+
+    host::RecordingHost m_host;
 };
 
 struct ContinueCase {
@@ -134,7 +145,76 @@ TEST_F(FailedScreenTest, TheMainButtonsAreRegisteredOnceTheEntranceHasPlayed) {
     FailedScreen* failed = addFailed();
     EXPECT_FALSE(failed->hasButton(12));
     m_harness.advanceSeconds(1.0);
-    for (int key : {3, 12, 19}) EXPECT_TRUE(failed->hasButton(key)) << "key " << key;
+    for (int key : {16, 3, 12, 19}) EXPECT_TRUE(failed->hasButton(key)) << "key " << key;
+}
+
+TEST_F(FailedScreenTest, TheRectangleAdvertReplacesTheBannerAndEveryWayOutTakesItAway) {
+    using Press = void (FailedScreen::*)(engine::Ref*, engine::ui::Widget::TouchEventType);
+    const std::pair<const char*, Press> ways[] = {
+        {"retry", &FailedScreen::pushRetry},
+        {"stage select", &FailedScreen::pushStageSelect},
+        {"earn hearts", &FailedScreen::pushReward},
+        {"continue", &FailedScreen::pushOK},
+    };
+    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "3, '<map/>'");
+    for (const auto& [name, press] : ways) {
+        SCOPED_TRACE(name);
+        game()->setStageNumber(3);
+        game()->setHeart(5);
+        game()->setContinueCost(3);
+        m_host.clear();
+        engine::Scene* scene = engine::Scene::create();
+        m_harness.runScene(scene);
+        m_harness.advanceFrames(1);
+        FailedScreen* failed = FailedScreen::create();
+        scene->addChild(failed);
+        failed->setOnContinueCallback([](FailedScreen*) {});
+        EXPECT_EQ(game()->getVisibleRect(), 2);
+        EXPECT_EQ(m_host.names(), (std::vector<std::string>{"createRectangle", "hideBannerView", "showRectangle"}));
+        EXPECT_FALSE(std::get<bool>(m_host.callsTo("createRectangle")[0].args[0]));
+        m_harness.advanceSeconds(1.0);
+        m_host.clear();
+        (failed->*press)(nullptr, kEnded);
+        m_harness.advanceSeconds(0.5);
+        // Before whatever comes next sets up its own adverts.
+        std::vector<std::string> calls = m_host.names();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front(), "hideRectangle");
+        EXPECT_EQ(game()->getVisibleRect(), 0);
+    }
+}
+
+TEST_F(FailedScreenTest, TheRectangleGivesWayToTheContinueQuestionAndTheSharePanel) {
+    game()->setHeart(5);
+    game()->setContinueCost(3);
+    FailedScreen* failed = addFailed();
+    m_harness.advanceSeconds(1.0);
+    for (const char* popup : {"continue question", "share panel"}) {
+        SCOPED_TRACE(popup);
+        bool question = std::string(popup) == "continue question";
+        m_host.clear();
+        if (question) failed->pushHeart(nullptr, kEnded);
+        else failed->pushScreenShot(nullptr, kEnded);
+        m_harness.advanceSeconds(0.5);
+        EXPECT_EQ(game()->getVisibleRect(), 0);
+        EXPECT_EQ(m_host.count("hideRectangle"), 1u);
+        if (question) failed->pushClose(nullptr, kEnded);
+        else tapWidget(failed->getChildByName("failed_share")->getChildByName("//btn_close"));
+        m_harness.advanceSeconds(1.0);
+        EXPECT_EQ(game()->getVisibleRect(), 2);
+        EXPECT_EQ(m_host.count("showRectangle"), 1u);
+    }
+}
+
+TEST_F(FailedScreenTest, TheShareBadgeShowsWhileTheDaysBonusIsThere) {
+    for (bool available : {true, false}) {
+        SCOPED_TRACE(available);
+        game()->setIsDailyShare(available);
+        game()->setIsVerifiedTimeCorrect(false);
+        FailedScreen* failed = addFailed();
+        EXPECT_EQ(visibleAt(failed->getRoot(), "share_heart_node"), available);
+        failed->removeFromParent();
+    }
 }
 
 TEST_F(FailedScreenTest, TheObstacleThatStoppedThePlayerSaysItsCurrentLineInTheAreaColour) {
@@ -152,6 +232,25 @@ TEST_F(FailedScreenTest, TheObstacleThatStoppedThePlayerSaysItsCurrentLineInTheA
     EXPECT_EQ(textureOf(obstacle->getChildByName("com"), "gimmick_selif_Girl_A01_1"), picture("res/images/serif_b_03.png"));
     // The designer's stand-in is gone.
     EXPECT_EQ(failed->getRoot()->getChildByName("FileNode_1"), nullptr);
+}
+
+TEST_F(FailedScreenTest, AnObstacleDrawnFromASheetTakesItsAreaColourFrame) {
+    addColouredStage();
+    ObstacleInfo info;
+    info.csbName = "gimmick_H1";
+    info.imageName = "obs_macho";
+    info.plistName = "obstacle_color";
+    info.serifs = {"serif_c_"};
+    game()->setFailedObsInfo(info);
+    FailedScreen* failed = addFailed();
+    engine::Node* obstacle = failed->getRoot()->getChildByName("Failed_chara_")->getChildren()[0];
+    auto* figure = dynamic_cast<engine::Sprite*>(obstacle->getChildByName("gimmick_SUNEGE"));
+    ASSERT_NE(figure, nullptr);
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("obs_macho03.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(figure->getTexture(), frame->getTexture());
+    EXPECT_EQ(figure->getTextureRect().origin, frame->getRect().origin);
+    EXPECT_EQ(textureOf(obstacle->getChildByName("com"), "gimmick_selif_Girl_A01_1"), picture("res/images/serif_c_03.png"));
 }
 
 TEST_F(FailedScreenTest, WithoutAnObstacleTheDefaultJammerIsShown) {

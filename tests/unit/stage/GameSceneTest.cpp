@@ -255,6 +255,8 @@ TEST_F(Outcomes, AContactWithAnUnknownObjectIsLoggedAndIgnored) {
 TEST_F(Outcomes, FirstClearEarnsTheStageHeartsAndLaterClearsTheSmallerReward) {
     GameManager* state = GameManager::sharedGameManager();
     sqliteDAO::getInstance(sqliteDAO::kStage)->replaceBySentence("id, areaId, heart, cleardHeart", "3, 1, 4, 1");
+    // Outside the reminder question's stages: its popup would hold the count back.
+    state->parameters["pushEndStage"] = 0;
     state->setHeart(10);
     std::string map = stageMap(kFrame, playerAt(1));
     for (int expected : {14, 15}) {

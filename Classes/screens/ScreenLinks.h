@@ -1,0 +1,16 @@
+// Where the overlays lead: the one place that names the scenes behind "stage select" and
+// "gacha", so that a new scene is linked in here once for every button that leads to it.
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+namespace ScreenLinks {
+
+/// The stage select.
+engine::Scene* createStageSelect();
+/// The gacha (the title, with a log line, until the gacha scene is built).
+engine::Scene* createGacha();
+
+}  // namespace ScreenLinks
