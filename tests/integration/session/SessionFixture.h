@@ -44,7 +44,7 @@ protected:
         files.setWritablePath(m_data.path() + "/");
         engine::UserDefault::getInstance().reload();
         GameSettings::getInstance().loadFile(std::string(PELTO_SOURCE_DIR) + "/res/settings.conf");
-        engine::Log::setQuiet(true);
+        engine::Log::setQuiet(getenv("SESSION_LOG") == nullptr);
         engine::AudioEngine::useSilentBackend();
         SoundManager::getInstance()->reset();
         game()->resetForTests();
@@ -87,8 +87,12 @@ protected:
     }
     void wait(double seconds) { m_harness.advanceSeconds(seconds); }
 
+public:
     /// The first visible node of a path of names ("clear btn_next": btn_next somewhere below clear).
     static engine::Node* visible(const std::string& path);
+    static GameScene* stage() { return StageDriver::findGameScene(); }
+
+protected:
     /// A finger on the node of `path`, again each second (as a player taps a button that is still
     /// coming in) until `done`; false when it never was.
     bool tapUntil(const std::string& path, const std::function<bool()>& done, double seconds = 10);
@@ -99,7 +103,6 @@ protected:
     bool play(const std::vector<Shot>& shots, double seconds = 40);
     static std::vector<Shot> solution(int stage, bool event);
     static std::vector<Shot> shots(const std::string& text);
-    static GameScene* stage() { return StageDriver::findGameScene(); }
 
     /// One value (the first column of the first row) read from the file; "" when no row.
     std::string sql(const std::string& query) const;

@@ -2,6 +2,8 @@
 // that finds everything, with only taps and drags; the database file read after each step.
 #include "SessionFixture.h"
 
+#include <filesystem>
+
 #include "screens/GachaScene.h"
 #include "screens/StageSelectScene.h"
 
@@ -10,20 +12,89 @@ namespace {
 
 bool onScreen(const char* name) { return GameManager::sharedGameManager()->getScreenName() == name; }
 
-TEST_F(SessionTest, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
+StageSelectScene* stageSelect() { return dynamic_cast<StageSelectScene*>(SessionTest::visible("stage_select")); }
+
+/// The cell button of a stage on the stage select ("btn_S" carries the stage as its tag).
+engine::Node* cellOf(int stageNumber) {
+    StageSelectScene* select = stageSelect();
+    if (!select || !select->getPageView()) return nullptr;
+    for (engine::ui::Widget* page : select->getPageView()->getPages())
+        for (engine::Node* cell : page->getChildren())
+            if (engine::Node* button = cell->getChildByName("btn_S"); button && button->getTag() == stageNumber) return button;
+    return nullptr;
+}
+
+bool playing(int stageNumber, bool event = false) {
+    GameScene* scene = SessionTest::stage();
+    GameManager* game = GameManager::sharedGameManager();
+    return scene && !scene->isEnded() && game->getStageNumber() == stageNumber && game->getIsEventStage() == event;
+}
+
+class Session : public SessionTest {
+protected:
+    int hearts() const { return sqlInt("SELECT heart FROM user_data WHERE id = 1"); }
+    std::string cleared() const { return sqlList("SELECT id FROM user_stage WHERE id > 0 ORDER BY id"); }
+    int firstClearReward(int stageNumber) const {
+        return sqlInt("SELECT heart FROM stage WHERE id = " + std::to_string(stageNumber));
+    }
+    /// A stage played with its stored solution, then the clear counted out, with what it stored.
+    void clearStage(int stageNumber) {
+        SCOPED_TRACE("stage " + std::to_string(stageNumber));
+        int before = game()->getHeart();  // what the header shows as the stage starts
+        ASSERT_TRUE(play(solution(stageNumber, false)));
+        ASSERT_EQ(stage()->getResult(), GameScene::Result::kCleared);
+        EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM user_stage WHERE id = " + std::to_string(stageNumber)), 1);
+        EXPECT_EQ(hearts(), std::min(999, before + firstClearReward(stageNumber))) << "the first clear's reward, stored with it";
+    }
+    /// The stage select's cell of a stage, tapped until that stage plays.
+    bool tapCell(int stageNumber) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            engine::Node* cell = cellOf(stageNumber);
+            if (!cell) return false;
+            engine::Size size = cell->getContentSize();
+            m_harness.tap(cell->convertToWorldSpace({size.width / 2, size.height / 2}));
+            if (waitFor([&] { return playing(stageNumber); }, 1)) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
     // First launch: the master data comes in from the bundled asset folder; a new player.
     launch();
     EXPECT_GT(sqlInt("SELECT COUNT(*) FROM stage"), 30);
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM user_stage WHERE id > 0"), "0");
+    EXPECT_EQ(cleared(), "");
 
     // Title → the stage select in its tutorial form → stage 1.
-    ASSERT_TRUE(tapUntil("btn_start", [] { return visible("btn_S") != nullptr; }));
-    ASSERT_TRUE(tapUntil("btn_S", [] { return stage() != nullptr; })) << "stage 1 starts from its cell";
-    EXPECT_EQ(game()->getStageNumber(), 1);
-    ASSERT_TRUE(play(solution(1, false)));
-    EXPECT_EQ(stage()->getResult(), GameScene::Result::kCleared);
-    EXPECT_EQ(sqlList("SELECT id FROM user_stage WHERE id > 0"), "1");
+    ASSERT_TRUE(tapUntil("btn_start", [] { return cellOf(1) != nullptr; }));
+    ASSERT_TRUE(stageSelect()->isTutorialForm());
+    ASSERT_TRUE(tapCell(1)) << "stage 1 starts from its cell";
+    clearStage(1);
+    EXPECT_EQ(cleared(), "1");
     EXPECT_EQ(sqlInt("SELECT tutorialProgress FROM user_data WHERE id = 1"), kTutorialFirstClear);
+
+    // The tutorial's hand points at "next": stage 2, then its clear leads to the tutorial gacha.
+    ASSERT_TRUE(tapUntil("btn_next", [] { return playing(2); }, 20));
+    clearStage(2);
+    EXPECT_EQ(cleared(), "1 2");
+    EXPECT_EQ(sqlInt("SELECT tutorialProgress FROM user_data WHERE id = 1"), kTutorialDone);
+
+    if (std::filesystem::exists(std::string(PELTO_SOURCE_DIR) + "/res/Gacha.csb")) {
+        int characters = sqlInt("SELECT COALESCE(SUM(count), 0) FROM user_character");
+        ASSERT_TRUE(tapUntil("btn_gacha", [] { return onScreen("Gacha"); }, 20)) << "the gacha button of the tutorial clear";
+        wait(1.5);
+        m_harness.drag({480, 800}, {480, 300}, 20);  // the lever, pulled down
+        ASSERT_TRUE(waitFor([] { return onScreen("GachaResult"); }, 40)) << "the tutorial draw plays to its result";
+        EXPECT_EQ(sqlInt("SELECT COALESCE(SUM(count), 0) FROM user_character"), characters + 1) << "one character drawn and stored";
+        ASSERT_TRUE(tapUntil("btn_move_stage", [] { return cellOf(3) != nullptr; }, 20));
+    } else {
+        // Without the gacha's layout its button leads nowhere and the clear screen has gone
+        // (see the report): the player closes the window and starts again.
+        std::printf("note: res/Gacha.csb is missing; the session relaunches instead of drawing\n");
+        quit();
+        launch();
+        ASSERT_TRUE(tapUntil("btn_start", [] { return cellOf(3) != nullptr; }));
+    }
 }
 
 }  // namespace
