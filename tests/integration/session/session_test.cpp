@@ -45,7 +45,15 @@ protected:
         ASSERT_EQ(stage()->getResult(), GameScene::Result::kCleared);
         EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM user_stage WHERE id = " + std::to_string(stageNumber)), 1);
         EXPECT_EQ(hearts(), std::min(999, before + firstClearReward(stageNumber))) << "the first clear's reward, stored with it";
+        // Some clears first ask whether reminders may come; the count waits for the answer.
+        ASSERT_TRUE(waitFor([] { return onScreen("Clear") || visible("clear btn_ok"); }, 20));
+        if (visible("clear btn_ok")) {
+            ASSERT_TRUE(tapUntil("clear btn_ok", [] { return onScreen("Clear"); }, 10));
+            EXPECT_EQ(sqlInt("SELECT isNotiOn FROM user_config WHERE id = 1"), 1) << "the yes is stored";
+            m_remindersAnswered = true;
+        }
     }
+    bool m_remindersAnswered = false;
     /// The stage select's cell of a stage, tapped until that stage plays.
     bool tapCell(int stageNumber) {
         for (int attempt = 0; attempt < 10; ++attempt) {
@@ -95,6 +103,42 @@ TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
         launch();
         ASSERT_TRUE(tapUntil("btn_start", [] { return cellOf(3) != nullptr; }));
     }
+    EXPECT_FALSE(stageSelect()->isTutorialForm());
+
+    // Normal stages: 3 from its cell, then on with "next" to the sixth clear, which opens area 2.
+    int newestBefore = game()->getNewestUnlockStage();
+    ASSERT_TRUE(tapCell(3));
+    clearStage(3);
+    for (int next = 4; next <= 6; ++next) {
+        ASSERT_TRUE(tapUntil("clear btn_next", [next] { return playing(next); }, 20)) << "next to " << next;
+        clearStage(next);
+    }
+    EXPECT_EQ(cleared(), "1 2 3 4 5 6");
+    ASSERT_TRUE(waitFor([] { return visible("POP_stage_OP btn_close") != nullptr; }, 20)) << "the area-unlock popup";
+    int areaReward = sqlInt("SELECT reward FROM area_unlock WHERE id = 2");
+    int held = game()->getHeart();
+    ASSERT_TRUE(tapUntil("POP_stage_OP btn_close", [&] { return game()->getHeart() == std::min(999, held + areaReward); }, 10))
+        << "the unlock pays " << areaReward;
+    EXPECT_GT(game()->getNewestUnlockStage(), newestBefore) << "the second area's stages are open";
+
+    // Stage 7, then stage 8 lost on its tough guy: the failed screen, a paid continue, and the
+    // continued stage cleared with the girl already hit.
+    ASSERT_TRUE(tapUntil("clear btn_next", [] { return playing(7); }, 20));
+    clearStage(7);
+    EXPECT_EQ(hearts(), game()->getHeart()) << "the unlock's reward was stored with the next clear";
+    ASSERT_TRUE(tapUntil("clear btn_next", [] { return playing(8); }, 20));
+    ASSERT_TRUE(play(shots("24:380,66:380,66:380,66:380,66:380")));
+    ASSERT_EQ(stage()->getResult(), GameScene::Result::kFailed);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM user_stage WHERE id = 8"), 0) << "a failure stores no clear";
+    int beforeContinue = hearts();
+    int cost = game()->getContinueCost();
+    ASSERT_GT(cost, 0);
+    ASSERT_TRUE(tapUntil("failed btn_heart", [] { return visible("failed btn_yes") != nullptr; }, 20)) << "the continue question";
+    ASSERT_TRUE(tapUntil("failed btn_yes", [] { return playing(8); }, 10)) << "the continue";
+    EXPECT_EQ(hearts(), beforeContinue - cost) << "the continue is paid and stored at once";
+    clearStage(8);
+    EXPECT_EQ(cleared(), "1 2 3 4 5 6 7 8");
+    EXPECT_TRUE(m_remindersAnswered) << "a clear of the first area asks about reminders";
 }
 
 }  // namespace
