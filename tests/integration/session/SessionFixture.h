@@ -106,7 +106,7 @@ protected:
 
     /// One value (the first column of the first row) read from the file; "" when no row.
     std::string sql(const std::string& query) const;
-    int sqlInt(const std::string& query) const { return std::atoi(sql(query).c_str()); }
+    long long sqlInt(const std::string& query) const { return std::atoll(sql(query).c_str()); }
     /// Every first column, joined by spaces.
     std::string sqlList(const std::string& query) const;
 

@@ -139,6 +139,47 @@ TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
     clearStage(8);
     EXPECT_EQ(cleared(), "1 2 3 4 5 6 7 8");
     EXPECT_TRUE(m_remindersAnswered) << "a clear of the first area asks about reminders";
+
+    // Back to the stage select, over to the event page, and its first stage: a score.
+    ASSERT_TRUE(waitFor([] { return onScreen("Clear"); }, 20));
+    ASSERT_TRUE(tapUntil("clear btn_return", [] { return cellOf(8) != nullptr; }, 20));
+    ASSERT_TRUE(tapUntil("stage_select btn_Change_event", [] { return game()->getIsEventStage(); }, 10)) << "the event page";
+    wait(1);
+    EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM user_ranking"), 0) << "looking at the event page stores nothing";
+    ASSERT_TRUE(tapUntil("stage_select btn_play", [] { return playing(1, true); }, 10)) << "the event's first stage";
+    int heldBeforeEvent = hearts();
+    ASSERT_TRUE(play(solution(1, true)));
+    ASSERT_EQ(stage()->getResult(), GameScene::Result::kCleared);
+    ASSERT_TRUE(waitFor([] { return onScreen("Clear"); }, 20));
+    int score = game()->getRankingScore(1);
+    EXPECT_GT(score, 0) << "the event's girls count";
+    EXPECT_EQ(sqlInt("SELECT score FROM user_ranking WHERE id = 1"), score) << "the score is stored";
+    EXPECT_EQ(sqlInt("SELECT progress FROM user_ranking WHERE id = 1"), 1);
+    EXPECT_EQ(hearts(), heldBeforeEvent) << "an event clear pays score, not hearts";
+
+    // The window goes to the background and comes back: everything held is in the file.
+    m_host.clear();
+    m_app->applicationDidEnterBackground();
+    EXPECT_EQ(hearts(), game()->getHeart());
+    EXPECT_GE(m_host.count("sendScreen"), 1u);
+    m_app->applicationWillEnterForeground();
+    wait(1);
+    ASSERT_NE(visible("clear btn_return"), nullptr) << "the clear screen is still there";
+
+    // A second launch finds it all: no import, the stages cleared, the hearts and the score.
+    int heldHearts = game()->getHeart();
+    quit();
+    testsupport::LogCapture log;
+    launch();
+    EXPECT_TRUE(log.contains("****skip download master."));
+    EXPECT_EQ(game()->getHeart(), heldHearts);
+    EXPECT_EQ(game()->getTutorialProgress(), kTutorialDone);
+    EXPECT_EQ(game()->getRankingScore(1), score);
+    ASSERT_TRUE(tapUntil("btn_start", [] { return cellOf(9) != nullptr; }));
+    EXPECT_FALSE(stageSelect()->isTutorialForm());
+    EXPECT_EQ(game()->getNewestUnlockStage(), 16) << "the second area stays open";
+    ASSERT_TRUE(tapCell(9)) << "the first stage of the second area plays";
+    EXPECT_EQ(cleared(), "1 2 3 4 5 6 7 8");
 }
 
 }  // namespace
