@@ -40,7 +40,6 @@
 #include "screens/ClearScreen.h"
 #include "screens/FailedScreen.h"
 #include "screens/StageSelectScene.h"
-#include "tmx/TMXMapInfo.h"
 #include "ui/Text.h"
 #include "NendInterstitialModule.h"
 

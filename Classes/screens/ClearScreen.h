@@ -2,8 +2,10 @@
 // girls, then the hearts earned counted up into the player's total (the event score on event
 // stages), then the buttons: stage select, share (with the daily bonus badge), gacha, rewarded
 // video and next stage. A clear that opens a new area, or completes a loop of the event stages,
-// ends with a popup that pays its reward once. On a normal stage every step of the count writes
-// the shown total into the player's hearts, so the count is how a stage's reward is paid.
+// ends with a popup that pays its reward once. The game scene has stored the stage's hearts
+// with the clear before the count; on a normal stage the count writes the shown total into the
+// hearts only where it is more than they hold, so a total never goes down and nothing is paid
+// twice (the area reward is paid that way when its popup closes).
 #pragma once
 
 #include <functional>
@@ -45,7 +47,7 @@ public:
     /// Prepares the count from `totalBefore` up by `gain` in ten steps; run by startAnimation.
     void initCountAnim(float gain, float totalBefore);
     void updateStageHeart(int n);
-    /// Shows n (at most 999); on a normal stage also writes it into the player's hearts.
+    /// Shows n (0 to 999); on a normal stage raises the player's hearts to it when they hold less.
     virtual void updateTotalHeart(int n);
     void initUIforTutorial(int progress);
     /// What the tutorial's pointer aims at on this screen.

@@ -19,7 +19,6 @@
 #include "host/AdNativeBridge.h"
 #include "host/NativeBannerLauncher.h"
 #include "render/Sprite.h"
-#include "render/SpriteFrameCache.h"
 #include "screens/LayoutAnim.h"
 #include "screens/PopupShare.h"
 #include "screens/ScreenLinks.h"
@@ -169,8 +168,7 @@ void FailedScreen::addObstacle(const ObstacleInfo& info) {
     engine::Node* obstacle = engine::CSLoader::createNode("res/" + info.csbName + ".csb");
     if (!obstacle) return;
     int colour = m_game->getAreaColorId(m_game->getStageNumber());
-    std::string colourDigits = MLUtil::StringUtil::zeroPadNumber(colour, 2);
-    colourFigure(obstacle, info, colourDigits);
+    colourFigure(obstacle, info, colour);
     auto* line = dynamic_cast<engine::Sprite*>(childAt(obstacle, "com/gimmick_selif_Girl_A01_1"));
     std::string linePath = info.getSerifPath(colour);
     if (line && !linePath.empty()) line->setTexture(linePath);
@@ -179,29 +177,17 @@ void FailedScreen::addObstacle(const ObstacleInfo& info) {
     obstacle->setPosition(39, 208);
 }
 
-// The figure in the stage's area colour: a picture file of its own, or a frame of its sheet
-// (then on the figure the stage showed, as the stage does).
-void FailedScreen::colourFigure(engine::Node* obstacle, const ObstacleInfo& info, const std::string& colourDigits) {
-    if (info.imageName.empty()) return;
-    std::string picture = info.imageName + colourDigits + ".png";
-    if (info.plistName.empty()) {
-        auto* figure = dynamic_cast<engine::Sprite*>(obstacle->getChildByName("gimmick_selif_Girl"));
-        if (figure) figure->setTexture("res/images/" + picture);
-        return;
-    }
-    auto& frames = engine::SpriteFrameCache::getInstance();
-    std::string sheet = "res/images/" + info.plistName + ".plist";
-    if (!frames.isSpriteFramesWithFileLoaded(sheet)) frames.addSpriteFramesWithFile(sheet);
-    auto* figure = dynamic_cast<engine::Sprite*>(obstacle->getChildByName("gimmick_SUNEGE"));
-    engine::SpriteFrame* frame = frames.getSpriteFrameByName(picture);
-    if (!figure || !frame) return;
-    figure->setTexture(frame->getTexture());
-    figure->setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+// The figure in the stage's area colour, as the stage showed it: its picture sprite, and for a
+// kind drawn from a sheet the figure sprite too.
+void FailedScreen::colourFigure(engine::Node* obstacle, const ObstacleInfo& info, int colour) {
+    info.showFigure(dynamic_cast<engine::Sprite*>(obstacle->getChildByName("gimmick_selif_Girl")), colour);
+    if (!info.plistName.empty()) info.showFigure(dynamic_cast<engine::Sprite*>(obstacle->getChildByName("gimmick_SUNEGE")), colour);
 }
 
 void FailedScreen::initTexts() {
     setText("POP_heart/pop_anim/stage_No_00", formatted("ハートを%02d個消費して\n続きから遊ぶ？", m_game->getContinueCost()));
-    setText("POP_heart/pop_anim/heart_no/heart_text", formatted("%02d", m_game->getHeart()));
+    // Shown as the counter shows hearts everywhere: at most 999.
+    setText("POP_heart/pop_anim/heart_no/heart_text", formatted("%02d", m_game->getShowHeart()));
 }
 
 void FailedScreen::setText(const std::string& path, const std::string& text) {
@@ -288,7 +274,7 @@ void FailedScreen::pushOK(engine::Ref*, TouchType) {
     }
     m_game->addHeart(-m_game->getContinueCost());
     m_game->saveData();
-    setText("POP_heart/pop_anim/heart_no/heart_text", std::to_string(m_game->getHeart()));
+    setText("POP_heart/pop_anim/heart_no/heart_text", std::to_string(m_game->getShowHeart()));
     runAction(engine::Sequence::create(engine::DelayTime::create(kContinueDelay), engine::CallFunc::create([this] {
         leaveRectangle();
         if (m_onContinue) m_onContinue(this);

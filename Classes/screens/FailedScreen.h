@@ -51,7 +51,7 @@ public:
 private:
     ObstacleInfo failedObstacle() const;
     void addObstacle(const ObstacleInfo& info);
-    static void colourFigure(engine::Node* obstacle, const ObstacleInfo& info, const std::string& colourDigits);
+    static void colourFigure(engine::Node* obstacle, const ObstacleInfo& info, int colour);
     void initTexts();
     void setText(const std::string& path, const std::string& text);
     void leaveRectangle();

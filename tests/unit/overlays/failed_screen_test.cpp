@@ -107,13 +107,22 @@ TEST_F(FailedScreenTest, WithoutAContinueActionNoHeartsAreSpent) {
 }
 
 TEST_F(FailedScreenTest, TheQuestionShowsTheCostWithTwoDigitsAndTheHeartsHeld) {
-    const std::pair<int, const char*> cases[] = {{3, "ハートを03個消費して\n続きから遊ぶ？"}, {12, "ハートを12個消費して\n続きから遊ぶ？"}};
-    for (const auto& [cost, question] : cases) {
+    struct Case {
+        int cost, hearts;
+        const char* question;
+        const char* heartsText;
+    } cases[] = {
+        {3, 7, "ハートを03個消費して\n続きから遊ぶ？", "07"},
+        {12, 7, "ハートを12個消費して\n続きから遊ぶ？", "07"},
+        // The counter's cap: more than 999 hearts show as 999.
+        {3, 1500, "ハートを03個消費して\n続きから遊ぶ？", "999"},
+    };
+    for (const auto& [cost, hearts, question, heartsText] : cases) {
         game()->setContinueCost(cost);
-        game()->setHeart(7);
+        game()->setHeart(hearts);
         FailedScreen* failed = addFailed();
         EXPECT_EQ(textOf(failed->getRoot(), "stage_No_00"), question);
-        EXPECT_EQ(textOf(failed->getRoot(), "heart_text"), "07");
+        EXPECT_EQ(textOf(failed->getRoot(), "heart_text"), heartsText);
         failed->removeFromParent();
     }
     EXPECT_EQ(game()->getScreenName(), "Failed");
