@@ -234,6 +234,12 @@ void GachaScene::initEventListener() {
     touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     touch->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    // A touch taken away (a popup, the window) lets the lever go without drawing.
+    touch->onTouchCancelled = [this](engine::Touch*, engine::Event*) {
+        placeLever(0);
+        stopPullSe();
+        m_pull = 0;
+    };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
 }
 
@@ -324,6 +330,10 @@ void GachaScene::playGachaAnimation() {
     mine.count += 1;
     mine.isNew = true;
     mine.saved = false;
+    // The evolution is the player's with the copy that earns it, so a save at any later moment
+    // (the window closed mid-animation) keeps copies, evolution and cost together.
+    m_evolvedId = findEvolution(m_drawnId);
+    if (m_evolvedId > 0) m_game->userCharacters[m_evolvedId] = UserCharacter{m_evolvedId, true, 1, false};
     m_game->addHeart(-m_game->getGachaCost());
     int start = m_rootPlayer.startOf("gacha_anim_start"), end = m_rootPlayer.endOf("gacha_anim_start");
     m_rootPlayer.playFrames(start, 51, [this, end] {
@@ -336,6 +346,19 @@ void GachaScene::playGachaAnimation() {
     });
     m_roboPlayer.play("gacha_anim", false);
     m_leverPlayer.play("arrow_gacha_anim", false);
+}
+
+int GachaScene::findEvolution(int charaId) const {
+    const auto owned = [this](int id) {
+        auto found = m_game->userCharacters.find(id);
+        return found == m_game->userCharacters.end() ? 0 : found->second.count;
+    };
+    // The first character made from X that the player lacks; X's copies must meet its count exactly.
+    for (const auto& [id, chara] : m_game->characters) {
+        if (chara.materialId != charaId || owned(id) >= 1) continue;
+        return chara.materialCount > 0 && owned(charaId) == chara.materialCount ? id : 0;
+    }
+    return 0;
 }
 
 void GachaScene::skipAnimation() {
@@ -358,30 +381,17 @@ void GachaScene::playGachaResultAnimation(int charaId) {
     m_effectPlayer.play("effects_wait", true);
     m_phase = kPhaseResult;
     m_resultPlayer.bind(childAt(m_root, "result"), kResultCsb);
-    const auto owned = [this](int id) {
-        auto found = m_game->userCharacters.find(id);
-        return found == m_game->userCharacters.end() ? 0 : found->second.count;
-    };
-    // The first character made from X that the player lacks; X's copies must meet its count exactly.
-    const Character* evolved = nullptr;
-    for (const auto& [id, chara] : m_game->characters) {
-        if (chara.materialId == charaId && owned(id) < 1) {
-            evolved = &chara;
-            break;
-        }
-    }
-    if (!evolved || evolved->materialCount <= 0 || owned(charaId) != evolved->materialCount) {
+    auto evolved = m_game->characters.find(m_evolvedId);
+    if (charaId != m_drawnId || evolved == m_game->characters.end()) {
         m_shownId = charaId;
         updateGachaResult(charaId);
         updateUnlockResult(charaId);
         m_resultPlayer.play("result_in_1", false, [this] { onGachaAnimEnd(); });
         return;
     }
-    const Character evolution = *evolved;
+    const Character evolution = evolved->second;
     m_shownId = evolution.id;
     m_game->setViewCharaId(evolution.id);
-    UserCharacter& record = m_game->userCharacters[evolution.id];
-    record = UserCharacter{evolution.id, true, 1, false};
     auto base = m_game->characters.find(charaId);
     setText(m_root, "result/coment", "おや、" + (base == m_game->characters.end() ? std::string() : base->second.name) + "の様子が…");
     for (const char* holder : {"result/Node_29/chara_1_2", "result/Node_29/chara_1_3"}) {

@@ -78,6 +78,8 @@ private:
     void locateLever();
     void startMascotIdle();
     void skipAnimation();
+    /// The evolution the player's copies of `charaId` earn now; 0 for none.
+    int findEvolution(int charaId) const;
     void fillCard(const char* card, const char* charaNode, int charaId, bool first);
     bool isPoolEmpty() const;
     float pullMeasure(const engine::Vec2& at) const;
@@ -108,6 +110,7 @@ private:
     float m_pull = 0;
     int m_drawnId = 0;
     int m_shownId = 0;
+    int m_evolvedId = 0;
     bool m_firstJingle = true, m_secondJingle = true, m_resultSound = true;
     bool m_pullSePlaying = false, m_resultStarted = false;
     bool m_leverActive = false;

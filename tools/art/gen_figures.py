@@ -53,22 +53,36 @@ def face_base(s, cx, cy, rx, ry):
 
 # Player characters (shown at 0.25 in the character layouts) --------------------
 
-CHARAS = {
-    "01_01": dict(name="cupid, sky", hair="#FFD66E", outfit="sky", trim="white", wing="white", eye="#3B7BD6", acc="halo"),
-    "01_02": dict(name="cupid, evolved", hair="#FFC94A", outfit="pink", trim="gold", wing="#FFF4D6", eye="#E0467A", acc="laurel"),
-    "02_01": dict(name="little devil", hair="#6E4F9A", outfit="grape", trim="lavender", wing="#4B3C7A", eye="#D6406A", acc="horns"),
-    "02_02": dict(name="little devil, evolved", hair="#3F355F", outfit="indigo", trim="gold", wing="#2E2750", eye="#F0B030", acc="crown"),
+# Four lines of three: the base (N), its evolution (R: gold trim and a laurel) and the last one
+# (SR: a crown and a deeper outfit). Each line keeps its face, hair and eye colour throughout.
+LINES = {
+    "01": dict(name="cupid Pipi, sky", hair="#FFD66E", outfit="sky", deep="#5FB4F0", wing="white", eye="#3B7BD6", devil=False, halo=True),
+    "02": dict(name="little devil Lulu", hair="#6E4F9A", outfit="grape", deep="indigo", wing="#4B3C7A", eye="#D6406A", devil=True, halo=False),
+    "03": dict(name="cupid Momo, pink", hair="#FF9EC4", outfit="pink", deep="rose", wing="#FFE0EC", eye="#E0467A", devil=False, halo=True),
+    "04": dict(name="sleepy devil Nono", hair="#3E9C98", outfit="mint", deep="leaf", wing="#2F6F6C", eye="#6A4FD6", devil=True, halo=False),
 }
+GRADES = {"01": ("", dict()), "02": (", evolved (R)", dict(trim="gold", laurel=True)),
+          "03": (", evolved (SR)", dict(trim="gold", crown=True, deep_outfit=True))}
+CHARAS = {}
+for line_id, base in LINES.items():
+    for grade, (suffix, extra) in GRADES.items():
+        c = dict(base, trim="white" if not base["devil"] else "lavender", laurel=False, crown=False)
+        c.update(extra)
+        c["name"] = base["name"] + suffix
+        if c.pop("deep_outfit", False):
+            c["outfit"] = base["deep"]
+            c["wing"] = "#FFE9A8" if not base["devil"] else shade(base["wing"], -0.25)
+        CHARAS["%s_%s" % (line_id, grade)] = c
 
 
 def chara_head(s, c):
     hair = c["hair"]
     parts = []
-    if c["acc"] == "halo":
+    if c["halo"] and not c["crown"]:
         parts.append(ellipse(42, 9, 17, 5, fill="none", stroke=INK, stroke_width=f(LW + 4)))
         parts.append(ellipse(42, 9, 17, 5, fill="none", stroke=P["lemon"], stroke_width=f(4)))
-    if c["acc"] in ("horns", "crown"):
-        horn = "#FF8FB0" if c["acc"] == "horns" else "#C7B8FF"
+    if c["devil"]:
+        horn = "#FF8FB0" if not c["crown"] else "#C7B8FF"
         parts.append(outlined([path("M24,22 Q16,10 20,2 Q28,10 32,18 Z"), path("M60,22 Q68,10 64,2 Q56,10 52,18 Z")], s.soft(horn, 0.3, -0.1), LW_DETAIL))
     back = outlined([ellipse(42, 42, 34, 32), circle(14, 56, 10), circle(70, 56, 10)], s.soft(hair, 0.2, -0.15))
     parts += [back, face_base(s, 42, 48, 27, 24)]
@@ -76,13 +90,13 @@ def chara_head(s, c):
     parts.append(outlined([bangs], s.soft(hair, 0.35, -0.05)))
     parts.append(path("M30,18 Q40,14 52,17", fill="none", stroke="#FFFFFF", stroke_width="3", stroke_linecap="round", opacity="0.6"))
     parts += [eyes(42, 51, 11, c["eye"]), blush(42, 60, 17), mouth(44, 61, "smile")]
-    if c["acc"] == "laurel":
+    if c["laurel"]:
         for sx in (-1, 1):
             for i in range(4):
                 x, y = 42 + sx * (12 + i * 7), 20 + i * 3.5
                 parts.append(outlined([ellipse(x, y, 5, 2.6, transform="rotate(%d %s %s)" % (sx * (25 + i * 12), f(x), f(y)))], P["leaf"], LW_DETAIL - 0.5))
         parts.append(outlined([circle(42, 16, 3.5)], P["lemon"], LW_DETAIL - 0.5))
-    if c["acc"] == "crown":
+    if c["crown"]:
         parts.append(outlined([path("M30,16 L30,4 L36,10 L42,2 L48,10 L54,4 L54,16 Z")], s.soft("gold", 0.35, -0.1), LW_DETAIL))
         parts.append(circle(42, 11, 2.5, fill=P["rose"]))
     s.add(parts)
@@ -101,7 +115,7 @@ def chara_body(s, c):
 
 def chara_wing(s, c):
     w = c["wing"]
-    if c["acc"] in ("horns", "crown"):
+    if c["devil"]:
         d = "M44,6 Q30,2 8,10 Q14,16 10,22 Q20,22 18,30 Q28,28 30,38 Q40,26 44,6 Z"
     else:
         d = "M44,8 Q24,0 6,12 Q4,22 14,24 Q8,32 20,34 Q18,42 32,40 Q44,30 44,8 Z"
