@@ -54,6 +54,32 @@ bool SessionTest::tapUntil(const std::string& path, const std::function<bool()>&
     return false;
 }
 
+engine::Node* SessionTest::cellOf(int stageNumber) {
+    StageSelectScene* select = stageSelect();
+    if (!select || !select->getPageView()) return nullptr;
+    for (engine::ui::Widget* page : select->getPageView()->getPages())
+        for (engine::Node* cell : page->getChildren())
+            if (engine::Node* button = cell->getChildByName("btn_S"); button && button->getTag() == stageNumber) return button;
+    return nullptr;
+}
+
+bool SessionTest::playing(int stageNumber, bool event) {
+    GameScene* scene = stage();
+    GameManager* game = GameManager::sharedGameManager();
+    return scene && !scene->isEnded() && game->getStageNumber() == stageNumber && game->getIsEventStage() == event;
+}
+
+bool SessionTest::tapCell(int stageNumber) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        engine::Node* cell = cellOf(stageNumber);
+        if (!cell) return false;
+        engine::Size size = cell->getContentSize();
+        m_harness.tap(cell->convertToWorldSpace({size.width / 2, size.height / 2}));
+        if (waitFor([&] { return playing(stageNumber); }, 1)) return true;
+    }
+    return false;
+}
+
 bool SessionTest::shoot(const Shot& shot) {
     auto ready = [] {
         GameScene* scene = stage();

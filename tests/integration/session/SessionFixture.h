@@ -32,6 +32,7 @@
 #include "gameplay/GameScene.h"
 #include "gameplay/PlayerObject.h"
 #include "render/SpriteFrameCache.h"
+#include "screens/StageSelectScene.h"
 #include "support/Harness.h"
 
 namespace sessiontest {
@@ -41,7 +42,7 @@ protected:
     void SetUp() override {
         auto& files = engine::FileUtils::getInstance();
         files.setResourceRoot(std::string(PELTO_SOURCE_DIR) + "/");
-        files.setWritablePath(m_data.path() + "/");
+        files.setWritablePath(dataFolder() + "/");
         engine::UserDefault::getInstance().reload();
         GameSettings::getInstance().loadFile(std::string(PELTO_SOURCE_DIR) + "/res/settings.conf");
         engine::Log::setQuiet(getenv("SESSION_LOG") == nullptr);
@@ -57,7 +58,9 @@ protected:
     }
 
     static GameManager* game() { return GameManager::sharedGameManager(); }
-    std::string dbPath() const { return m_data.path() + "/pelto.db"; }
+    /// The data folder of the session: a fresh one, unless a test keeps one across runs.
+    virtual std::string dataFolder() const { return m_data.path(); }
+    std::string dbPath() const { return dataFolder() + "/pelto.db"; }
 
     /// A launch as the program makes it: the delegate, then frames until the title shows.
     void launch() {
@@ -91,6 +94,12 @@ public:
     /// The first visible node of a path of names ("clear btn_next": btn_next somewhere below clear).
     static engine::Node* visible(const std::string& path);
     static GameScene* stage() { return StageDriver::findGameScene(); }
+    static bool onScreen(const char* name) { return GameManager::sharedGameManager()->getScreenName() == name; }
+    static StageSelectScene* stageSelect() { return dynamic_cast<StageSelectScene*>(visible("stage_select")); }
+    /// The cell button of a stage on the stage select ("btn_S" carries the stage as its tag).
+    static engine::Node* cellOf(int stageNumber);
+    /// That stage runs and has not ended yet.
+    static bool playing(int stageNumber, bool event = false);
 
 protected:
     /// A finger on the node of `path`, again each second (as a player taps a button that is still
@@ -101,6 +110,8 @@ protected:
     bool shoot(const Shot& shot);
     /// Every shot of a plan; then until the stage has ended (true) or the time is out.
     bool play(const std::vector<Shot>& shots, double seconds = 40);
+    /// The stage select's cell of a stage, tapped until that stage plays.
+    bool tapCell(int stageNumber);
     static std::vector<Shot> solution(int stage, bool event);
     static std::vector<Shot> shots(const std::string& text);
 

@@ -4,31 +4,10 @@
 
 #include <filesystem>
 
-#include "screens/GachaScene.h"
 #include "screens/StageSelectScene.h"
 
 namespace sessiontest {
 namespace {
-
-bool onScreen(const char* name) { return GameManager::sharedGameManager()->getScreenName() == name; }
-
-StageSelectScene* stageSelect() { return dynamic_cast<StageSelectScene*>(SessionTest::visible("stage_select")); }
-
-/// The cell button of a stage on the stage select ("btn_S" carries the stage as its tag).
-engine::Node* cellOf(int stageNumber) {
-    StageSelectScene* select = stageSelect();
-    if (!select || !select->getPageView()) return nullptr;
-    for (engine::ui::Widget* page : select->getPageView()->getPages())
-        for (engine::Node* cell : page->getChildren())
-            if (engine::Node* button = cell->getChildByName("btn_S"); button && button->getTag() == stageNumber) return button;
-    return nullptr;
-}
-
-bool playing(int stageNumber, bool event = false) {
-    GameScene* scene = SessionTest::stage();
-    GameManager* game = GameManager::sharedGameManager();
-    return scene && !scene->isEnded() && game->getStageNumber() == stageNumber && game->getIsEventStage() == event;
-}
 
 class Session : public SessionTest {
 protected:
@@ -54,17 +33,6 @@ protected:
         }
     }
     bool m_remindersAnswered = false;
-    /// The stage select's cell of a stage, tapped until that stage plays.
-    bool tapCell(int stageNumber) {
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            engine::Node* cell = cellOf(stageNumber);
-            if (!cell) return false;
-            engine::Size size = cell->getContentSize();
-            m_harness.tap(cell->convertToWorldSpace({size.width / 2, size.height / 2}));
-            if (waitFor([&] { return playing(stageNumber); }, 1)) return true;
-        }
-        return false;
-    }
 };
 
 TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
