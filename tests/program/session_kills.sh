@@ -2,14 +2,14 @@
 # Whole sessions driven through the screens, killed (SIGKILL) at random moments. The player is the
 # replay case of the session tests (the real AppDelegate and screens, taps and drags only), which
 # plays on from wherever its data folder was left: the tutorial, the normal stages into the second
-# area, a few event stages. The pelto program itself drives no screens from the command line
+# area, a few event stages, and the tutorial's gacha when its screen is there. The pelto program itself drives no screens from the command line
 # except its tour, which sets the player up between pictures, so the replay is the session here.
 # By turns a kill falls at a random time, right after a random line of the log, or a few lines
 # into a save. After every run the database must open with the key and be whole; every
 # "stored: …" line the run printed (read back from the file before it was printed) must still
 # hold; once past the tutorial nothing cleared is lost and the score never drops; and the hearts
-# are exactly the start hearts plus each cleared stage's reward once, plus the second area's
-# reward at most once and only after it opened. A finished session starts over in a new folder.
+# are exactly the start hearts plus each cleared stage's reward once, less the draw's cost once it
+# is stored, plus the second area's reward at most once and only after it opened. A finished session starts over in a new folder.
 # Usage: session_kills.sh TEST_PROGRAM [RUNS] [SEED]
 set -uo pipefail
 player=$1
@@ -31,7 +31,7 @@ query() { printf "PRAGMA key = '%s';\n%s\n" "$key" "$1" | sqlcipher -batch -nohe
 
 # Sets ok, progress, hearts, cleared (" 1 2 … "), score and expected hearts bases from the file.
 read_state() {
-    progress=0 hearts=0 cleared=" " score=0 base=0 areaReward=0
+    progress=0 hearts=0 cleared=" " score=0 base=0 areaReward=0 draws=0
     [[ -e $db ]] || return 0
     local out check
     out=$(query "SELECT 'I:begin'; PRAGMA integrity_check; SELECT 'I:end';
@@ -40,7 +40,9 @@ read_state() {
                  SELECT 'S:' || score FROM user_ranking WHERE id = 1;
                  SELECT 'B:' || CAST((SELECT value FROM parameter WHERE key = 'startHeart') + COALESCE(SUM(heart), 0) AS INTEGER)
                    FROM stage WHERE id IN (SELECT id FROM user_stage WHERE id > 0);
-                 SELECT 'A:' || reward FROM area_unlock WHERE id = 2;")
+                 SELECT 'A:' || reward FROM area_unlock WHERE id = 2;
+                 SELECT 'G:' || CAST(value AS INTEGER) FROM parameter WHERE key = 'gachaCost';
+                 SELECT 'D:' || COALESCE(SUM(count), 0) FROM user_character;")
     check=$(sed -n '/^I:begin$/,/^I:end$/p' <<<"$out" | sed '1d;$d')
     [[ $check == ok ]] || fail "the database is not whole: $out"
     read -r progress hearts <<<"$(sed -n 's/^P://p' <<<"$out")"
@@ -49,6 +51,13 @@ read_state() {
     score=$(sed -n 's/^S://p' <<<"$out"); score=${score:-0}
     base=$(sed -n 's/^B://p' <<<"$out"); base=${base%.*}; base=${base:-0}
     areaReward=$(sed -n 's/^A://p' <<<"$out"); areaReward=${areaReward:-0}
+    local cost owned
+    cost=$(sed -n 's/^G://p' <<<"$out"); owned=$(sed -n 's/^D://p' <<<"$out")
+    # Before the first launch has stored the starting character there may be none.
+    draws=$((${owned:-0} > ownedAtStart ? ${owned:-0} - ownedAtStart : 0))
+    ((draws <= 1)) || fail "$draws draws stored; the session draws once (the tutorial gacha)"
+    # Each draw is paid in the save that stores it.
+    base=$((base - ${cost:-0} * draws))
 }
 
 count() { wc -w <<<"$1"; }
@@ -61,6 +70,9 @@ SESSION_LOG=1 PELTO_SESSION_DATA=$data "$player" --gtest_also_run_disabled_tests
 span=$(echo "$(date +%s.%N) - $start" | bc)
 grep -q "^session: done" "$work/probe.txt" || { echo "FAIL: the session does not play through unkilled:"; tail -20 "$work/probe.txt"; exit 1; }
 logLines=$(wc -l <"$work/probe.log")
+# The characters a new player owns: the played-through session holds those and its one draw.
+ownedAtStart=$(query "SELECT 'D:' || COALESCE(SUM(count), 0) FROM user_character;" | sed -n 's/^D://p')
+ownedAtStart=$((${ownedAtStart:-1} - 1))
 rm -rf "$data"
 fifo=$work/log.fifo
 mkfifo "$fifo"

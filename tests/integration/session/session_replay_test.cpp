@@ -1,5 +1,5 @@
 // The player who comes back: a session that plays on from wherever the data folder was left,
-// by taps and drags, through the tutorial, the normal stages to the second area, and a few
+// by taps and drags, through the tutorial and its gacha, the normal stages to the second area, and a few
 // event stages. tests/program/session_kills.sh runs it on one folder again and again and kills
 // it (SIGKILL) anywhere; each line "stored: …" it prints has been read back from the file by a
 // connection of its own, so the script can tell that nothing committed was lost. Disabled in the
@@ -58,10 +58,12 @@ TEST_F(Replay, DISABLED_PlaysOnFromWhereTheDataFolderLeftOff) {
         clearAndSettle(1, false);
         ASSERT_TRUE(tapUntil("btn_next", [] { return playing(2); }, 20));
         clearAndSettle(2, false);
-        // The tutorial ends on its gacha; this player closes the window there and comes back.
-        quit();
-        launch();
-        ASSERT_TRUE(tapUntil("btn_start", [] { return cellOf(3) != nullptr; }));
+        ASSERT_TRUE(tapUntil("btn_gacha", [] { return onScreen("Gacha"); }, 20)) << "the tutorial gacha";
+        wait(1.5);
+        m_harness.drag({480, 800}, {480, 300}, 20);  // the lever, pulled down
+        ASSERT_TRUE(waitFor([] { return onScreen("GachaResult"); }, 40));
+        say("stored: draw");
+        ASSERT_TRUE(tapUntil("btn_move_stage", [] { return cellOf(3) != nullptr; }, 20));
     }
     ASSERT_FALSE(stageSelect()->isTutorialForm());
     while (int next = firstUncleared()) {

@@ -57,11 +57,13 @@ TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
 
     if (std::filesystem::exists(std::string(PELTO_SOURCE_DIR) + "/res/Gacha.csb")) {
         int characters = sqlInt("SELECT COALESCE(SUM(count), 0) FROM user_character");
+        int heldBeforeDraw = hearts();
         ASSERT_TRUE(tapUntil("btn_gacha", [] { return onScreen("Gacha"); }, 20)) << "the gacha button of the tutorial clear";
         wait(1.5);
         m_harness.drag({480, 800}, {480, 300}, 20);  // the lever, pulled down
         ASSERT_TRUE(waitFor([] { return onScreen("GachaResult"); }, 40)) << "the tutorial draw plays to its result";
         EXPECT_EQ(sqlInt("SELECT COALESCE(SUM(count), 0) FROM user_character"), characters + 1) << "one character drawn and stored";
+        EXPECT_EQ(hearts(), heldBeforeDraw - game()->getGachaCost()) << "its cost, in the same save";
         ASSERT_TRUE(tapUntil("btn_move_stage", [] { return cellOf(3) != nullptr; }, 20));
     } else {
         // Without the gacha's layout its button leads nowhere and the clear screen has gone
