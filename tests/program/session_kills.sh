@@ -2,7 +2,7 @@
 # Whole sessions driven through the screens, killed (SIGKILL) at random moments. The player is the
 # replay case of the session tests (the real AppDelegate and screens, taps and drags only), which
 # plays on from wherever its data folder was left: the tutorial, the normal stages into the second
-# area, a few event stages, and the tutorial's gacha when its screen is there. The pelto program itself drives no screens from the command line
+# area, a few event stages, and the tutorial's gacha. The pelto program itself drives no screens from the command line
 # except its tour, which sets the player up between pictures, so the replay is the session here.
 # By turns a kill falls at a random time, right after a random line of the log, or a few lines
 # into a save. After every run the database must open with the key and be whole; every

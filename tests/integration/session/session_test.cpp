@@ -2,8 +2,6 @@
 // that finds everything, with only taps and drags; the database file read after each step.
 #include "SessionFixture.h"
 
-#include <filesystem>
-
 #include "screens/StageSelectScene.h"
 
 namespace sessiontest {
@@ -55,24 +53,16 @@ TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
     EXPECT_EQ(cleared(), "1 2");
     EXPECT_EQ(sqlInt("SELECT tutorialProgress FROM user_data WHERE id = 1"), kTutorialDone);
 
-    if (std::filesystem::exists(std::string(PELTO_SOURCE_DIR) + "/res/Gacha.csb")) {
-        int characters = sqlInt("SELECT COALESCE(SUM(count), 0) FROM user_character");
-        int heldBeforeDraw = hearts();
-        ASSERT_TRUE(tapUntil("btn_gacha", [] { return onScreen("Gacha"); }, 20)) << "the gacha button of the tutorial clear";
-        wait(1.5);
-        m_harness.drag({480, 800}, {480, 300}, 20);  // the lever, pulled down
-        ASSERT_TRUE(waitFor([] { return onScreen("GachaResult"); }, 40)) << "the tutorial draw plays to its result";
-        EXPECT_EQ(sqlInt("SELECT COALESCE(SUM(count), 0) FROM user_character"), characters + 1) << "one character drawn and stored";
-        EXPECT_EQ(hearts(), heldBeforeDraw - game()->getGachaCost()) << "its cost, in the same save";
-        ASSERT_TRUE(tapUntil("btn_move_stage", [] { return cellOf(3) != nullptr; }, 20));
-    } else {
-        // Without the gacha's layout its button leads nowhere and the clear screen has gone
-        // (see the report): the player closes the window and starts again.
-        std::printf("note: res/Gacha.csb is missing; the session relaunches instead of drawing\n");
-        quit();
-        launch();
-        ASSERT_TRUE(tapUntil("btn_start", [] { return cellOf(3) != nullptr; }));
-    }
+    // The tutorial gacha: the lever pulled down, the draw played out to its card.
+    int characters = sqlInt("SELECT COALESCE(SUM(count), 0) FROM user_character");
+    int heldBeforeDraw = hearts();
+    ASSERT_TRUE(tapUntil("btn_gacha", [] { return onScreen("Gacha"); }, 20)) << "the gacha button of the tutorial clear";
+    wait(1.5);
+    m_harness.drag({480, 800}, {480, 300}, 20);  // the lever, pulled down
+    ASSERT_TRUE(waitFor([] { return onScreen("GachaResult"); }, 40)) << "the tutorial draw plays to its result";
+    EXPECT_EQ(sqlInt("SELECT COALESCE(SUM(count), 0) FROM user_character"), characters + 1) << "one character drawn and stored";
+    EXPECT_EQ(hearts(), heldBeforeDraw - game()->getGachaCost()) << "its cost, in the same save";
+    ASSERT_TRUE(tapUntil("btn_move_stage", [] { return cellOf(3) != nullptr; }, 20));
     EXPECT_FALSE(stageSelect()->isTutorialForm());
 
     // Normal stages: 3 from its cell, then on with "next" to the sixth clear, which opens area 2.
