@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Whole sessions driven through the screens, killed (SIGKILL) at random moments. The player is the
-# replay case of the session tests (the real AppDelegate and screens, taps and drags only), which
-# plays on from wherever its data folder was left: the tutorial, the normal stages into the second
-# area, a few event stages, and the tutorial's gacha. The pelto program itself drives no screens from the command line
-# except its tour, which sets the player up between pictures, so the replay is the session here.
+# Whole sessions driven through the screens, killed (SIGKILL) at random moments. The player is
+# ReturningPlayer of the session tests (tests/integration/session: the real AppDelegate and
+# screens, taps and drags only), which plays on from wherever its data folder was left: the
+# tutorial and its gacha, the normal stages into the second area, a few event stages. The pelto
+# program drives no screens from its command line except with --tour, which sets the player up
+# between its pictures; so the session is played by the test program here.
 # By turns a kill falls at a random time, right after a random line of the log, or a few lines
 # into a save. After every run the database must open with the key and be whole; every
 # "stored: …" line the run printed (read back from the file before it was printed) must still
@@ -65,7 +66,7 @@ count() { wc -w <<<"$1"; }
 # A full session's length, for the time-based kills.
 mkdir -p "$data"
 start=$(date +%s.%N)
-SESSION_LOG=1 PELTO_SESSION_DATA=$data "$player" --gtest_also_run_disabled_tests --gtest_filter='Replay.*' \
+SESSION_LOG=1 PELTO_SESSION_DATA=$data "$player" --gtest_also_run_disabled_tests --gtest_filter='ReturningPlayer.*' \
     >"$work/probe.txt" 2>"$work/probe.log"
 span=$(echo "$(date +%s.%N) - $start" | bc)
 grep -q "^session: done" "$work/probe.txt" || { echo "FAIL: the session does not play through unkilled:"; tail -20 "$work/probe.txt"; exit 1; }
@@ -78,7 +79,7 @@ fifo=$work/log.fifo
 mkfifo "$fifo"
 
 runOnce() {
-    SESSION_LOG=1 PELTO_SESSION_DATA=$data "$player" --gtest_also_run_disabled_tests --gtest_filter='Replay.*' \
+    SESSION_LOG=1 PELTO_SESSION_DATA=$data "$player" --gtest_also_run_disabled_tests --gtest_filter='ReturningPlayer.*' \
         >"$out" 2>"$fifo" &
     local pid=$! n=0 at line saving=0
     sent=0

@@ -14,7 +14,7 @@ namespace {
 constexpr int kLastNormalStage = 10;
 constexpr int kEventClears = 3;
 
-class Replay : public SessionTest {
+class ReturningPlayer : public SessionTest {
 protected:
     std::string dataFolder() const override {
         const char* kept = std::getenv("PELTO_SESSION_DATA");
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(Replay, DISABLED_PlaysOnFromWhereTheDataFolderLeftOff) {
+TEST_F(ReturningPlayer, DISABLED_PlaysOnFromWhereTheDataFolderLeftOff) {
     launch();
     ASSERT_TRUE(tapUntil("btn_start", [] { return cellOf(1) != nullptr; }));
     if (stageSelect()->isTutorialForm()) {
