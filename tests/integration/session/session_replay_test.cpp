@@ -32,7 +32,9 @@ protected:
         if (!event && sqlInt("SELECT COUNT(*) FROM user_stage WHERE id = " + std::to_string(stageNumber)) == 1)
             say("stored: stage " + std::to_string(stageNumber));
         ASSERT_TRUE(waitFor([] { return onScreen("Clear") || visible("clear btn_ok"); }, 20));
-        if (visible("clear btn_ok")) ASSERT_TRUE(tapUntil("clear btn_ok", [] { return onScreen("Clear"); }, 10));
+        if (visible("clear btn_ok")) {
+            ASSERT_TRUE(tapUntil("clear btn_ok", [] { return onScreen("Clear"); }, 10));
+        }
         ASSERT_TRUE(waitFor([] { return onScreen("Clear"); }, 20));
         if (event) say("stored: score " + sql("SELECT score FROM user_ranking WHERE id = 1"));
         if (visible("POP_stage_OP btn_close")) {
