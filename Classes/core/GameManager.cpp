@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -232,6 +233,11 @@ bool GameManager::recordClear(int hearts) {
 }
 
 // --- hearts, rankings, adverts, reminders ---
+
+void GameManager::gainHearts(float amount) {
+    if (!std::isfinite(amount) || amount <= 0 || m_heart >= 999) return;
+    m_heart = std::min(999, m_heart + static_cast<int>(std::min(amount, 999.0f)));
+}
 
 void GameManager::addUserRanking(int rankingId) {
     if (userRankings.count(rankingId)) return;

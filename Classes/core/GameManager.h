@@ -192,6 +192,9 @@ public:
     /// never paid without being recorded. False when it could not be stored.
     bool recordClear(int hearts);
     void addHeart(int n) { m_heart += n; }
+    /// A reward of `amount` hearts (a master parameter: truncated, refused when not finite or
+    /// negative) up to the 999 the counter shows; hearts already held above it are kept.
+    void gainHearts(float amount);
     int getShowHeart() const { return m_heart > 999 ? 999 : m_heart; }
     bool isEnableGacha() const { return m_heart >= m_gachaCost; }
     void addUserRanking(int rankingId);

@@ -120,7 +120,7 @@ void AdstirLark::noticeVideoResult() {
 void AdstirLark::grantReward() {
     restoreVolumes();
     MLUtil::AdstirUtil::setAdstirEnable(false);
-    game()->addHeart(static_cast<int>(game()->parameters["adReward"]));
+    game()->gainHearts(game()->getParameter("adReward"));
     game()->saveData();
 }
 

@@ -117,8 +117,8 @@ bool ClearScreen::init() {
     auto unlock = m_game->areaUnlocks.find((m_game->getStageNumber() - 1) / 8 + 2);
     m_areaReward = unlock == m_game->areaUnlocks.end() ? 0.0f : static_cast<float>(unlock->second.reward);
     initUnlockPopup();
-    initNativeAd();
     m_tutorialDone = m_game->getTutorialProgress() > kTutorialFirstClear;
+    initNativeAd();
     listenForeground();
     scheduleUpdate();
     return true;
@@ -216,6 +216,11 @@ void ClearScreen::initNativeAd() {
     engine::Node* area = childAt(infeed, {"Panel_8"});
     engine::Node* frame = childAt(infeed, {"infeed_4"});
     if (NativeExt::AdNativeBridge::isIphone4s() && infeed) infeed->setVisible(false);
+    // In the tutorial no advert comes, so its frame and mark stay away too.
+    if (!m_tutorialDone) {
+        if (infeed) infeed->setVisible(false);
+        setVisibleAt(m_root, {"PR"}, false);
+    }
     engine::Vec2 position = area && area->getParent() ? area->getParent()->convertToWorldSpace(area->getPosition()) : engine::Vec2();
     engine::Size size = area ? area->getContentSize() : engine::Size();
     engine::Size frameSize = frame ? frame->getContentSize() : engine::Size();
@@ -369,7 +374,8 @@ engine::Node* ClearScreen::rewardNode() const { return childAt(m_root, {"clear_A
 
 void ClearScreen::initBadges() {
     engine::Node* badge = childAt(m_root, {"crear_btn", "share_heart_node"});
-    if (badge && MLUtil::ShareUtil::getDailyShare()) LayoutAnim::playRange(badge, kShareBadgeLayout, kShareBadgeStart, kShareBadgeEnd, true);
+    // The share bonus is paid only once the tutorial is over: no badge promises it before.
+    if (badge && m_tutorialDone && MLUtil::ShareUtil::getDailyShare()) LayoutAnim::playRange(badge, kShareBadgeLayout, kShareBadgeStart, kShareBadgeEnd, true);
     else if (badge) badge->setVisible(false);
     LayoutAnim::play(m_root->getChildByName("PR"), m_promotionLayout, m_promotionAnimation, true);
 }
@@ -425,9 +431,12 @@ void ClearScreen::finishCount(bool showPopup) {
 
 void ClearScreen::onClosingEnd(bool showPopup) {
     if (showPopup) showUnlockPopup();
-    m_nativeAdWanted = true;
-    if (!m_game->getIsPopShow()) m_game->showNativeAd();
-    loadNativeAd();
+    // Adverts begin with the end of the tutorial.
+    if (m_tutorialDone) {
+        m_nativeAdWanted = true;
+        if (!m_game->getIsPopShow()) m_game->showNativeAd();
+        loadNativeAd();
+    }
     if (m_onComplete) m_onComplete();
     if (m_tutorialDone) {
         initBtn();

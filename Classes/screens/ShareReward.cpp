@@ -20,6 +20,6 @@ PopupShareHeart* ShareReward::pay(engine::Node* panel, int shareMode, std::funct
     }
     GameManager* game = GameManager::sharedGameManager();
     // Saved with the next save, like the rest of the player's data.
-    game->addHeart(static_cast<int>(game->parameters["shareReward"]));
+    game->gainHearts(game->getParameter("shareReward"));
     return heart;
 }

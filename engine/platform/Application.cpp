@@ -11,6 +11,7 @@
 
 #include "audio/AudioEngine.h"
 #include "core/Director.h"
+#include "core/EventDispatcher.h"
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "platform/Window.h"
@@ -37,12 +38,15 @@ void Application::enterBackground() {
     if (m_inBackground) return;
     m_inBackground = true;
     applicationDidEnterBackground();
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kEventComeToBackground);
 }
 
 void Application::enterForeground() {
     if (!m_inBackground) return;
     m_inBackground = false;
     applicationWillEnterForeground();
+    // Screens that hold host adverts rebuild them once the app is back.
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kEventComeToForeground);
 }
 
 void Application::profiledFrame(Window& window, float dt) {

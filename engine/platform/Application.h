@@ -28,6 +28,10 @@ struct RunOptions {
 
 class Window;
 
+/// Custom events sent after the delegate's background / foreground steps (main thread).
+inline constexpr const char* kEventComeToBackground = "event_come_to_background";
+inline constexpr const char* kEventComeToForeground = "event_come_to_foreground";
+
 class Application {
 public:
     Application();

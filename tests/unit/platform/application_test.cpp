@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "audio/AudioEngine.h"
 #include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/EventListener.h"
 #include "core/Scene.h"
 #include "platform/Application.h"
 #include "platform/FrameProfile.h"
@@ -113,4 +116,38 @@ TEST(HeadlessRun, OpensSoundOnSdlsDummyDriver) {
     options.frames = 2;
     ASSERT_EQ(app.run(options), 0);
     EXPECT_EQ(app.driver, "dummy");
+}
+
+namespace {
+// Notes the delegate's steps and the engine events that follow them.
+class LifecycleApp : public Application {
+public:
+    std::vector<std::string> seen;
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { seen.push_back("delegate background"); }
+    void applicationWillEnterForeground() override { seen.push_back("delegate foreground"); }
+    void hide() { enterBackground(); }
+    void show() { enterForeground(); }
+};
+}  // namespace
+
+// Screens listen for "event_come_to_foreground" to rebuild their adverts once the delegate is done.
+TEST(Lifecycle, BackgroundAndForegroundReachListenersAfterTheDelegate) {
+    testsupport::Harness harness;
+    LifecycleApp app;
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    for (const char* name : {kEventComeToBackground, kEventComeToForeground}) {
+        std::string event = name;
+        auto* listener = EventListenerCustom::create(event, [&app, event](EventCustom*) { app.seen.push_back(event); });
+        dispatcher->addEventListenerWithFixedPriority(listener, 1);
+    }
+    app.show();  // not hidden yet: nothing happens
+    app.hide();
+    app.hide();  // already hidden
+    app.show();
+    const std::vector<std::string> expected = {"delegate background", "event_come_to_background",
+                                               "delegate foreground", "event_come_to_foreground"};
+    EXPECT_EQ(app.seen, expected);
+    dispatcher->removeCustomEventListeners(kEventComeToBackground);
+    dispatcher->removeCustomEventListeners(kEventComeToForeground);
 }

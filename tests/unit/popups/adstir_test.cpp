@@ -3,6 +3,7 @@
 // coming back however the video ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <memory>
 
@@ -101,6 +102,26 @@ TEST_F(AdstirTest, AFinishedVideoPaysTheWholeHeartsOnceSavesAndRunsItsCompletion
     fire({kFinished});
     EXPECT_EQ(game()->getHeart(), 6);
     EXPECT_EQ(completions, 1);
+}
+
+// The counter shows at most 999: a reward fills up to it, never past it, and never takes away
+// hearts held above it; a reward that is not a number pays nothing.
+TEST_F(AdstirTest, AVideoRewardStopsAtTheLargestCounterAndKeepsWhatIsHeld) {
+    struct Case {
+        float reward;
+        int before, after;
+    };
+    const Case cases[] = {{3, 998, 999}, {3, 1200, 1200}, {5e9f, 10, 999}, {NAN, 10, 10}, {-4, 10, 10}};
+    for (const Case& c : cases) {
+        game()->parameters["adReward"] = c.reward;
+        game()->setHeart(c.before);
+        MLUtil::AdstirUtil::setAdstirEnable(true);
+        game()->setIsMovieEnable(true);
+        AdstirLark lark;
+        lark.showVideo(nullptr);
+        fire({kStart, kReward, kFinished});
+        EXPECT_EQ(game()->getHeart(), c.after) << c.reward << " with " << c.before;
+    }
 }
 
 TEST_F(AdstirTest, TwoVideosBackToBackEachRunTheirOwnCompletion) {

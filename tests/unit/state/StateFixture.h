@@ -23,6 +23,7 @@
 #include "data/LoadingScene.h"
 #include "data/sqliteDAO.h"
 #include "net/HttpClient.h"
+#include "render/SpriteFrameCache.h"
 #include "unit/data/DataTestSupport.h"
 #include "unit/data/HttpTestSupport.h"
 
@@ -78,6 +79,8 @@ protected:
         GameManager::sharedGameManager()->resetForTests();
         DatabaseStatus::reset();
         engine::Log::setQuiet(false);
+        // The title keeps its downloaded banner in the frame cache; the next test starts without it.
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
     }
 
     GameManager* game() { return GameManager::sharedGameManager(); }
