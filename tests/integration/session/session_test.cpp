@@ -77,8 +77,13 @@ TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
     ASSERT_TRUE(waitFor([] { return visible("POP_stage_OP btn_close") != nullptr; }, 20)) << "the area-unlock popup";
     int areaReward = sqlInt("SELECT reward FROM area_unlock WHERE id = 2");
     int held = game()->getHeart();
+    engine::Node* close = visible("POP_stage_OP btn_close");
+    engine::Vec2 closeAt = close->convertToWorldSpace({close->getContentSize().width / 2, close->getContentSize().height / 2});
     ASSERT_TRUE(tapUntil("POP_stage_OP btn_close", [&] { return game()->getHeart() == std::min(999, held + areaReward); }, 10))
         << "the unlock pays " << areaReward;
+    m_harness.tap(closeAt);  // an impatient second tap where the button was
+    wait(1);
+    EXPECT_EQ(game()->getHeart(), std::min(999, held + areaReward)) << "the unlock pays once";
     EXPECT_GT(game()->getNewestUnlockStage(), newestBefore) << "the second area's stages are open";
 
     // Stage 7, then stage 8 lost on its tough guy: the failed screen, a paid continue, and the
