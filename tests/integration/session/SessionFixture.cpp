@@ -59,7 +59,8 @@ engine::Node* SessionTest::cellOf(int stageNumber) {
     if (!select || !select->getPageView()) return nullptr;
     for (engine::ui::Widget* page : select->getPageView()->getPages())
         for (engine::Node* cell : page->getChildren())
-            if (engine::Node* button = cell->getChildByName("btn_S"); button && button->getTag() == stageNumber) return button;
+            if (engine::Node* button = cell->getChildByName("btn_S"); button && button->getTag() == stageNumber)
+                return button;
     return nullptr;
 }
 
@@ -84,7 +85,8 @@ bool SessionTest::shoot(const Shot& shot) {
     auto ready = [] {
         GameScene* scene = stage();
         PlayerObject* player = scene ? scene->getPlayer() : nullptr;
-        return player && !scene->isEnded() && !scene->isPaused() && player->getIsEnableShot() && player->getArrowCount() > 0;
+        return player && !scene->isEnded() && !scene->isPaused() && player->getIsEnableShot() &&
+               player->getArrowCount() > 0;
     };
     if (!waitFor(ready, 15)) return false;
     float radians = shot.angle * static_cast<float>(M_PI) / 180.0f;
@@ -103,7 +105,8 @@ bool SessionTest::play(const std::vector<Shot>& plan, double seconds) {
 }
 
 std::vector<Shot> SessionTest::solution(int stageNumber, bool event) {
-    return shots(engine::FileUtils::getInstance().getStringFromFile(StageRunner::storedSolutionPath(stageNumber, event, "")));
+    return shots(
+        engine::FileUtils::getInstance().getStringFromFile(StageRunner::storedSolutionPath(stageNumber, event, "")));
 }
 
 std::vector<Shot> SessionTest::shots(const std::string& text) {

@@ -33,17 +33,20 @@ protected:
             say("stored: stage " + std::to_string(stageNumber));
         ASSERT_TRUE(waitFor([] { return onScreen("Clear") || visible("clear btn_ok"); }, 20));
         if (visible("clear btn_ok")) {
-            ASSERT_TRUE(tapUntil("clear btn_ok", [] { return onScreen("Clear"); }, 10));
+            ASSERT_TRUE(tapUntil(
+                "clear btn_ok", [] { return onScreen("Clear"); }, 10));
         }
         ASSERT_TRUE(waitFor([] { return onScreen("Clear"); }, 20));
         if (event) say("stored: score " + sql("SELECT score FROM user_ranking WHERE id = 1"));
         if (visible("POP_stage_OP btn_close")) {
             int held = game()->getHeart();
-            ASSERT_TRUE(tapUntil("POP_stage_OP btn_close", [held] { return game()->getHeart() > held; }, 10));
+            ASSERT_TRUE(tapUntil(
+                "POP_stage_OP btn_close", [held] { return game()->getHeart() > held; }, 10));
         }
     }
     void backToSelect() {
-        ASSERT_TRUE(tapUntil("clear btn_return", [] { return cellOf(1) != nullptr; }, 20));
+        ASSERT_TRUE(tapUntil(
+            "clear btn_return", [] { return cellOf(1) != nullptr; }, 20));
     }
     static int firstUncleared() {
         for (int s = 3; s <= kLastNormalStage; ++s)
@@ -58,14 +61,18 @@ TEST_F(ReturningPlayer, DISABLED_PlaysOnFromWhereTheDataFolderLeftOff) {
     if (stageSelect()->isTutorialForm()) {
         ASSERT_TRUE(tapCell(1));
         clearAndSettle(1, false);
-        ASSERT_TRUE(tapUntil("btn_next", [] { return playing(2); }, 20));
+        ASSERT_TRUE(tapUntil(
+            "btn_next", [] { return playing(2); }, 20));
         clearAndSettle(2, false);
-        ASSERT_TRUE(tapUntil("btn_gacha", [] { return onScreen("Gacha"); }, 20)) << "the tutorial gacha";
+        ASSERT_TRUE(tapUntil(
+            "btn_gacha", [] { return onScreen("Gacha"); }, 20))
+            << "the tutorial gacha";
         wait(1.5);
         m_harness.drag({480, 800}, {480, 300}, 20);  // the lever, pulled down
         ASSERT_TRUE(waitFor([] { return onScreen("GachaResult"); }, 40));
         say("stored: draw");
-        ASSERT_TRUE(tapUntil("btn_move_stage", [] { return cellOf(3) != nullptr; }, 20));
+        ASSERT_TRUE(tapUntil(
+            "btn_move_stage", [] { return cellOf(3) != nullptr; }, 20));
     }
     ASSERT_FALSE(stageSelect()->isTutorialForm());
     while (int next = firstUncleared()) {
@@ -75,8 +82,10 @@ TEST_F(ReturningPlayer, DISABLED_PlaysOnFromWhereTheDataFolderLeftOff) {
     }
     while (game()->getUserRanking(1).progress < kEventClears) {
         int next = game()->getUserRanking(1).progress + 1;
-        ASSERT_TRUE(tapUntil("stage_select btn_Change_event", [] { return game()->getIsEventStage(); }, 10));
-        ASSERT_TRUE(tapUntil("stage_select btn_play", [next] { return playing(next, true); }, 10));
+        ASSERT_TRUE(tapUntil(
+            "stage_select btn_Change_event", [] { return game()->getIsEventStage(); }, 10));
+        ASSERT_TRUE(tapUntil(
+            "stage_select btn_play", [next] { return playing(next, true); }, 10));
         clearAndSettle(next, true);
         backToSelect();
     }

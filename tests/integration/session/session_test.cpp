@@ -21,11 +21,13 @@ protected:
         ASSERT_TRUE(play(solution(stageNumber, false)));
         ASSERT_EQ(stage()->getResult(), GameScene::Result::kCleared);
         EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM user_stage WHERE id = " + std::to_string(stageNumber)), 1);
-        EXPECT_EQ(hearts(), std::min(999, before + firstClearReward(stageNumber))) << "the first clear's reward, stored with it";
+        EXPECT_EQ(hearts(), std::min(999, before + firstClearReward(stageNumber)))
+            << "the first clear's reward, stored with it";
         // Some clears first ask whether reminders may come; the count waits for the answer.
         ASSERT_TRUE(waitFor([] { return onScreen("Clear") || visible("clear btn_ok"); }, 20));
         if (visible("clear btn_ok")) {
-            ASSERT_TRUE(tapUntil("clear btn_ok", [] { return onScreen("Clear"); }, 10));
+            ASSERT_TRUE(tapUntil(
+                "clear btn_ok", [] { return onScreen("Clear"); }, 10));
             EXPECT_EQ(sqlInt("SELECT isNotiOn FROM user_config WHERE id = 1"), 1) << "the yes is stored";
             m_remindersAnswered = true;
         }
@@ -48,7 +50,8 @@ TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
     EXPECT_EQ(sqlInt("SELECT tutorialProgress FROM user_data WHERE id = 1"), kTutorialFirstClear);
 
     // The tutorial's hand points at "next": stage 2, then its clear leads to the tutorial gacha.
-    ASSERT_TRUE(tapUntil("btn_next", [] { return playing(2); }, 20));
+    ASSERT_TRUE(tapUntil(
+        "btn_next", [] { return playing(2); }, 20));
     clearStage(2);
     EXPECT_EQ(cleared(), "1 2");
     EXPECT_EQ(sqlInt("SELECT tutorialProgress FROM user_data WHERE id = 1"), kTutorialDone);
@@ -56,13 +59,17 @@ TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
     // The tutorial gacha: the lever pulled down, the draw played out to its card.
     int characters = sqlInt("SELECT COALESCE(SUM(count), 0) FROM user_character");
     int heldBeforeDraw = hearts();
-    ASSERT_TRUE(tapUntil("btn_gacha", [] { return onScreen("Gacha"); }, 20)) << "the gacha button of the tutorial clear";
+    ASSERT_TRUE(tapUntil(
+        "btn_gacha", [] { return onScreen("Gacha"); }, 20))
+        << "the gacha button of the tutorial clear";
     wait(1.5);
     m_harness.drag({480, 800}, {480, 300}, 20);  // the lever, pulled down
     ASSERT_TRUE(waitFor([] { return onScreen("GachaResult"); }, 40)) << "the tutorial draw plays to its result";
-    EXPECT_EQ(sqlInt("SELECT COALESCE(SUM(count), 0) FROM user_character"), characters + 1) << "one character drawn and stored";
+    EXPECT_EQ(sqlInt("SELECT COALESCE(SUM(count), 0) FROM user_character"), characters + 1)
+        << "one character drawn and stored";
     EXPECT_EQ(hearts(), heldBeforeDraw - game()->getGachaCost()) << "its cost, in the same save";
-    ASSERT_TRUE(tapUntil("btn_move_stage", [] { return cellOf(3) != nullptr; }, 20));
+    ASSERT_TRUE(tapUntil(
+        "btn_move_stage", [] { return cellOf(3) != nullptr; }, 20));
     EXPECT_FALSE(stageSelect()->isTutorialForm());
 
     // Normal stages: 3 from its cell, then on with "next" to the sixth clear, which opens area 2.
@@ -70,7 +77,9 @@ TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
     ASSERT_TRUE(tapCell(3));
     clearStage(3);
     for (int next = 4; next <= 6; ++next) {
-        ASSERT_TRUE(tapUntil("clear btn_next", [next] { return playing(next); }, 20)) << "next to " << next;
+        ASSERT_TRUE(tapUntil(
+            "clear btn_next", [next] { return playing(next); }, 20))
+            << "next to " << next;
         clearStage(next);
     }
     EXPECT_EQ(cleared(), "1 2 3 4 5 6");
@@ -78,8 +87,10 @@ TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
     int areaReward = sqlInt("SELECT reward FROM area_unlock WHERE id = 2");
     int held = game()->getHeart();
     engine::Node* close = visible("POP_stage_OP btn_close");
-    engine::Vec2 closeAt = close->convertToWorldSpace({close->getContentSize().width / 2, close->getContentSize().height / 2});
-    ASSERT_TRUE(tapUntil("POP_stage_OP btn_close", [&] { return game()->getHeart() == std::min(999, held + areaReward); }, 10))
+    engine::Vec2 closeAt =
+        close->convertToWorldSpace({close->getContentSize().width / 2, close->getContentSize().height / 2});
+    ASSERT_TRUE(tapUntil(
+        "POP_stage_OP btn_close", [&] { return game()->getHeart() == std::min(999, held + areaReward); }, 10))
         << "the unlock pays " << areaReward;
     m_harness.tap(closeAt);  // an impatient second tap where the button was
     wait(1);
@@ -88,18 +99,24 @@ TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
 
     // Stage 7, then stage 8 lost on its tough guy: the failed screen, a paid continue, and the
     // continued stage cleared with the girl already hit.
-    ASSERT_TRUE(tapUntil("clear btn_next", [] { return playing(7); }, 20));
+    ASSERT_TRUE(tapUntil(
+        "clear btn_next", [] { return playing(7); }, 20));
     clearStage(7);
     EXPECT_EQ(hearts(), game()->getHeart()) << "the unlock's reward was stored with the next clear";
-    ASSERT_TRUE(tapUntil("clear btn_next", [] { return playing(8); }, 20));
+    ASSERT_TRUE(tapUntil(
+        "clear btn_next", [] { return playing(8); }, 20));
     ASSERT_TRUE(play(shots("24:380,66:380,66:380,66:380,66:380")));
     ASSERT_EQ(stage()->getResult(), GameScene::Result::kFailed);
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM user_stage WHERE id = 8"), 0) << "a failure stores no clear";
     int beforeContinue = hearts();
     int cost = game()->getContinueCost();
     ASSERT_GT(cost, 0);
-    ASSERT_TRUE(tapUntil("failed btn_heart", [] { return visible("failed btn_yes") != nullptr; }, 20)) << "the continue question";
-    ASSERT_TRUE(tapUntil("failed btn_yes", [] { return playing(8); }, 10)) << "the continue";
+    ASSERT_TRUE(tapUntil(
+        "failed btn_heart", [] { return visible("failed btn_yes") != nullptr; }, 20))
+        << "the continue question";
+    ASSERT_TRUE(tapUntil(
+        "failed btn_yes", [] { return playing(8); }, 10))
+        << "the continue";
     EXPECT_EQ(hearts(), beforeContinue - cost) << "the continue is paid and stored at once";
     clearStage(8);
     EXPECT_EQ(cleared(), "1 2 3 4 5 6 7 8");
@@ -107,11 +124,16 @@ TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
 
     // Back to the stage select, over to the event page, and its first stage: a score.
     ASSERT_TRUE(waitFor([] { return onScreen("Clear"); }, 20));
-    ASSERT_TRUE(tapUntil("clear btn_return", [] { return cellOf(8) != nullptr; }, 20));
-    ASSERT_TRUE(tapUntil("stage_select btn_Change_event", [] { return game()->getIsEventStage(); }, 10)) << "the event page";
+    ASSERT_TRUE(tapUntil(
+        "clear btn_return", [] { return cellOf(8) != nullptr; }, 20));
+    ASSERT_TRUE(tapUntil(
+        "stage_select btn_Change_event", [] { return game()->getIsEventStage(); }, 10))
+        << "the event page";
     wait(1);
     EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM user_ranking"), 0) << "looking at the event page stores nothing";
-    ASSERT_TRUE(tapUntil("stage_select btn_play", [] { return playing(1, true); }, 10)) << "the event's first stage";
+    ASSERT_TRUE(tapUntil(
+        "stage_select btn_play", [] { return playing(1, true); }, 10))
+        << "the event's first stage";
     int heldBeforeEvent = hearts();
     ASSERT_TRUE(play(solution(1, true)));
     ASSERT_EQ(stage()->getResult(), GameScene::Result::kCleared);
