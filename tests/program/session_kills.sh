@@ -130,10 +130,11 @@ for ((run = 1; run <= runs; run++)); do
         [[ $code == 0 ]] || fail "a run that was left to end exited $code: $(grep -v '^\[ ' "$out" | tail -5)"
         grep -q "^session: done" "$out" || fail "a run that was left to end did not finish the session"
     fi
-    while read -r what value; do
+    while read -r what value _; do
         case $what in
             stage) [[ $cleared == *" $value "* ]] || fail "stage $value was stored and is gone (cleared:$cleared)" ;;
             score) ((score >= value)) || fail "score $value was stored and is now $score" ;;
+            draw) ((draws == 1)) || fail "the tutorial draw was stored and is gone" ;;
         esac
     done < <(sed -n 's/^stored: //p' "$out")
     if ((beforeProgress == 2)); then

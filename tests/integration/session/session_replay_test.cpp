@@ -64,13 +64,14 @@ TEST_F(ReturningPlayer, DISABLED_PlaysOnFromWhereTheDataFolderLeftOff) {
         ASSERT_TRUE(tapUntil(
             "btn_next", [] { return playing(2); }, 20));
         clearAndSettle(2, false);
+        long long owned = sqlInt("SELECT COALESCE(SUM(count), 0) FROM user_character");
         ASSERT_TRUE(tapUntil(
             "btn_gacha", [] { return onScreen("Gacha"); }, 20))
             << "the tutorial gacha";
         wait(1.5);
         m_harness.drag({480, 800}, {480, 300}, 20);  // the lever, pulled down
         ASSERT_TRUE(waitFor([] { return onScreen("GachaResult"); }, 40));
-        say("stored: draw");
+        if (sqlInt("SELECT COALESCE(SUM(count), 0) FROM user_character") == owned + 1) say("stored: draw");
         ASSERT_TRUE(tapUntil(
             "btn_move_stage", [] { return cellOf(3) != nullptr; }, 20));
     }
