@@ -44,6 +44,14 @@ std::string defaultPicturesFolder() {
 bool isWebAddress(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
+
+// A store link of the phone ("market://details?id=…", the more-apps wall's) opens the store's web
+// page for the same app, as a phone without the store app does.
+std::string webAddressOf(const std::string& url) {
+    const std::string store = "market://details?";
+    if (url.rfind(store, 0) != 0) return url;
+    return "https://play.google.com/store/apps/details?" + url.substr(store.size());
+}
 }  // namespace
 
 DesktopHost& DesktopHost::install() {
@@ -83,7 +91,8 @@ void DesktopHost::registerMethods() {
     registerServices();
 }
 
-bool DesktopHost::openBrowser(const std::string& url) {
+bool DesktopHost::openBrowser(const std::string& link) {
+    const std::string url = webAddressOf(link);
     if (!isWebAddress(url)) {
         engine::log("DesktopHost: not a web address; browser not opened");
         return false;

@@ -6,4 +6,5 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/tools/build_art.sh"
 bash "$here/tools/build_sounds.sh"
 python3 "$here/tools/layouts/build_layouts.py"
+bash "$here/tools/build_wall_page.sh"
 bash "$here/tools/pack_master.sh"

@@ -147,9 +147,9 @@ void GameSettings::applyEnvironment() {
     }
 }
 
-std::string GameSettings::resolvedAssetUrl() const {
+namespace {
+std::string expandResourceRoot(std::string url) {
     const std::string marker = "@RES@";
-    std::string url = assetUrl;
     size_t at = url.find(marker);
     if (at != std::string::npos) {
         std::string root = engine::FileUtils::getInstance().getResourceRoot();
@@ -158,3 +158,8 @@ std::string GameSettings::resolvedAssetUrl() const {
     }
     return url;
 }
+}  // namespace
+
+std::string GameSettings::resolvedAssetUrl() const { return expandResourceRoot(assetUrl); }
+
+std::string GameSettings::resolvedWallUrl() const { return expandResourceRoot(wallUrl); }

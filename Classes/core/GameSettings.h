@@ -34,6 +34,8 @@ public:
     bool set(const std::string& key, const std::string& value);
     /// The asset URL with "@RES@" expanded to the resource folder.
     std::string resolvedAssetUrl() const;
+    /// The wall page's address with "@RES@" expanded the same way.
+    std::string resolvedWallUrl() const;
     /// Restores the empty state (tests).
     void clear();
 

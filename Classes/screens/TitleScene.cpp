@@ -9,6 +9,7 @@
 #include "core/Log.h"
 #include "core/SoundManager.h"
 #include "host/CommonNativeBridge.h"
+#include "host/HouseWall.h"
 #include "host/NotificationNativeBridge.h"
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
@@ -188,10 +189,8 @@ void TitleScene::exitScene(std::function<void()> next) {
 }
 
 void TitleScene::pushMoorlarkWall(engine::Ref*, TouchType) {
-    if (m_game->getIsPopShow()) return;
-    // The recommended-games page of this build opens in the browser.
-    const std::string& url = GameSettings::getInstance().wallUrl;
-    if (!url.empty()) NativeExt::CommonNativeBridge::launchBrowser(url);
+    // The wall ignores the press itself while a popup is open.
+    MoorLark::HouseWall::open(this);
 }
 
 void TitleScene::pushBanner(engine::Ref*, TouchType) {

@@ -136,6 +136,14 @@ Window::Signal Window::handleEvent(const SDL_Event& e) {
             t->release();
             return Signal::None;
         }
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            MouseWheel wheel{toDesign(x, y), flip * 40.f * e.wheel.x, flip * -40.f * e.wheel.y};
+            dispatcher->dispatchCustomEvent(kMouseWheelEvent, &wheel);
+            return Signal::None;
+        }
         case SDL_KEYDOWN: {
             // Keys no text field took: a custom event carrying the lower-case key code.
             if (e.key.repeat) return Signal::None;

@@ -22,6 +22,12 @@ public:
     /// Custom event of a key pressed in the window; its user data points at the key code (an int,
     /// SDL's: letters are their lower-case character).
     static constexpr const char* kKeyDownEvent = "window_key_down";
+    /// A mouse wheel turn; the event's user data points to a MouseWheel.
+    static constexpr const char* kMouseWheelEvent = "window_mouse_wheel";
+    struct MouseWheel {
+        Vec2 location;  // design coordinates of the mouse
+        float dx, dy;   // pixels to scroll, positive right and down
+    };
 
     /// Headless draws into a software surface of the design size; no display is needed.
     static std::unique_ptr<Window> create(bool headless, const std::string& title);

@@ -111,6 +111,10 @@ case $2 in
     if [[ $(id -u) == 0 ]]; then
       command -v setpriv >/dev/null || { echo "ok: $2 (read-only cases skipped: no setpriv)"; exit 0; }
       as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+      # A clone inside a private folder (mktemp -d is 0700) is out of that user's reach.
+      if ! "${as[@]}" test -x "$pelto" || ! "${as[@]}" test -r "$root/res/settings.conf"; then
+        echo "ok: $2 (read-only cases skipped: the build is out of reach of an unprivileged user)"; exit 0
+      fi
     fi
     chmod 755 "$data"; chmod 444 "$data/pelto.db"
     refused "a read-only file" "${as[@]}" "$pelto" --headless --data-dir "$data" --stage 3 --autoplay

@@ -31,6 +31,7 @@ import gen_ui  # noqa: E402,F401
 import gen_gimmicks  # noqa: E402,F401
 import gen_figures  # noqa: E402,F401
 import gen_gacha  # noqa: E402,F401
+import gen_wall  # noqa: E402,F401
 
 SVG_DIR = os.path.join(ROOT, "assets", "art", "svg")
 HAND_DIR = os.path.join(ROOT, "assets", "art", "hand")

@@ -94,10 +94,15 @@ TEST_F(DesktopHostTest, BrowserGetsTheAddressAsOneArgumentWithoutAShell) {
 }
 
 TEST_F(DesktopHostTest, BrowserRefusesWhatIsNotAWebAddress) {
-    for (const char* url : {"file:///etc/passwd", "--help", "javascript:alert(1)", ""})
+    for (const char* url : {"file:///etc/passwd", "--help", "javascript:alert(1)", "", "market://search?q=x"})
         CommonNativeBridge::launchBrowser(url);
     EXPECT_EQ(opened(), "");
-    EXPECT_EQ(log.count("not a web address"), 4u);
+    EXPECT_EQ(log.count("not a web address"), 5u);
+}
+
+TEST_F(DesktopHostTest, AStoreLinkOpensTheStoresWebPage) {
+    CommonNativeBridge::launchBrowser("market://details?id=jp.moorlark.ninja");
+    EXPECT_EQ(opened(), "1\nhttps://play.google.com/store/apps/details?id=jp.moorlark.ninja\n");
 }
 
 TEST_F(DesktopHostTest, ShareOpensTheWebLinkAndAnswersInTheNextFrame) {

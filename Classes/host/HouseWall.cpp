@@ -1,0 +1,210 @@
+// HouseWall: set-up from its layouts, the web view's callbacks, and the slide in and out.
+#include "host/HouseWall.h"
+
+#include "actions/ActionEase.h"
+#include "actions/ActionInstant.h"
+#include "actions/ActionInterval.h"
+#include "core/Director.h"
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
+#include "core/Log.h"
+#include "host/CommonNativeBridge.h"
+#include "layout/ActionTimeline.h"
+#include "layout/CSLoader.h"
+#include "ui/ImageView.h"
+#include "web/WebView.h"
+
+using engine::Size;
+using engine::Vec2;
+using engine::ui::Widget;
+
+namespace MoorLark {
+
+namespace {
+constexpr float kSlideSeconds = 0.75f;
+
+std::string prependScript(const std::string& selector) {
+    return "        var hotApps = $('" + selector + "');        var services = $('#js-service');"
+           "        for (var i = 0; i < hotApps.length; i++) {            services.prepend(hotApps[i]);        }        ";
+}
+}  // namespace
+
+HouseWall* HouseWall::create() { return engine::createWithInit<HouseWall>(); }
+
+HouseWall* HouseWall::create(engine::Node* parent, kCategory category) {
+    HouseWall* wall = create();
+    if (!wall) return nullptr;
+    wall->setCategory(category);
+    wall->setName("wallScene");
+    wall->setVisible(false);
+    wall->m_webView->setVisible(false);
+    if (parent) parent->addChild(wall);
+    return wall;
+}
+
+HouseWall* HouseWall::open(engine::Node* parent) {
+    if (!parent || GameManager::sharedGameManager()->getIsPopShow()) return nullptr;
+    HouseWall* wall = create();
+    if (!wall) return nullptr;
+    wall->setCategory(kCategoryAction);
+    wall->setName("wallScene");
+    parent->addChild(wall);
+    wall->show();
+    return wall;
+}
+
+void HouseWall::setCategory(int category) {
+    if (category >= kCategoryGirl && category <= kCategoryOthers) m_category = static_cast<kCategory>(category);
+}
+
+bool HouseWall::init() {
+    if (!Widget::init()) return false;
+    setAnchorPoint({0, 0});
+    const Size base = getBaseWinSize();
+    float scale = 1;
+    if (!initLayout(base, scale)) return false;
+    initHeader(base, scale);
+    if (engine::Node* mask = m_inner->getChildByName("mask")) mask->setContentSize(base);
+    if (!initCloseButton(base, scale)) return false;
+    initLoading();
+    initWebView(base, scale);
+    initReload();
+    return true;
+}
+
+bool HouseWall::initLayout(const Size& base, float& scale) {
+    m_inner = engine::CSLoader::createNode("wall_scene.csb");
+    if (!m_inner || m_inner->getContentSize().width <= 0) return false;
+    const float wallWidth = m_inner->getContentSize().width;
+    engine::log("base[%f] wall[%f]", base.width, wallWidth);
+    scale = base.width / wallWidth;
+    m_inner->setContentSize(base);
+    setTouchEnabled(true);
+    setSwallowTouches(true);
+    setContentSize(m_inner->getContentSize());
+    m_inner->setName("wallInner");
+    addChild(m_inner);
+    return true;
+}
+
+void HouseWall::initHeader(const Size& base, float scale) {
+    auto* header = engine::ui::ImageView::create("wall_header.jpg");
+    if (!header) return;
+    header->setAnchorPoint({0, 1});
+    header->setPosition({0, base.height});
+    header->setScale(scale);
+    m_headerHeight = header->getContentSize().height;
+    m_inner->addChild(header);
+}
+
+bool HouseWall::initCloseButton(const Size& base, float scale) {
+    engine::Node* close = engine::CSLoader::createNode("btn_close.csb");
+    auto* button = close ? dynamic_cast<Widget*>(close->getChildByName("Button_1")) : nullptr;
+    if (!button) return false;
+    button->setAnchorPoint({1, 1});
+    button->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { onCloseWall(sender, type); });
+    close->setPosition({base.width - 10 * scale, base.height - 13 * scale});
+    close->setScale(scale);
+    m_inner->addChild(close);
+    return true;
+}
+
+void HouseWall::initLoading() {
+    if (engine::Node* failed = m_inner->getChildByName("failed")) failed->setVisible(false);
+    engine::Node* icon = m_inner->getChildByName("icon_loadhing");
+    engine::ActionTimeline* timeline = icon ? engine::CSLoader::createTimeline("icon_loading.csb") : nullptr;
+    if (!timeline) return;
+    icon->runAction(timeline);
+    timeline->gotoFrameAndPlay(0, true);
+}
+
+void HouseWall::initWebView(const Size& base, float scale) {
+    m_webView = engine::ui::WebView::create();
+    m_webView->setName("webView");
+    m_webView->setAnchorPoint({0, 0});
+    m_webView->setContentSize({base.width, base.height - scale * m_headerHeight});
+    addChild(m_webView);
+    m_webView->setJavascriptInterfaceScheme("market");
+    m_webView->setOnJSCallback([](engine::ui::WebView*, const std::string& url) {
+        NativeExt::CommonNativeBridge::launchBrowser(url);
+    });
+    m_webView->setOnDidFailLoading([this](engine::ui::WebView*, const std::string&) { onPageFailed(); });
+    m_webView->setOnDidFinishLoading([this](engine::ui::WebView*, const std::string&) { onPageFinished(); });
+    // A page whose helper died is gone even if it had loaded: offer the retry instead of a blank.
+    m_webView->setOnProcessGone([this](engine::ui::WebView*) {
+        m_isPageLoaded = false;
+        showFailed();
+    });
+}
+
+void HouseWall::initReload() {
+    engine::Node* failed = m_inner->getChildByName("failed");
+    auto* reload = failed ? dynamic_cast<Widget*>(failed->getChildByName("//btn_reload")) : nullptr;
+    if (!reload) return;
+    reload->addTouchEventListener([this, failed](engine::Ref*, TouchEventType type) {
+        if (type != TouchEventType::ENDED) return;
+        m_webView->loadURL(getPageUrl());
+        m_webView->setVisible(true);
+        failed->setVisible(false);
+    });
+}
+
+void HouseWall::onPageFailed() {
+    if (m_isPageLoaded) return;
+    showFailed();
+}
+
+void HouseWall::showFailed() {
+    m_webView->setVisible(false);
+    if (engine::Node* icon = m_inner->getChildByName("icon_loadhing")) icon->setVisible(false);
+    if (engine::Node* failed = m_inner->getChildByName("failed")) failed->setVisible(true);
+}
+
+void HouseWall::onPageFinished() {
+    m_isPageLoaded = true;
+    if (engine::Node* icon = m_inner->getChildByName("icon_loadhing")) icon->setVisible(false);
+    m_webView->evaluateJS(getScriptToOrderByCategory());
+}
+
+void HouseWall::show() {
+    if (!m_isPageRequested) {
+        m_webView->loadURL(getPageUrl());
+        m_isPageRequested = true;
+    }
+    setVisible(true);
+    // Over a shown retry panel the page stays hidden, or it would cover the retry button.
+    engine::Node* failed = m_inner->getChildByName("failed");
+    m_webView->setVisible(!(failed && failed->isVisible()));
+    stopAllActions();
+    setPosition({0, -engine::Director::getInstance()->getVisibleSize().height});
+    runAction(engine::EaseExponentialOut::create(engine::MoveTo::create(kSlideSeconds, Vec2(0, 0))));
+}
+
+void HouseWall::onCloseWall(engine::Ref*, TouchEventType event) {
+    if (event != TouchEventType::ENDED) return;
+    stopAllActions();
+    auto* slide = engine::EaseExponentialOut::create(engine::MoveTo::create(kSlideSeconds, Vec2(0, -getBaseWinSize().height)));
+    runAction(engine::Sequence::create(slide, engine::CallFunc::create([this] {
+        setVisible(false);
+        m_webView->setVisible(false);
+    })));
+}
+
+Size HouseWall::getBaseWinSize() const { return engine::Director::getInstance()->getVisibleSize(); }
+
+std::string HouseWall::getCategoryClass(kCategory category) {
+    switch (category) {
+    case kCategoryGirl: return "girl";
+    case kCategoryAction: return "action";
+    case kCategoryHouchi: return "houchi";
+    default: return "others";
+    }
+}
+
+std::string HouseWall::getScriptToOrderByCategory() const {
+    return prependScript("#js-service ." + getCategoryClass(m_category)) + prependScript("#js-service .hottest");
+}
+
+std::string HouseWall::getPageUrl() { return GameSettings::getInstance().resolvedWallUrl(); }
+
+}  // namespace MoorLark

@@ -1,0 +1,69 @@
+// HouseWall: the full-screen wall of the maker's other apps. A web page slides up from the bottom
+// under a header picture and a close button; once loaded, a script puts the hottest apps first,
+// then the apps of the wall's category. "market" links go to the host's browser.
+#pragma once
+
+#include <string>
+
+#include "ui/Widget.h"
+
+namespace engine::ui {
+class WebView;
+}
+
+namespace MoorLark {
+
+class HouseWall : public engine::ui::Widget {
+public:
+    enum kCategory { kCategoryGirl = 0, kCategoryAction = 1, kCategoryHouchi = 2, kCategoryOthers = 3 };
+
+    HouseWall() = default;
+    /// Constructs and sets up the wall (null when its layouts cannot be read).
+    static HouseWall* create();
+    /// Also sets the category, names the widget "wallScene", hides it and its web view and adds it.
+    static HouseWall* create(engine::Node* parent, kCategory category);
+    bool init() override;
+    /// The wall button of the title and the character select: nothing while a popup is open;
+    /// otherwise a new wall of category 1 (action) added to `parent` and slid in. Null when not opened.
+    static HouseWall* open(engine::Node* parent);
+
+    kCategory getCategory() const { return m_category; }
+    void setCategory(kCategory category) { m_category = category; }
+    void setCategory(int category);
+    engine::ui::WebView* getWebView() const { return m_webView; }
+    void setWebView(engine::ui::WebView* webView) { m_webView = webView; }
+    bool getIsPageRequested() const { return m_isPageRequested; }
+    bool getIsPageLoaded() const { return m_isPageLoaded; }
+
+    /// Slides the wall in; the page is requested the first time only.
+    void show();
+    /// The close button's touch handler: slides the wall out on touch end.
+    void onCloseWall(engine::Ref* sender, engine::ui::Widget::TouchEventType event);
+    engine::Size getBaseWinSize() const;
+    std::string getScriptToOrderByCategory() const;
+
+    /// The class the page gives the apps of a category ("girl", "action", "houchi", "others").
+    static std::string getCategoryClass(kCategory category);
+    /// The page address (the wall_url setting).
+    static std::string getPageUrl();
+
+private:
+    bool initLayout(const engine::Size& base, float& scale);
+    void initHeader(const engine::Size& base, float scale);
+    bool initCloseButton(const engine::Size& base, float scale);
+    void initLoading();
+    void initWebView(const engine::Size& base, float scale);
+    void initReload();
+    void onPageFailed();
+    void onPageFinished();
+    void showFailed();
+
+    kCategory m_category = kCategoryOthers;
+    bool m_isPageRequested = false;
+    engine::ui::WebView* m_webView = nullptr;
+    bool m_isPageLoaded = false;
+    engine::Node* m_inner = nullptr;
+    float m_headerHeight = 0;
+};
+
+}  // namespace MoorLark

@@ -1,0 +1,73 @@
+// The tour's more-apps wall pictures: the wall sliding in while its page loads, the bundled page
+// once loaded (and reordered), and the retry panel of a page that cannot be loaded. The page
+// needs an X display (it is drawn by the web view's helper); without one the wall shows its
+// retry panel, as a phone without a network would.
+#include <string>
+#include <vector>
+
+#include "Tour.h"
+#include "actions/ActionEase.h"
+#include "actions/ActionInterval.h"
+#include "core/Director.h"
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
+#include "core/Scene.h"
+#include "host/HouseWall.h"
+#include "screens/TitleScene.h"
+
+namespace {
+
+MoorLark::HouseWall* shownWall() {
+    engine::Node* title = Tour::find("title");
+    return title ? dynamic_cast<MoorLark::HouseWall*>(Tour::find("title wallScene")) : nullptr;
+}
+
+void openTitle() {
+    GameManager* game = GameManager::sharedGameManager();
+    game->resetTutorialProgress(kTutorialDone);
+    game->setIsPopShow(false);
+    if (engine::Scene* scene = TitleScene::createScene()) engine::Director::getInstance()->replaceScene(scene);
+}
+
+// The loading look: the wall slid in before its page is asked for, so the picture never
+// depends on how fast the page arrives.
+void slideInLoading() {
+    engine::Node* title = Tour::find("title");
+    auto* wall = title ? MoorLark::HouseWall::create(title, MoorLark::HouseWall::kCategoryAction) : nullptr;
+    if (!wall) return;
+    wall->setName("tour_wall_loading");
+    wall->setVisible(true);
+    wall->setPosition({0, -wall->getBaseWinSize().height});
+    wall->runAction(engine::EaseExponentialOut::create(engine::MoveTo::create(0.75f, {0, 0})));
+}
+
+void removeLoading() {
+    if (engine::Node* wall = Tour::find("tour_wall_loading")) wall->removeFromParent();
+}
+
+bool settled() {
+    MoorLark::HouseWall* wall = shownWall();
+    return wall && (wall->getIsPageLoaded() || wall->getChildByName("wallInner")->getChildByName("failed")->isVisible());
+}
+
+std::vector<TourEntry> entries() {
+    using S = TourStep;
+    const double entrance = 1.2, slide = 0.9;
+    static std::string bundled;
+    return {
+        {"wall-loading", {S::run(openTitle), S::wait(entrance), S::run(slideInLoading), S::wait(slide)}},
+        {"wall-loaded",
+         {S::run(removeLoading), S::wait(0.6), S::tap("title Button_1"), S::waitFor(settled, 15), S::wait(1.0)}},
+        {"wall-failed",
+         {S::tap("title wallScene Button_1"), S::wait(slide), S::run([] {
+              bundled = GameSettings::getInstance().wallUrl;
+              GameSettings::getInstance().set("wall_url", "file:///nonexistent/pelto-wall.html");
+          }),
+          S::tap("title Button_1"), S::waitFor(settled, 15), S::wait(slide),
+          S::run([] { GameSettings::getInstance().set("wall_url", bundled); })}},
+    };
+}
+
+TourGroup wallGroup(75, entries);
+
+}  // namespace

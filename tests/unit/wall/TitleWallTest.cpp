@@ -1,0 +1,56 @@
+// The title's wall button through the real title scene: it opens the wall over the title with
+// the bundled page, and does nothing while a popup is open (runs under Xvfb).
+#include "core/FileUtils.h"
+#include "host/HouseWall.h"
+#include "screens/TitleScene.h"
+#include "unit/select/SelectFixture.h"
+#include "unit/web/PageServer.h"
+#include "web/WebView.h"
+
+namespace {
+
+class TitleWallTest : public selecttest::SelectTest {
+protected:
+    void SetUp() override {
+        SelectTest::SetUp();
+        engine::FileUtils::getInstance().setSearchPaths({"res", "res/houseWall"});
+    }
+    static MoorLark::HouseWall* wallOf(TitleScene* title) {
+        return dynamic_cast<MoorLark::HouseWall*>(title->getChildByName("wallScene"));
+    }
+};
+
+TEST_F(TitleWallTest, TheWallButtonOpensTheBundledWallUnlessAPopupIsOpen) {
+    TitleScene* title = open<TitleScene>(TitleScene::createScene());
+    ASSERT_NE(title, nullptr);
+    engine::Node* button = find(title, "Button_1");
+
+    game()->setIsPopShow(true);
+    tapNode(button);
+    m_harness.advanceSeconds(1);
+    EXPECT_EQ(wallOf(title), nullptr);
+
+    game()->setIsPopShow(false);
+    tapNode(button);
+    MoorLark::HouseWall* wall = wallOf(title);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->getCategory(), MoorLark::HouseWall::kCategoryAction);
+    EXPECT_TRUE(wall->isVisible());
+    // The bundled page (res/houseWall/index.html) loads and is put in order: hottest first.
+    ASSERT_TRUE(webtest::pumpUntil(m_harness, [&] { return wall->getIsPageLoaded(); }));
+    EXPECT_EQ(wall->getPositionY(), 0);
+    std::string first;
+    bool done = false;
+    ASSERT_TRUE(webtest::pumpUntil(m_harness, [&] {
+        done = false;
+        wall->getWebView()->evaluateJS("document.querySelector('#js-service li a').getAttribute('href')",
+                                       [&](bool ok, const std::string& text) {
+                                           first = ok ? text : "";
+                                           done = true;
+                                       });
+        webtest::pumpUntil(m_harness, [&] { return done; }, 5);
+        return first == "\"market://details?id=jp.moorlark.idol\"";
+    }, 10)) << first;
+}
+
+}  // namespace
