@@ -1,16 +1,12 @@
 #include "screens/ScreenLinks.h"
 
-#include "core/Log.h"
+#include "screens/GachaScene.h"
 #include "screens/StageSelectScene.h"
-#include "screens/TitleScene.h"
 
 namespace ScreenLinks {
 
 engine::Scene* createStageSelect() { return StageSelectScene::createScene(); }
 
-engine::Scene* createGacha() {
-    engine::log("the gacha is not open yet; going to the title");
-    return TitleScene::createScene();
-}
+engine::Scene* createGacha() { return GachaScene::createScene(); }
 
 }  // namespace ScreenLinks

@@ -10,7 +10,7 @@ namespace ScreenLinks {
 
 /// The stage select.
 engine::Scene* createStageSelect();
-/// The gacha (the title, with a log line, until the gacha scene is built).
+/// The gacha.
 engine::Scene* createGacha();
 
 }  // namespace ScreenLinks

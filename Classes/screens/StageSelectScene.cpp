@@ -15,6 +15,8 @@
 #include "events/RankingManager.h"
 #include "gameplay/GameScene.h"
 #include "layout/CSLoader.h"
+#include "screens/CharaSelectScene.h"
+#include "screens/GachaScene.h"
 #include "screens/PopupHeartShortage.h"
 #include "screens/PopupLockedStage.h"
 #include "screens/PopupRewardHeart.h"
@@ -451,15 +453,13 @@ bool StageSelectScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void StageSelectScene::onTouchEnded(engine::Touch*, engine::Event*) {
     if (m_game->getIsPopShow()) return;
     SoundManager::getInstance()->playSE("se_tap");
-    // The character select is not part of this build yet: the panel only answers with its sound.
-    engine::log("stage select: the character select is not available");
+    exitScene([] { replaceWith(CharaSelectScene::createScene()); });
 }
 
 void StageSelectScene::pushGacha(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
     if (!m_game->isEnableGacha()) return showHeartShortage();
-    // The gacha is not part of this build yet.
-    engine::log("stage select: the gacha is not available");
+    exitScene([] { replaceWith(GachaScene::createScene()); });
 }
 
 void StageSelectScene::pushReward(engine::Ref*, TouchType) {

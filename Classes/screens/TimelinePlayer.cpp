@@ -42,3 +42,22 @@ bool TimelinePlayer::playPast(const std::string& name, int extra, std::function<
     m_timeline->gotoFrameAndPlay(info.startIndex, info.endIndex + extra, false);
     return true;
 }
+
+bool TimelinePlayer::playFrames(int start, int end, std::function<void()> atEnd) {
+    if (!m_timeline) {
+        if (atEnd) atEnd();
+        return false;
+    }
+    attach();
+    m_timeline->setLastFrameCallFunc(std::move(atEnd));
+    m_timeline->gotoFrameAndPlay(start, end, false);
+    return true;
+}
+
+int TimelinePlayer::startOf(const std::string& name) const {
+    return m_timeline && m_timeline->IsAnimationInfoExists(name) ? m_timeline->getAnimationInfo(name).startIndex : 0;
+}
+
+int TimelinePlayer::endOf(const std::string& name) const {
+    return m_timeline && m_timeline->IsAnimationInfoExists(name) ? m_timeline->getAnimationInfo(name).endIndex : 0;
+}

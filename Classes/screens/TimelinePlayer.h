@@ -27,6 +27,11 @@ public:
     bool play(const std::string& name, bool loop, std::function<void()> atEnd = nullptr);
     /// The animation from its first frame to its last + `extra` frames.
     bool playPast(const std::string& name, int extra, std::function<void()> atEnd);
+    /// Frames [start, end] once; false (and `atEnd` at once) when nothing is bound.
+    bool playFrames(int start, int end, std::function<void()> atEnd);
+    /// The first and last frame of a named animation; 0 when there is none.
+    int startOf(const std::string& name) const;
+    int endOf(const std::string& name) const;
     engine::ActionTimeline* timeline() const { return m_timeline; }
 
 private:

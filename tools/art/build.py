@@ -30,6 +30,7 @@ import gen_backgrounds  # noqa: E402,F401
 import gen_ui  # noqa: E402,F401
 import gen_gimmicks  # noqa: E402,F401
 import gen_figures  # noqa: E402,F401
+import gen_gacha  # noqa: E402,F401
 import gen_wall  # noqa: E402,F401
 
 SVG_DIR = os.path.join(ROOT, "assets", "art", "svg")
@@ -109,6 +110,7 @@ def build_sheets(items, rendered, produced):
             sheets.setdefault(it.sheet, []).append((it.frame, png.read(rendered[it.key])))
     for sheet, frames in sorted(sheets.items()):
         plist = os.path.join(RES, sheet)
+        os.makedirs(os.path.dirname(plist), exist_ok=True)
         tex = plist[:-6] + ".png"
         w, h = pack.pack_sheet(frames, tex, plist)
         produced.update([plist, tex])

@@ -53,22 +53,36 @@ def face_base(s, cx, cy, rx, ry):
 
 # Player characters (shown at 0.25 in the character layouts) --------------------
 
-CHARAS = {
-    "01_01": dict(name="cupid, sky", hair="#FFD66E", outfit="sky", trim="white", wing="white", eye="#3B7BD6", acc="halo"),
-    "01_02": dict(name="cupid, evolved", hair="#FFC94A", outfit="pink", trim="gold", wing="#FFF4D6", eye="#E0467A", acc="laurel"),
-    "02_01": dict(name="little devil", hair="#6E4F9A", outfit="grape", trim="lavender", wing="#4B3C7A", eye="#D6406A", acc="horns"),
-    "02_02": dict(name="little devil, evolved", hair="#3F355F", outfit="indigo", trim="gold", wing="#2E2750", eye="#F0B030", acc="crown"),
+# Four lines of three: the base (N), its evolution (R: gold trim and a laurel) and the last one
+# (SR: a crown and a deeper outfit). Each line keeps its face, hair and eye colour throughout.
+LINES = {
+    "01": dict(name="cupid Pipi, sky", hair="#FFD66E", outfit="sky", deep="#5FB4F0", wing="white", eye="#3B7BD6", devil=False, halo=True),
+    "02": dict(name="little devil Lulu", hair="#6E4F9A", outfit="grape", deep="indigo", wing="#4B3C7A", eye="#D6406A", devil=True, halo=False),
+    "03": dict(name="cupid Momo, pink", hair="#FF9EC4", outfit="pink", deep="rose", wing="#FFE0EC", eye="#E0467A", devil=False, halo=True),
+    "04": dict(name="sleepy devil Nono", hair="#3E9C98", outfit="mint", deep="leaf", wing="#2F6F6C", eye="#6A4FD6", devil=True, halo=False),
 }
+GRADES = {"01": ("", dict()), "02": (", evolved (R)", dict(trim="gold", laurel=True)),
+          "03": (", evolved (SR)", dict(trim="gold", crown=True, deep_outfit=True))}
+CHARAS = {}
+for line_id, base in LINES.items():
+    for grade, (suffix, extra) in GRADES.items():
+        c = dict(base, trim="white" if not base["devil"] else "lavender", laurel=False, crown=False)
+        c.update(extra)
+        c["name"] = base["name"] + suffix
+        if c.pop("deep_outfit", False):
+            c["outfit"] = base["deep"]
+            c["wing"] = "#FFE9A8" if not base["devil"] else shade(base["wing"], -0.25)
+        CHARAS["%s_%s" % (line_id, grade)] = c
 
 
 def chara_head(s, c):
     hair = c["hair"]
     parts = []
-    if c["acc"] == "halo":
+    if c["halo"] and not c["crown"]:
         parts.append(ellipse(42, 9, 17, 5, fill="none", stroke=INK, stroke_width=f(LW + 4)))
         parts.append(ellipse(42, 9, 17, 5, fill="none", stroke=P["lemon"], stroke_width=f(4)))
-    if c["acc"] in ("horns", "crown"):
-        horn = "#FF8FB0" if c["acc"] == "horns" else "#C7B8FF"
+    if c["devil"]:
+        horn = "#FF8FB0" if not c["crown"] else "#C7B8FF"
         parts.append(outlined([path("M24,22 Q16,10 20,2 Q28,10 32,18 Z"), path("M60,22 Q68,10 64,2 Q56,10 52,18 Z")], s.soft(horn, 0.3, -0.1), LW_DETAIL))
     back = outlined([ellipse(42, 42, 34, 32), circle(14, 56, 10), circle(70, 56, 10)], s.soft(hair, 0.2, -0.15))
     parts += [back, face_base(s, 42, 48, 27, 24)]
@@ -76,13 +90,13 @@ def chara_head(s, c):
     parts.append(outlined([bangs], s.soft(hair, 0.35, -0.05)))
     parts.append(path("M30,18 Q40,14 52,17", fill="none", stroke="#FFFFFF", stroke_width="3", stroke_linecap="round", opacity="0.6"))
     parts += [eyes(42, 51, 11, c["eye"]), blush(42, 60, 17), mouth(44, 61, "smile")]
-    if c["acc"] == "laurel":
+    if c["laurel"]:
         for sx in (-1, 1):
             for i in range(4):
                 x, y = 42 + sx * (12 + i * 7), 20 + i * 3.5
                 parts.append(outlined([ellipse(x, y, 5, 2.6, transform="rotate(%d %s %s)" % (sx * (25 + i * 12), f(x), f(y)))], P["leaf"], LW_DETAIL - 0.5))
         parts.append(outlined([circle(42, 16, 3.5)], P["lemon"], LW_DETAIL - 0.5))
-    if c["acc"] == "crown":
+    if c["crown"]:
         parts.append(outlined([path("M30,16 L30,4 L36,10 L42,2 L48,10 L54,4 L54,16 Z")], s.soft("gold", 0.35, -0.1), LW_DETAIL))
         parts.append(circle(42, 11, 2.5, fill=P["rose"]))
     s.add(parts)
@@ -101,7 +115,7 @@ def chara_body(s, c):
 
 def chara_wing(s, c):
     w = c["wing"]
-    if c["acc"] in ("horns", "crown"):
+    if c["devil"]:
         d = "M44,6 Q30,2 8,10 Q14,16 10,22 Q20,22 18,30 Q28,28 30,38 Q40,26 44,6 Z"
     else:
         d = "M44,8 Q24,0 6,12 Q4,22 14,24 Q8,32 20,34 Q18,42 32,40 Q44,30 44,8 Z"
@@ -173,6 +187,8 @@ GIRLS = {
     2: dict(name="beach girl", hair="#A8683E", style="pony", outfit="aqua", accent="lemon", skirt="aqua", acc="hat"),
     3: dict(name="city girl (dusk)", hair="#FF9EC0", style="bob", outfit="#FF8A7A", accent="white", skirt="#E46A6A", acc="beret"),
     4: dict(name="pyjama girl (night)", hair="#B7A2F0", style="twin", outfit="#FFE8A8", accent="grape", skirt="#FFE8A8", acc="star"),
+    5: dict(name="library girl", hair="#B8562E", style="long", outfit="#5E9A62", accent="white", skirt="#3F6E48", acc="beret"),
+    6: dict(name="swim team ace", hair="#E8B84A", style="pony", outfit="#FF7A3A", accent="white", skirt="#2E4A9A", acc="star"),
 }
 
 
@@ -312,6 +328,77 @@ def gossip(s, c):
     s.add(legs, shoes, dress, dots, bag, strap, hair, head, face, glasses, arm)
 
 
+def teacher(s, c):
+    # Tall and straight: a long skirt, a bun, glasses and a pointer held up.
+    skirt = outlined([path(round_poly_d([(38, 96), (82, 96), (90, 168), (30, 168)], 10))], s.soft(shade(c, -0.25), 0.2, -0.1))
+    jacket = outlined([path(round_poly_d([(34, 56), (86, 56), (84, 104), (36, 104)], 12))], s.soft(c, 0.25, -0.15))
+    shirt = path("M52,56 L60,72 L68,56 Z", fill="#FFFFFF", **line(LW_DETAIL))
+    legs = outlined([rect(46, 164, 10, 10, 4), rect(64, 164, 10, 10, 4)], SKIN)
+    shoes = outlined([ellipse(50, 176, 10, 5), ellipse(70, 176, 10, 5)], s.soft("#3A2E2E", 0.2, -0.1))
+    pointer = path("M92,70 L116,8", fill="none", **line(LW + 1, "wood_dark"))
+    arm = outlined([rect(82, 62, 12, 30, 6, transform="rotate(-20 88 62)"), circle(94, 70, 8)], SKIN)
+    bun = outlined([circle(60, 8, 10)], s.soft("#4A3030", 0.2, -0.1))
+    head = outlined([ellipse(60, 34, 22, 22)], s.rad(["#FFF1E4", SKIN, P["skin_shade"]], 0.45, 0.35, 0.75))
+    hair = outlined([path("M38,34 Q38,10 60,10 Q82,10 82,34 Q74,20 60,20 Q46,20 38,34 Z")], s.soft("#4A3030", 0.2, -0.1))
+    glasses = g([rect(44, 32, 14, 10, 3), rect(62, 32, 14, 10, 3), path("M58,36 L62,36")], fill="none", **line(LW_DETAIL))
+    face = g([circle(51, 37, 2, fill=INK), circle(69, 37, 2, fill=INK), path("M54,48 l12,0", fill="none", **line(LW_DETAIL))])
+    s.add(pointer, skirt, legs, shoes, jacket, shirt, arm, bun, head, hair, glasses, face)
+
+
+def guard(s, c):
+    # Broad and square: a peaked cap, a whistle, arms out with a baton.
+    legs = outlined([rect(36, 120, 20, 48, 8), rect(64, 120, 20, 48, 8)], s.soft("#3C4660", 0.2, -0.1))
+    shoes = outlined([ellipse(44, 172, 14, 7), ellipse(76, 172, 14, 7)], s.soft("#2E2E3A", 0.2, -0.1))
+    body = outlined([path(round_poly_d([(20, 54), (100, 54), (96, 126), (24, 126)], 16))], s.soft(c, 0.25, -0.15))
+    belt = rect(24, 108, 72, 10, 4, fill="#3A2E2E")
+    badge_ = path(round_poly_d(star_pts(44, 76, 8, 4), 1.5), fill=P["gold"], **line(LW_DETAIL - 1))
+    arms = outlined([rect(2, 60, 26, 16, 8), rect(92, 60, 26, 16, 8)], s.soft(c, 0.2, -0.1))
+    hands = outlined([circle(6, 68, 9), circle(114, 68, 9)], SKIN)
+    baton = path("M114,68 L118,20", fill="none", **line(LW + 3, "#3A2E2E"))
+    head = outlined([ellipse(60, 36, 24, 22)], s.rad(["#FFF1E4", SKIN, P["skin_shade"]], 0.45, 0.35, 0.75))
+    cap = outlined([path("M34,28 Q36,6 60,6 Q84,6 86,28 Z"), path("M30,28 L92,28 Q90,36 60,34 Q32,36 30,28 Z")], s.soft(shade(c, -0.3), 0.2, -0.1))
+    face = g([path("M46,38 l8,2 M74,38 l-8,2", fill="none", **line(LW_DETAIL)), circle(51, 44, 2.2, fill=INK), circle(69, 44, 2.2, fill=INK),
+              circle(60, 52, 5, fill=P["steel"], **line(LW_DETAIL - 1))])
+    s.add(baton, legs, shoes, body, belt, badge_, arms, hands, head, cap, face)
+
+
+def granny(s, c):
+    # Small and round: a shawl, a bun, a cane planted in front.
+    body = outlined([path(round_poly_d([(30, 86), (90, 86), (100, 168), (20, 168)], 18))], s.soft(c, 0.25, -0.15))
+    shawl = outlined([path("M28,88 Q60,118 92,88 Q88,76 60,78 Q32,76 28,88 Z")], s.soft("#FFF0D8", 0.1, -0.1))
+    feet = outlined([ellipse(44, 172, 12, 6), ellipse(76, 172, 12, 6)], s.soft("#7A4A3A", 0.2, -0.1))
+    cane = path("M100,174 L100,102 Q100,90 90,92", fill="none", **line(LW + 2, "wood"))
+    hand = outlined([circle(96, 108, 8)], SKIN)
+    head = outlined([ellipse(60, 60, 26, 24)], s.rad(["#FFF1E4", SKIN, P["skin_shade"]], 0.45, 0.35, 0.75))
+    hair = outlined([circle(60, 28, 12), path("M34,58 Q34,34 60,34 Q86,34 86,58 Q76,44 60,44 Q44,44 34,58 Z")], s.soft("#E8E4EE", 0.1, -0.1))
+    face = g([path("M48,62 q4,3 8,0 M64,62 q4,3 8,0", fill="none", **line(LW_DETAIL)), blush(60, 70, 16),
+              path("M56,74 q4,3 8,0", fill="none", **line(LW_DETAIL))])
+    s.add(body, shawl, feet, cane, hand, head, hair, face)
+
+
+def coach(s, c):
+    # Sporty and wide-legged: a tracksuit, a headband, a megaphone to the mouth.
+    legs = outlined([path("M36,110 L30,168 L48,168 L56,116 Z"), path("M84,110 L90,168 L72,168 L64,116 Z")], s.soft(shade(c, -0.2), 0.2, -0.1))
+    stripes = path("M36,118 L32,166 M84,118 L88,166", fill="none", **line(3, "white"))
+    shoes = outlined([ellipse(38, 172, 14, 7), ellipse(82, 172, 14, 7)], s.soft("#FFFFFF", 0.1, -0.1))
+    body = outlined([path(round_poly_d([(26, 54), (94, 54), (90, 118), (30, 118)], 14))], s.soft(c, 0.25, -0.15))
+    zip_ = path("M60,58 L60,116", fill="none", **line(2.5, "white"))
+    arm = outlined([rect(84, 58, 14, 30, 7, transform="rotate(-40 90 58)")], s.soft(c, 0.2, -0.1))
+    horn = outlined([path("M88,30 L112,18 L112,52 L88,40 Z")], s.soft("lemon", 0.3, -0.1), LW_DETAIL)
+    head = outlined([ellipse(60, 34, 24, 22)], s.rad(["#FFF1E4", SKIN, P["skin_shade"]], 0.45, 0.35, 0.75))
+    hair = outlined([path("M36,30 Q38,8 60,8 Q82,8 84,30 Q72,18 60,20 Q48,18 36,30 Z")], s.soft("#3A2E2E", 0.2, -0.1))
+    band = rect(36, 20, 48, 8, 4, fill=col("white"), **line(LW_DETAIL))
+    face = g([path("M46,32 l8,3 M74,32 l-8,3", fill="none", **line(LW_DETAIL)), circle(51, 38, 2.2, fill=INK), circle(69, 38, 2.2, fill=INK),
+              ellipse(68, 48, 5, 4, fill="#E0546E", **line(LW_DETAIL))])
+    s.add(legs, stripes, shoes, body, zip_, head, hair, band, face, arm, horn)
+
+
+# Four more figures on the two obstacle layouts (and so their bodies): those on the sheet take
+# gimmick_H1's coloured sprite, the plain files gimmick_H2's.
+MORE_OBSTACLES = {"teacher": ("strict teacher with a pointer", teacher, True), "guard": ("security guard with a baton", guard, False),
+                  "granny": ("granny with a cane", granny, True), "coach": ("coach with a megaphone", coach, False)}
+
+
 def serif(s, words, c, tail_left=True):
     edge = shade(c, -0.1)
     body = [rect(6, 6, 188, 60, 28), poly([(36, 60), (26, 80), (60, 62)] if tail_left else [(140, 60), (174, 80), (164, 60)])]
@@ -328,6 +415,13 @@ for n, c in AREA.items():
         lambda s, c=c: macho(s, c), scale=2, sheet="images/obstacle_color.plist", frame="obs_macho%02d.png" % n, anchor=(0.5, 0.5))
     add("images/obs_gossip%02d.png" % n, 120, 182, "gossiping lady obstacle, area colour %d (layout sprite \"gimmick_selif_Girl\")" % n, "obstacles",
         lambda s, c=c: gossip(s, c), scale=2, anchor=(0.5, 0.5))
+    for name, (what, draw, on_sheet) in MORE_OBSTACLES.items():
+        if on_sheet:
+            add(None, 120, 182, "%s obstacle, area colour %d (res/gimmick_H1.csb sprite \"gimmick_SUNEGE\")" % (what, n), "obstacles",
+                lambda s, c=c, draw=draw: draw(s, c), scale=2, sheet="images/obstacle_color.plist", frame="obs_%s%02d.png" % (name, n), anchor=(0.5, 0.5))
+        else:
+            add("images/obs_%s%02d.png" % (name, n), 120, 182, "%s obstacle, area colour %d (res/gimmick_H2.csb sprite \"gimmick_selif_Girl\")" % (what, n), "obstacles",
+                lambda s, c=c, draw=draw: draw(s, c), scale=2, anchor=(0.5, 0.5))
     for key, words in LINES.items():
         add("images/%s%02d.png" % (key, n), 200, 84, "speech line \"%s\", area colour %d (\"gimmick_selif_Girl_A01_1\")" % (words, n), "obstacles",
             lambda s, w=words, c=c, k=key: serif(s, w, c, k in ("serif_a_", "serif_b_")), scale=2, anchor=(0.5, 0.5))

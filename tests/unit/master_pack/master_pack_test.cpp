@@ -305,7 +305,7 @@ struct BrokenSource {
 
 TEST_F(Packer, RefusesBrokenSourcesNamingTheCellAndWritesNothing) {
     const std::vector<BrokenSource> cases = {
-        {"character.tsv", "\t01_02\t1\t3\t1", "\t01_02\tone\t3\t1", "assets/master/character.tsv:7: column \"materialId\""},
+        {"character.tsv", "\t01_02\t1\t3\t1", "\t01_02\tone\t3\t1", "assets/master/character.tsv:8: column \"materialId\""},
         {"gacha.tsv", "1\t1\t40", "1\t99\t40", "column \"characterId\": no character row with id 99"},
         {"word.tsv", "\tmonthText\t", "\tmonthTxt\t", "missing key(s) monthText"},
         {"jammer_serif.tsv", "10\t6\t1", "10\t6\t9", "column \"serifId\": no serif row with id 9"},

@@ -7,6 +7,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/Director.h"
+#include "screens/GachaScene.h"
 #include "screens/PopupRewardHeart.h"
 #include "ui/Button.h"
 #include "data/StringUtil.h"
@@ -194,7 +195,10 @@ TEST_F(ClearPopupTest, GachaLeadsOnWithEnoughHeartsAndOffersHeartsOtherwise) {
     tapWidget(find(clear->getRoot(), "btn_gacha"));
     m_harness.advanceFrames(2);
     EXPECT_NE(engine::Director::getInstance()->getRunningScene(), m_scene);
-    EXPECT_TRUE(m_log.contains("the gacha is not open yet; going to the title"));
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_NE(dynamic_cast<GachaScene*>(running->getChildren().front()), nullptr);
 }
 
 TEST_F(ClearPopupTest, TheNativeAdvertComesAfterTheCountGivesWayToPopupsAndGoesOnLeaving) {

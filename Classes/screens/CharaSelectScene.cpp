@@ -1,0 +1,352 @@
+#include "screens/CharaSelectScene.h"
+
+#include <random>
+
+#include "core/Director.h"
+#include "core/Log.h"
+#include "core/SoundManager.h"
+#include "host/CommonNativeBridge.h"
+#include "layout/ActionTimeline.h"
+#include "layout/CSLoader.h"
+#include "render/Sprite.h"
+#include "render/SpriteFrameCache.h"
+#include "screens/GachaScene.h"
+#include "screens/PopupHeartShortage.h"
+#include "screens/PopupRewardHeart.h"
+#include "screens/SceneNodes.h"
+#include "screens/StageSelectScene.h"
+#include "ui/Layout.h"
+#include "ui/ListView.h"
+#include "ui/Text.h"
+
+using SceneNodes::childAt;
+using SceneNodes::setText;
+using SceneNodes::setVisibleAt;
+
+namespace {
+
+enum ButtonKey { kKeyCell = 0, kKeyBack = 3, kKeyGacha = 4, kKeyDecide = 6, kKeyWall = 10, kKeyReward = 14 };
+
+const char* const kRootCsb = "res/Chara_seledts.csb";
+const char* const kListCsb = "res/chara_list.csb";
+const char* const kCellCsb = "res/chara_list_change.csb";
+const char* const kArrowCsb = "res/chara_list_arrow.csb";
+const char* const kBadgeSheet = "res/images_StageCharaTitle/chara_material.plist";
+constexpr float kRowHeight = 215;
+constexpr int kMaxRows = 99;
+// A cell released further than this from where it was pressed was dragged with the list.
+constexpr float kTapSlop = 30;
+constexpr float kCellPressDrop = 10;
+
+// Reads never add records: a character without a row reads as empty.
+Character characterOf(int id) {
+    const auto& all = GameManager::sharedGameManager()->characters;
+    auto found = all.find(id);
+    return found == all.end() ? Character() : found->second;
+}
+
+UserCharacter recordOf(int id) {
+    const auto& all = GameManager::sharedGameManager()->userCharacters;
+    auto found = all.find(id);
+    return found == all.end() ? UserCharacter() : found->second;
+}
+
+void replaceWith(engine::Scene* scene) {
+    if (scene) engine::Director::getInstance()->replaceScene(scene);
+}
+
+}  // namespace
+
+engine::Scene* CharaSelectScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    CharaSelectScene* layer = engine::createWithInit<CharaSelectScene>();
+    if (scene && layer) scene->addChild(layer);
+    return scene;
+}
+
+CharaSelectScene::CharaSelectScene() : m_game(GameManager::sharedGameManager()) {}
+
+bool CharaSelectScene::init() {
+    if (!Layer::init()) return false;
+    setName("chara_select");
+    m_root = engine::CSLoader::createNode(kRootCsb);
+    if (!m_root) return false;
+    findNodes();
+    m_game->setViewCharaId(m_game->getCurrentCharaId());
+    updateChara();
+    m_rootPlayer.play("charaselects_in", false);
+    addChild(m_root);
+    updateRewardButton();
+    m_listPlayer.play("charalist_in", false);
+    registerButtons();
+    initCharaButtons();
+    SoundManager::getInstance()->playBackgroundMusic("bgm_out", true);
+    m_game->setScreenName("Chara");
+    return true;
+}
+
+void CharaSelectScene::findNodes() {
+    m_root->setCascadeOpacityEnabled(true);
+    m_rootPlayer.bind(m_root, kRootCsb);
+    engine::Node* list = m_root->getChildByName("FileNode_2");
+    m_listPlayer.bind(list, kListCsb);
+    m_listPanel = childAt(list, "BG_chara_list01");
+    if (!m_listPanel) {
+        m_listPanel = engine::Node::create();
+        m_root->addChild(m_listPanel);
+    }
+    m_listPanel->setCascadeOpacityEnabled(true);
+    m_sparkles = m_listPanel->getChildByName("Particle_kirakira_2");
+    if (m_sparkles) m_sparkles->setVisible(false);
+    m_listView = dynamic_cast<engine::ui::ListView*>(childAt(m_listPanel, "//ListView_chara"));
+}
+
+void CharaSelectScene::registerButtons() {
+    using Handler = void (CharaSelectScene::*)(engine::Ref*, TouchType);
+    struct Entry { int key; engine::Node* root; const char* name; Handler handler; };
+    const Entry entries[] = {
+        {kKeyBack, m_root, "//btn_back", &CharaSelectScene::pushBack},
+        {kKeyWall, m_root, "//moorlark", &CharaSelectScene::pushMoorlarkWall},
+        {kKeyGacha, m_root, "//btn_gacha", &CharaSelectScene::pushGacha},
+        {kKeyReward, m_root, "//btn_reward", &CharaSelectScene::pushReward},
+        {kKeyDecide, m_listPanel, "//btn_chatachange", &CharaSelectScene::pushDecide},
+    };
+    for (const Entry& e : entries) {
+        m_buttons.addBtnDefaultInfo(e.key, e.root, e.name);
+        m_buttons.registerBtnFuncEnded(e.key, [this, h = e.handler](engine::Ref* s, TouchType t) { (this->*h)(s, t); });
+    }
+    // The cross-promotion wall is not part of this build: its button stays in place, greyed.
+    if (ButtonLark* wall = m_buttons.getButtonLark(kKeyWall)) {
+        wall->lock(true);
+        engine::log("character select: the cross-promotion wall is not available yet; its button is disabled");
+    }
+}
+
+engine::ui::Layout* CharaSelectScene::createLayout() {
+    auto* row = engine::ui::Layout::create();
+    if (!row) return nullptr;
+    float width = m_listView ? m_listView->getContentSize().width : m_listPanel->getContentSize().width;
+    row->setContentSize({width, kRowHeight});
+    row->setCascadeOpacityEnabled(true);
+    row->setSwallowTouches(false);
+    if (m_listView) m_listView->pushBackCustomItem(row);
+    return row;
+}
+
+void CharaSelectScene::initCharaButtons() {
+    // The same tilts every time: a fresh generator with its default seed.
+    std::mt19937 random(5489u);
+    std::uniform_int_distribution<int> tilt(-3, 3);
+    int id = 1;
+    for (int r = 0; r < kMaxRows && m_game->characters.count(id); ++r) {
+        engine::ui::Layout* row = createLayout();
+        if (!row) return;
+        float rowWidth = row->getContentSize().width;
+        for (int j = 0; j < 3; ++j, ++id) {
+            auto found = m_game->characters.find(id);
+            if (found == m_game->characters.end()) return;
+            engine::Node* cell = createCell(id);
+            float x = j * rowWidth * 0.92f / 3, y = 0;
+            if (!cell) continue;
+            cell->setPosition(x, y);
+            cell->setRotation(static_cast<float>(tilt(random)));
+            row->addChild(cell);
+            if (found->second.unlockNum <= 0) continue;
+            // The marker that leads from the base character to its evolution.
+            if (engine::Node* arrow = engine::CSLoader::createNode(kArrowCsb)) {
+                arrow->setPosition(x - 20, y + kRowHeight * 0.5f - 25);
+                row->addChild(arrow);
+            }
+        }
+    }
+}
+
+engine::Node* CharaSelectScene::createCell(int charaId) {
+    engine::Node* cell = engine::CSLoader::createNode(kCellCsb);
+    if (!cell) return nullptr;
+    cell->setCascadeOpacityEnabled(true);
+    setVisibleAt(cell, "Panel_2/chara_color", false);
+    setVisibleAt(cell, "Panel_2/chara_shadow", true);
+    cell->setScale(0.92f);
+    if (auto* button = dynamic_cast<engine::ui::Widget*>(cell->getChildByName("btn_C"))) {
+        button->setTag(charaId);
+        button->setSwallowTouches(false);
+    }
+    const Character chara = characterOf(charaId);
+    const UserCharacter mine = recordOf(charaId);
+    std::string state = "chara_get";
+    if (mine.count < 1) {
+        state = chara.materialId < 1 ? "chara_notget" : "chara_lock" + std::to_string(chara.unlockNum);
+        if (chara.materialId >= 1) setText(cell, "//chara_text2", SceneNodes::twoDigits(chara.materialCount));
+        setVisibleAt(cell, "//new", false);
+    } else {
+        fillOwnedCell(cell, chara, mine);
+    }
+    registerCellButton(cell);
+    if (engine::ActionTimeline* timeline = engine::CSLoader::createTimeline(kCellCsb)) {
+        cell->runAction(timeline);
+        timeline->play(state, false);
+    }
+    m_cells.push_back(cell);
+    return cell;
+}
+
+void CharaSelectScene::fillOwnedCell(engine::Node* cell, const Character& chara, const UserCharacter& mine) {
+    if (engine::Node* panel = childAt(cell, "Panel_2")) {
+        panel->removeAllChildren();
+        if (engine::Node* figure = engine::CSLoader::createNode(m_game->getCharaCsbPath(chara.id))) {
+            figure->setPosition(140, -80);
+            figure->setScale(0.35f);
+            setVisibleAt(figure, "base/arrowset_02", false);
+            setVisibleAt(figure, "base/arrowset_01", false);
+            panel->addChild(figure);
+        }
+    }
+    setText(cell, "//chara_text1", SceneNodes::twoDigits(mine.count));
+    setVisibleAt(cell, "//new", mine.isNew);
+    if (chara.unlockNum <= 0) return;
+    // Evolutions show their grade instead of a count.
+    setText(cell, "//chara_text1", "");
+    setText(cell, "//chara_text1_0", "");
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kBadgeSheet);
+    if (auto* badge = dynamic_cast<engine::Sprite*>(childAt(cell, "//chara_N_5"))) {
+        badge->setSpriteFrame(std::string("images_StageCharaTitle/chara_Lock_") + (chara.unlockNum > 1 ? "SR" : "R") + ".png");
+    }
+}
+
+void CharaSelectScene::registerCellButton(engine::Node* cell) {
+    auto& adapter = m_cellButtons.emplace_back(std::make_unique<ButtonLarkAdapter<int>>());
+    if (!adapter->addBtnDefaultInfo(kKeyCell, cell, "//btn_C")) return;
+    adapter->registerBtnFuncBegan(kKeyCell, [this](engine::Ref* s, TouchType t) { pushCharaBegan(s, t); });
+    adapter->registerBtnFuncCanceld(kKeyCell, [this](engine::Ref* s, TouchType t) { pushCharaCancel(s, t); });
+    adapter->registerBtnFuncEnded(kKeyCell, [this](engine::Ref* s, TouchType t) { pushCharaEnd(s, t); });
+}
+
+engine::Node* CharaSelectScene::getCell(int charaId) const {
+    for (engine::Node* cell : m_cells) {
+        auto* button = dynamic_cast<engine::ui::Widget*>(cell->getChildByName("btn_C"));
+        if (button && button->getTag() == charaId) return cell;
+    }
+    return nullptr;
+}
+
+void CharaSelectScene::updateChara() {
+    int view = m_game->getViewCharaId() < 1 ? 1 : m_game->getViewCharaId();
+    const Character chara = characterOf(view);
+    if (engine::Node* holder = childAt(m_listPanel, "//chara")) {
+        holder->removeAllChildren();
+        if (engine::Node* figure = engine::CSLoader::createNode(m_game->getCharaCsbPath(view))) {
+            figure->setPosition(260, 0);
+            figure->setScale(0.7f);
+            holder->addChild(figure);
+            m_viewPlayer.bind(figure, m_game->getCharaCsbPath(view));
+            m_viewPlayer.play("chara_wait", true);
+        }
+    }
+    setText(m_listPanel, "//main_name", chara.name);
+    setText(m_listPanel, "//sub_neme", chara.feel);
+    if (auto* text = dynamic_cast<engine::ui::Text*>(childAt(m_listPanel, "//sub_text"))) {
+        text->ignoreContentAdaptWithSize(false);
+        text->setString(chara.description);
+    }
+    SceneNodes::setPicture(m_root, "FileNode_2/BG_chara_list01",
+                           "res/images/BG_chara_list" + SceneNodes::twoDigits(chara.unlockNum + 1) + ".png");
+    if (m_sparkles) m_sparkles->setVisible(chara.unlockNum > 1);
+}
+
+void CharaSelectScene::tapEffectCell(engine::Node* button, bool pressed) {
+    engine::Node* cell = button ? button->getParent() : nullptr;
+    if (!cell) return;
+    for (const char* name : {"chara_SR_4", "chara_R_3", "chara_N_5"}) {
+        if (engine::Node* badge = childAt(cell, std::string("//") + name)) badge->setOpacity(pressed ? 128 : 255);
+    }
+    cell->setPositionY(cell->getPositionY() + (pressed ? -kCellPressDrop : kCellPressDrop));
+}
+
+void CharaSelectScene::pushCharaBegan(engine::Ref* sender, TouchType) {
+    tapEffectCell(dynamic_cast<engine::Node*>(sender), true);
+}
+
+void CharaSelectScene::pushCharaCancel(engine::Ref* sender, TouchType) {
+    tapEffectCell(dynamic_cast<engine::Node*>(sender), false);
+}
+
+void CharaSelectScene::pushCharaEnd(engine::Ref* sender, TouchType) {
+    auto* button = dynamic_cast<engine::ui::Widget*>(sender);
+    tapEffectCell(button, false);
+    if (!button) return;
+    if (button->getTouchBeganPosition().distance(button->getTouchEndPosition()) > kTapSlop) {
+        engine::log("****slide!");
+        return;
+    }
+    int id = button->getTag();
+    auto mine = m_game->userCharacters.find(id);
+    if (mine == m_game->userCharacters.end() || mine->second.count <= 0) {
+        engine::log("****no chara!");
+        return;
+    }
+    if (mine->second.isNew) {
+        mine->second.isNew = false;
+        mine->second.saved = false;
+        setVisibleAt(button->getParent(), "//new", false);
+    }
+    m_game->setViewCharaId(id);
+    updateChara();
+}
+
+void CharaSelectScene::pushDecide(engine::Ref*, TouchType) {
+    int view = m_game->getViewCharaId();
+    m_game->setCurrentCharaId(view);
+    NativeExt::CommonNativeBridge::sendEvent("CharaSelect", characterOf(view).name, "", 1);
+    exitScene([] { replaceWith(StageSelectScene::createScene()); });
+}
+
+void CharaSelectScene::exitScene(std::function<void()> next) {
+    if (m_leaving || !next) return;
+    m_leaving = true;
+    if (m_sparkles) m_sparkles->setVisible(false);
+    m_rootPlayer.play("charaselects_out", false);
+    m_listPlayer.playPast("charalist_out", 1, std::move(next));
+}
+
+void CharaSelectScene::pushBack(engine::Ref*, TouchType) {
+    exitScene([] { replaceWith(StageSelectScene::createScene()); });
+}
+
+void CharaSelectScene::pushGacha(engine::Ref*, TouchType) {
+    if (m_game->getIsPopShow()) return;
+    if (!m_game->isEnableGacha()) return showHeartShortage();
+    exitScene([] { replaceWith(GachaScene::createScene()); });
+}
+
+void CharaSelectScene::pushReward(engine::Ref*, TouchType) { playRewardVideo(); }
+
+void CharaSelectScene::pushMoorlarkWall(engine::Ref*, TouchType) {
+    engine::log("character select: the cross-promotion wall is not available yet");
+}
+
+void CharaSelectScene::showHeartShortage() {
+    if (!m_heartShortage) {
+        m_heartShortage = PopupHeartShortage::create();
+        if (!m_heartShortage) return;
+        addChild(m_heartShortage);
+        m_heartShortage->setOnTapReward([this] { playRewardVideo(); });
+    }
+    m_heartShortage->show();
+}
+
+void CharaSelectScene::playRewardVideo() {
+    m_video.showVideo([this] { onCompleteVideo(); });
+}
+
+void CharaSelectScene::onCompleteVideo() {
+    if (PopupRewardHeart* popup = PopupRewardHeart::create()) {
+        addChild(popup);
+        popup->show();
+    }
+    updateRewardButton();
+}
+
+void CharaSelectScene::updateRewardButton() {
+    m_game->initRewardButton(childAt(m_root, "clear_AllBtm/reward_node"), false);
+}

@@ -1,0 +1,602 @@
+#include "screens/GachaScene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "actions/ActionInstant.h"
+#include "actions/ActionInterval.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/EventListener.h"
+#include "core/Log.h"
+#include "core/SoundManager.h"
+#include "core/Touch.h"
+#include "data/ShareUtil.h"
+#include "host/CommonNativeBridge.h"
+#include "layout/ActionTimeline.h"
+#include "layout/CSLoader.h"
+#include "render/ParticleSystem.h"
+#include "render/RenderTexture.h"
+#include "screens/PopupHeartShortage.h"
+#include "screens/PopupRewardHeart.h"
+#include "screens/PopupShareWithSS.h"
+#include "screens/SceneNodes.h"
+#include "screens/StageSelectScene.h"
+#include "ui/Text.h"
+
+using SceneNodes::childAt;
+using SceneNodes::setText;
+using SceneNodes::setVisibleAt;
+
+namespace {
+
+enum ButtonKey { kKeyBack = 3, kKeyGacha = 4, kKeyChara = 6, kKeyStage = 8, kKeyReward = 14, kKeyCamera = 16 };
+
+const char* const kRootCsb = "res/Gacha.csb";
+const char* const kArrowCsb = "res/gacha_arrow.csb";
+const char* const kResultCsb = "res/gacha_result.csb";
+const char* const kGirlCsb = "res/gacha_girl.csb";
+const char* const kEffectCsb = "res/gacha_ef.csb";
+const char* const kMascotCsb = "res/gacharu.csb";
+const char* const kEventPopCsb = "res/gacha_event_POP.csb";
+const char* const kShareHeartCsb = "res/share_heart.csb";
+const char* const kScreenshot = "screenshot.jpg";
+// A pull past this measure draws; the knob follows the finger at most this far.
+constexpr float kPullThreshold = 70;
+constexpr float kPullMax = 100;
+constexpr int kShareModeGacha = 2;
+
+GachaScene::SeedSource& seedSource() {
+    static GachaScene::SeedSource source;
+    return source;
+}
+
+uint32_t urandomSeed() {
+    uint32_t seed = 0;
+    if (FILE* device = std::fopen("/dev/urandom", "rb")) {
+        size_t got = std::fread(&seed, sizeof seed, 1, device);
+        std::fclose(device);
+        if (got == 1) return seed;
+    }
+    engine::log("gacha: /dev/urandom could not be read; seeding from the random device");
+    return std::random_device{}();
+}
+
+// The draw-independent visual chances share one generator, seeded once per run.
+std::mt19937& sharedRandom() {
+    static std::mt19937 random(std::random_device{}());
+    return random;
+}
+
+void replaceWith(engine::Scene* scene) {
+    if (scene) engine::Director::getInstance()->replaceScene(scene);
+}
+
+void stopActionsIn(engine::Node* node) {
+    if (!node) return;
+    node->stopAllActions();
+    for (engine::Node* child : node->getChildren()) stopActionsIn(child);
+}
+
+void stopParticle(engine::Node* node) {
+    if (auto* particle = dynamic_cast<engine::ParticleSystem*>(node)) particle->stopSystem();
+}
+
+void restartParticle(engine::Node* node) {
+    if (auto* particle = dynamic_cast<engine::ParticleSystem*>(node)) particle->resetSystem();
+}
+
+}  // namespace
+
+engine::Scene* GachaScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    GachaScene* layer = engine::createWithInit<GachaScene>();
+    if (scene && layer) scene->addChild(layer);
+    return scene;
+}
+
+GachaScene::GachaScene() : m_game(GameManager::sharedGameManager()) {}
+
+GachaScene::~GachaScene() {
+    // The looping pull sound is not left playing by a scene that is gone.
+    if (m_pullSePlaying) SoundManager::getInstance()->stopEffect(m_pullSeId);
+}
+
+void GachaScene::setSeedSource(SeedSource source) { seedSource() = std::move(source); }
+
+bool GachaScene::init() {
+    if (!Layer::init()) return false;
+    setName("gacha");
+    m_root = engine::CSLoader::createNode(kRootCsb);
+    if (!m_root) return false;
+    m_rootPlayer.bind(m_root, kRootCsb);
+    findParticles();
+    if (!m_game->isEnableGacha()) setVisibleAt(m_root, "arrow", false);
+    playEntrance();
+    addChild(m_root);
+    m_game->initRewardButton(childAt(m_root, "reward/reward_node"), false);
+    if (!m_game->getIsTutorialGacha()) {
+        int r = std::uniform_int_distribution<int>(1, 100)(sharedRandom());
+        setVisibleAt(m_root, "girl_robo/gacha_chara_all/head/gacha_C_head_MAYU_18", 100 - m_game->getEyeBrow() < r);
+    }
+    m_leverPlayer.bind(childAt(m_root, "arrow"), kArrowCsb);
+    int leverStart = m_leverPlayer.startOf("arrow_gacha_anim");
+    m_leverPlayer.playFrames(std::max(0, leverStart - 1), leverStart, nullptr);
+    updateHeartText();
+    if (auto* cost = dynamic_cast<engine::ui::Text*>(childAt(m_root, "girl_robo/Node_7/T_heart_00"))) {
+        cost->setTextHorizontalAlignment(engine::TextHAlignment::Center);
+        cost->setString(m_game->words["gachaCostString"]);
+    }
+    m_roboPlayer.bind(childAt(m_root, "girl_robo"), kGirlCsb);
+    m_roboPlayer.play("robo_in", false);
+    SoundManager::getInstance()->playBackgroundMusic("bgm_out", true);
+    m_buttons.addBtnDefaultInfo(kKeyReward, m_root, "//btn_reward");
+    m_buttons.registerBtnFuncEnded(kKeyReward, [this](engine::Ref* s, TouchType t) { pushReward(s, t); });
+    m_buttons.addBtnDefaultInfo(kKeyBack, m_root, "//btn_back");
+    m_buttons.registerBtnFuncEnded(kKeyBack, [this](engine::Ref* s, TouchType t) { pushBack(s, t); });
+    m_sharePopup = PopupShareWithSS::create();
+    if (m_sharePopup) addChild(m_sharePopup, 10);
+    m_game->setScreenName("Gacha");
+    return true;
+}
+
+void GachaScene::findParticles() {
+    m_particleRobo = childAt(m_root, "girl_robo/Particle_1");
+    m_particleKirakira = childAt(m_root, "result/Node_29/result_get_2/Particle_kirakira_2");
+    m_particleResult = childAt(m_root, "result/Node_29/Particle_3");
+    for (engine::Node* particle : {m_particleRobo, m_particleKirakira, m_particleResult}) stopParticle(particle);
+}
+
+
+void GachaScene::updateHeartText() {
+    if (auto* hearts = dynamic_cast<engine::ui::Text*>(childAt(m_root, "gacha_heart_56/T_heart_00_0"))) {
+        hearts->setTextHorizontalAlignment(engine::TextHAlignment::Center);
+        hearts->setString(std::to_string(m_game->getShowHeart()));
+    }
+}
+
+// The entrance in three stretches: the jingle starts on the third frame, the bubble on frame 13.
+void GachaScene::playEntrance() {
+    int start = m_rootPlayer.startOf("gacha_in"), end = m_rootPlayer.endOf("gacha_in");
+    m_rootPlayer.playFrames(start, start + 1, [this, start, end] {
+        if (m_firstJingle) SoundManager::getInstance()->playSE("se_gacha_gingle_a");
+        m_firstJingle = false;
+        m_rootPlayer.playFrames(start + 2, 12, [this, end] {
+            showEventPop();
+            m_rootPlayer.playFrames(13, end, [this] { activateLever(); });
+        });
+    });
+}
+
+void GachaScene::showEventPop() {
+    if (!m_eventPop) {
+        m_eventPop = engine::CSLoader::createNode(kEventPopCsb);
+        if (!m_eventPop) return;
+        if (engine::Node* place = m_root->getChildByName("eve_pop")) m_eventPop->setPosition(place->getPosition());
+        m_root->addChild(m_eventPop, 5);
+        m_popPlayer.bind(m_eventPop, kEventPopCsb);
+    }
+    bool empty = isPoolEmpty();
+    setText(m_eventPop, "gacha_com_1/Text_1", empty ? "いまはガチャを" : m_game->words["gachaEventPop1"]);
+    setText(m_eventPop, "gacha_com_1/Text_2", empty ? "ひけないみたい…" : m_game->words["gachaEventPop2"]);
+    m_eventPop->setVisible(true);
+    m_popPlayer.play("eve_pop_in", false, [this] { m_popPlayer.play("eve_pop_wait", true); });
+}
+
+bool GachaScene::isPoolEmpty() const { return m_game->gachaPool.empty(); }
+
+void GachaScene::activateLever() {
+    initEventListener();
+    m_leverActive = true;
+    if (isPoolEmpty()) {
+        // Nothing to draw: the lever stays put and the bubble says so.
+        engine::log("gacha: the pool is empty; the lever is disabled");
+        if (engine::Node* lever = m_root->getChildByName("arrow")) {
+            lever->setCascadeOpacityEnabled(true);
+            lever->setOpacity(110);
+        }
+    }
+    m_mascotPlayer.bind(m_root->getChildByName("gacharu_tex"), kMascotCsb);
+    if (!m_game->isEnableGacha()) {
+        m_mascotPlayer.play("gacharu_out", false);
+        return;
+    }
+    startMascotIdle();
+    locateLever();
+}
+
+// The mascot blinks now and then: three pauses of 1 to 4 s, the same every time.
+void GachaScene::startMascotIdle() {
+    engine::Node* mascot = m_root->getChildByName("gacharu_tex");
+    if (!mascot) return;
+    std::mt19937 random(5489u);
+    std::uniform_int_distribution<int> pause(1, 4);
+    float d1 = static_cast<float>(pause(random)), d2 = static_cast<float>(pause(random)), d3 = static_cast<float>(pause(random));
+    auto wait = [this] { return engine::CallFunc::create([this] { m_mascotPlayer.play("gacharu_wait", false); }); };
+    auto* round = engine::Sequence::create(engine::DelayTime::create(d1), wait(), engine::DelayTime::create(d2), wait(),
+                                           engine::DelayTime::create(d3), wait());
+    mascot->runAction(engine::RepeatForever::create(round));
+}
+
+void GachaScene::locateLever() {
+    m_knob = childAt(m_root, "arrow/gacha_arrow/gacha_heart_56_0_1");
+    m_arrowHead = childAt(m_root, "arrow/gacha_arrow/gacha_arrow01_0");
+    m_line = childAt(m_root, "arrow/gacha_arrow/gacha_arrow_line01");
+    if (m_knob) m_knobRest = m_knob->getPosition();
+    if (m_arrowHead) m_arrowHeadRest = m_arrowHead->getPosition();
+}
+
+void GachaScene::initEventListener() {
+    if (m_listening) return;
+    m_listening = true;
+    auto* touch = engine::EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    touch->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    // A touch taken away (a popup, the window) lets the lever go without drawing.
+    touch->onTouchCancelled = [this](engine::Touch*, engine::Event*) {
+        placeLever(0);
+        stopPullSe();
+        m_pull = 0;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+}
+
+bool GachaScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (!touch || m_game->getIsPopShow()) return false;
+    if (!m_game->isEnableGacha() && m_phase == kPhaseReady) {
+        showHeartShortage();
+        return false;
+    }
+    if (m_phase == kPhaseDrawing && !m_game->getIsTutorialGacha()) {
+        skipAnimation();
+        return false;
+    }
+    if (m_phase > kPhaseResult || (m_phase == kPhaseReady && isPoolEmpty())) return false;
+    float height = engine::Director::getInstance()->getVisibleSize().height;
+    float y = touch->getLocation().y;
+    if (!(y > height / 8 && y < height / 2)) return false;
+    m_touchStart = touch->getLocation();
+    m_pull = 0;
+    return true;
+}
+
+float GachaScene::pullMeasure(const engine::Vec2& at) const {
+    float height = engine::Director::getInstance()->getVisibleSize().height;
+    return at.distance(m_touchStart) * 1400 / height * 0.25f;
+}
+
+void GachaScene::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    if (!touch || touch->getLocation().y > m_touchStart.y) return;
+    m_pull = pullMeasure(touch->getLocation());
+    if (m_pull > kPullThreshold) playPullSe();
+    else stopPullSe();
+    placeLever(std::min(m_pull, kPullMax));
+}
+
+void GachaScene::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    placeLever(0);
+    if (touch) m_pull = pullMeasure(touch->getLocation());
+    stopPullSe();
+    if (m_pull > kPullThreshold) playGachaAnimation();
+    m_pull = 0;
+}
+
+void GachaScene::placeLever(float drop) {
+    if (m_knob) m_knob->setPosition(m_knobRest.x, m_knobRest.y - drop);
+    if (m_arrowHead) m_arrowHead->setPosition(m_arrowHeadRest.x, m_arrowHeadRest.y - drop);
+    if (m_line) m_line->setScaleY(drop / kPullMax + m_lineRestScale);
+}
+
+void GachaScene::playPullSe() {
+    if (m_pullSePlaying) return;
+    m_pullSeId = SoundManager::getInstance()->playEffectLoop("se_pull");
+    m_pullSePlaying = true;
+}
+
+void GachaScene::stopPullSe() {
+    if (!m_pullSePlaying) return;
+    SoundManager::getInstance()->stopEffect(m_pullSeId);
+    m_pullSePlaying = false;
+}
+
+int GachaScene::getGachaResult() {
+    const WeightedPool pool = m_game->gachaPool;
+    if (pool.empty()) {
+        engine::log("gacha: the pool is empty; nothing drawn");
+        return 0;
+    }
+    std::mt19937 random(seedSource() ? seedSource()() : urandomSeed());
+    uint64_t ticket = std::uniform_int_distribution<uint64_t>(0, pool.total() - 1)(random);
+    int id = pool.at(ticket);
+    engine::log("key: %4d, characterId: %2d", static_cast<int>(ticket), id);
+    return id;
+}
+
+void GachaScene::playGachaAnimation() {
+    // A draw needs a ready lever, something to draw and the hearts to pay for it.
+    if (m_phase != kPhaseReady || isPoolEmpty() || !m_game->isEnableGacha()) return;
+    if (m_eventPop) m_popPlayer.play("eve_pop_out", false, [this] { m_eventPop->setVisible(false); });
+    m_phase = kPhaseDrawing;
+    if (engine::Node* mascot = m_root->getChildByName("gacharu_tex")) mascot->stopAllActions();
+    m_mascotPlayer.play("gacharu_out", false);
+    m_drawnId = getGachaResult();
+    auto drawn = m_game->characters.find(m_drawnId);
+    NativeExt::CommonNativeBridge::sendEvent("Gacha", drawn == m_game->characters.end() ? "" : drawn->second.name, "", 1);
+    m_game->setViewCharaId(m_drawnId);
+    UserCharacter& mine = m_game->userCharacters[m_drawnId];
+    mine.id = m_drawnId;
+    mine.count += 1;
+    mine.isNew = true;
+    mine.saved = false;
+    // The evolution is the player's with the copy that earns it, so a save at any later moment
+    // (the window closed mid-animation) keeps copies, evolution and cost together.
+    m_evolvedId = findEvolution(m_drawnId);
+    if (m_evolvedId > 0) m_game->userCharacters[m_evolvedId] = UserCharacter{m_evolvedId, true, 1, false};
+    m_game->addHeart(-m_game->getGachaCost());
+    int start = m_rootPlayer.startOf("gacha_anim_start"), end = m_rootPlayer.endOf("gacha_anim_start");
+    m_rootPlayer.playFrames(start, 51, [this, end] {
+        restartParticle(m_particleRobo);
+        m_rootPlayer.playFrames(52, 75, [this, end] {
+            if (m_secondJingle) m_secondJingleId = SoundManager::getInstance()->playSE("se_gacha_gingle_b");
+            m_secondJingle = false;
+            m_rootPlayer.playFrames(76, end, [this] { playGachaResultAnimation(m_drawnId); });
+        });
+    });
+    m_roboPlayer.play("gacha_anim", false);
+    m_leverPlayer.play("arrow_gacha_anim", false);
+}
+
+int GachaScene::findEvolution(int charaId) const {
+    const auto owned = [this](int id) {
+        auto found = m_game->userCharacters.find(id);
+        return found == m_game->userCharacters.end() ? 0 : found->second.count;
+    };
+    // The first character made from X that the player lacks; X's copies must meet its count exactly.
+    for (const auto& [id, chara] : m_game->characters) {
+        if (chara.materialId != charaId || owned(id) >= 1) continue;
+        return chara.materialCount > 0 && owned(charaId) == chara.materialCount ? id : 0;
+    }
+    return 0;
+}
+
+void GachaScene::skipAnimation() {
+    stopActionsIn(m_root);
+    int end = m_leverPlayer.endOf("arrow_gacha_anim");
+    m_leverPlayer.playFrames(end, end + 1, nullptr);
+    m_phase = kPhaseResult;
+    SoundManager::getInstance()->stopEffect(m_secondJingleId);
+    m_secondJingle = false;
+    m_rootPlayer.playFrames(211, 212, [this] {
+        if (m_eventPop) m_eventPop->setVisible(false);
+        playGachaResultAnimation(m_drawnId);
+    });
+}
+
+void GachaScene::playGachaResultAnimation(int charaId) {
+    if (m_resultStarted) return;
+    m_resultStarted = true;
+    m_effectPlayer.bind(m_root, kEffectCsb);
+    m_effectPlayer.play("effects_wait", true);
+    m_phase = kPhaseResult;
+    m_resultPlayer.bind(childAt(m_root, "result"), kResultCsb);
+    auto evolved = m_game->characters.find(m_evolvedId);
+    if (charaId != m_drawnId || evolved == m_game->characters.end()) {
+        m_shownId = charaId;
+        updateGachaResult(charaId);
+        updateUnlockResult(charaId);
+        m_resultPlayer.play("result_in_1", false, [this] { onGachaAnimEnd(); });
+        return;
+    }
+    const Character evolution = evolved->second;
+    m_shownId = evolution.id;
+    m_game->setViewCharaId(evolution.id);
+    auto base = m_game->characters.find(charaId);
+    setText(m_root, "result/coment", "おや、" + (base == m_game->characters.end() ? std::string() : base->second.name) + "の様子が…");
+    for (const char* holder : {"result/Node_29/chara_1_2", "result/Node_29/chara_1_3"}) {
+        engine::Node* node = childAt(m_root, holder);
+        if (!node) continue;
+        node->removeAllChildren();
+        if (engine::Node* figure = engine::CSLoader::createNode(m_game->getCharaCsbPath(charaId))) {
+            figure->setPosition(200, 0);
+            figure->setScale(0.7f);
+            node->addChild(figure);
+        }
+    }
+    updateGachaResult(charaId);
+    updateUnlockResult(evolution.id);
+    SceneNodes::setPicture(m_root, "result/Node_29/result_get_2/BG_chara_list01",
+                           "res/images/BG_chara_list" + SceneNodes::twoDigits(evolution.unlockNum + 3) + ".png");
+    int start = m_resultPlayer.startOf("result_in_2"), end = m_resultPlayer.endOf("result_in_2");
+    bool sparkle = evolution.unlockNum > 1;
+    m_resultPlayer.playFrames(start, 207, [this, end, sparkle] {
+        SoundManager::getInstance()->playSE("se_gacha_evolution");
+        m_resultPlayer.playFrames(208, 355, [this, end, sparkle] {
+            restartParticle(m_particleResult);
+            if (sparkle) restartParticle(m_particleKirakira);
+            m_resultPlayer.playFrames(356, end, [this] { onGachaAnimEnd(); });
+        });
+    });
+}
+
+void GachaScene::updateGachaResult(int charaId) { fillCard("result_get", "chara_1", charaId, true); }
+
+void GachaScene::updateUnlockResult(int charaId) { fillCard("result_get_2", "chara_2", charaId, false); }
+
+void GachaScene::fillCard(const char* cardName, const char* charaNode, int charaId, bool first) {
+    int id = charaId < 1 ? 1 : charaId;
+    engine::Node* card = childAt(m_root, std::string("result/Node_29/") + cardName);
+    if (!card) return;
+    if (engine::Node* holder = card->getChildByName(charaNode)) {
+        holder->removeAllChildren();
+        if (engine::Node* figure = engine::CSLoader::createNode(m_game->getCharaCsbPath(id))) {
+            figure->setPosition(250, 35);
+            figure->setScale(0.7f);
+            holder->addChild(figure);
+            if (engine::ActionTimeline* timeline = engine::CSLoader::createTimeline(m_game->getCharaCsbPath(id))) {
+                figure->runAction(timeline);
+                timeline->play("chara_wait", true);
+            }
+        }
+    }
+    auto found = m_game->characters.find(id);
+    const Character chara = found == m_game->characters.end() ? Character() : found->second;
+    setText(card, "//main_name", chara.name);
+    setText(card, "//sub_neme", chara.feel);
+    if (auto* text = dynamic_cast<engine::ui::Text*>(childAt(card, "//sub_text"))) {
+        text->ignoreContentAdaptWithSize(false);
+        text->setString(chara.description);
+    }
+    int need = m_game->getRequiredCharaCount(id);
+    auto mine = m_game->userCharacters.find(id);
+    int count = mine == m_game->userCharacters.end() ? 0 : mine->second.count;
+    if (first) {
+        for (const char* name : {"No_00_nomal", "sub_neme_0", "No_00_nomal_0", "sub_neme_0_0"}) SceneNodes::removeAt(card, "//" + std::string(name));
+    }
+    const char* ownedNumber = first ? "No_00_nomal_1" : "No_00_nomal_2";
+    const char* ownedLabel = first ? "sub_neme_0_1" : "sub_neme_0_2";
+    const char* needNumber = first ? "No_00" : "No_00_0";
+    const std::vector<std::string> needLabels = first ? std::vector<std::string>{"sub_neme_2", "sub_neme_2_0", "sub_neme_3"}
+                                                      : std::vector<std::string>{"sub_neme_2_0_0", "sub_neme_2_1", "sub_neme_3_0"};
+    if (need == -1) {
+        setText(card, std::string("//") + ownedNumber, SceneNodes::twoDigits(count));
+        setVisibleAt(card, std::string("//") + ownedNumber, true);
+        setVisibleAt(card, std::string("//") + ownedLabel, true);
+        SceneNodes::removeAt(card, std::string("//") + needNumber);
+        for (const std::string& label : needLabels) SceneNodes::removeAt(card, "//" + label);
+        return;
+    }
+    setText(card, std::string("//") + needNumber, SceneNodes::twoDigits(need));
+    setVisibleAt(card, std::string("//") + needNumber, true);
+    for (const std::string& label : needLabels) setVisibleAt(card, "//" + label, true);
+    SceneNodes::removeAt(card, std::string("//") + ownedNumber);
+    SceneNodes::removeAt(card, std::string("//") + ownedLabel);
+}
+
+void GachaScene::onGachaAnimEnd() {
+    if (m_resultSound) SoundManager::getInstance()->playSE("se_gacha_result_n");
+    m_resultSound = false;
+    registerResultButtons();
+    engine::Node* marker = childAt(m_root, "result/Node_29/btn_camera/share_heart_node");
+    if (marker && MLUtil::ShareUtil::getDailyShare()) {
+        m_shareMarkPlayer.bind(marker, kShareHeartCsb);
+        m_shareMarkPlayer.playFrames(1, 41, nullptr);
+        if (engine::ActionTimeline* timeline = m_shareMarkPlayer.timeline()) timeline->gotoFrameAndPlay(1, 41, true);
+    } else if (marker) {
+        marker->setVisible(false);
+    }
+    m_game->setIsTutorialGacha(false);
+    m_game->saveData();
+    m_game->setScreenName("GachaResult");
+}
+
+void GachaScene::registerResultButtons() {
+    using Handler = void (GachaScene::*)(engine::Ref*, TouchType);
+    struct Entry { int key; const char* name; Handler handler; };
+    const Entry entries[] = {
+        {kKeyGacha, "//btn_move_gacha", &GachaScene::pushGacha},
+        {kKeyCamera, "//btn_camera", &GachaScene::pushScreenShot},
+        {kKeyStage, "//btn_move_stage", &GachaScene::pushStage},
+        {kKeyChara, "//btn_move_chara", &GachaScene::pushChara},
+    };
+    for (const Entry& e : entries) {
+        if (m_buttons.hasButton(e.key)) continue;
+        m_buttons.addBtnDefaultInfo(e.key, m_root, e.name);
+        m_buttons.registerBtnFuncEnded(e.key, [this, h = e.handler](engine::Ref* s, TouchType t) { (this->*h)(s, t); });
+    }
+}
+
+void GachaScene::leave(const char* animation, std::function<void()> next) {
+    m_phase = kPhaseLeaving;
+    m_rootPlayer.playPast(animation, 1, std::move(next));
+}
+
+void GachaScene::pushGacha(engine::Ref*, TouchType) {
+    if (m_phase != kPhaseResult) return;
+    if (!m_game->isEnableGacha()) return showHeartShortage();
+    stopParticle(m_particleResult);
+    if (m_particleResult) m_particleResult->setVisible(false);
+    m_resultPlayer.play("result_out", false);
+    leave("gacha_out2", [] { replaceWith(GachaScene::createScene()); });
+}
+
+void GachaScene::pushStage(engine::Ref*, TouchType) {
+    if (m_phase != kPhaseResult || m_game->getIsPopShow()) return;
+    m_resultPlayer.play("result_out", false);
+    leave("gacha_out2", [] { replaceWith(StageSelectScene::createScene()); });
+}
+
+void GachaScene::pushChara(engine::Ref* sender, TouchType type) {
+    if (m_phase != kPhaseResult || m_game->getIsPopShow()) return;
+    m_game->setCurrentCharaId(m_shownId);
+    pushStage(sender, type);
+}
+
+void GachaScene::pushScreenShot(engine::Ref*, TouchType) {
+    if (m_game->getIsPopShow() || m_phase <= kPhaseDrawing || m_phase == kPhaseLeaving || !m_sharePopup) return;
+    engine::Node* cut = childAt(m_root, "result/cut");
+    if (!cut) return;
+    engine::Size size = cut->getContentSize();
+    auto* picture = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!picture) return;
+    m_sharePopup->setSS_Size({size.width, size.height});
+    float cutY = cut->convertToWorldSpace({0, 0}).y;
+    m_root->setPositionY(-cutY);
+    picture->beginWithClear(1, 1, 1, 1);
+    picture->visitNode(m_root);
+    picture->end();
+    m_root->setPositionY(0);
+    int shown = m_shownId;
+    bool saving = picture->saveToFile(kScreenshot, engine::RenderTexture::ImageFormat::Jpeg, false,
+                                      [this, shown](engine::RenderTexture*, const std::string&) {
+        m_root->setPositionY(0);
+        m_sharePopup->setCharaId(shown);
+        m_sharePopup->show(kScreenshot, kShareModeGacha);
+        m_sharePopup->setOnCompleteCB([this] { setVisibleAt(m_root, "result/Node_29/btn_camera/share_heart_node", false); });
+    });
+    if (!saving) engine::log("gacha: the screenshot could not be written");
+}
+
+void GachaScene::pushBack(engine::Ref*, TouchType) {
+    if (m_phase != kPhaseReady) return;
+    if (m_eventPop) m_popPlayer.play("eve_pop_out", false);
+    leave("gacha_out", [] { replaceWith(StageSelectScene::createScene()); });
+}
+
+void GachaScene::pushReward(engine::Ref*, TouchType) {
+    if (m_phase != kPhaseReady) return;
+    m_game->setIsPopShow(false);
+    playRewardVideo();
+}
+
+void GachaScene::playRewardVideo() {
+    m_video.showVideo([this] { onCompleteVideo(); });
+}
+
+void GachaScene::showHeartShortage() {
+    if (!m_heartShortage) {
+        m_heartShortage = PopupHeartShortage::create();
+        if (!m_heartShortage) return;
+        addChild(m_heartShortage, 10);
+        m_heartShortage->setOnTapReward([this] { playRewardVideo(); });
+    }
+    m_heartShortage->show();
+}
+
+void GachaScene::onCompleteVideo() {
+    if (PopupRewardHeart* popup = PopupRewardHeart::create()) {
+        addChild(popup, 10);
+        popup->show();
+    }
+    m_game->initRewardButton(childAt(m_root, "reward/reward_node"), false);
+    updateHeartText();
+    // Hearts that arrive after the entrance bring the hidden lever back, ready to pull.
+    if (m_leverActive && m_phase == kPhaseReady && m_game->isEnableGacha() && !m_knob) {
+        setVisibleAt(m_root, "arrow", true);
+        if (engine::Node* mascot = m_root->getChildByName("gacharu_tex")) mascot->setVisible(true);
+        m_mascotPlayer.play("gacharu_wait", false);
+        startMascotIdle();
+        locateLever();
+    }
+}

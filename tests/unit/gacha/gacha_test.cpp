@@ -1,0 +1,202 @@
+// The gacha through the real scene: the weighted draw, the lever, the copies and evolutions,
+// the result buttons, the tutorial gacha, hearts short of the cost, an empty pool, a video that
+// brings the hearts up, and a draw cut off by closing the window.
+#include "core/AppDelegate.h"
+#include "screens/PopupHeartShortage.h"
+#include "unit/gacha/GachaFixture.h"
+
+namespace {
+
+using gachatest::GachaTest;
+
+TEST_F(GachaTest, WeightsThreeToOneDrawTheFirstAboutThreeTimesInFour) {
+    game()->setHeart(100);
+    GachaScene* gacha = openGacha();
+    ASSERT_NE(gacha, nullptr);
+    game()->gachaPool.clear();
+    game()->gachaPool.add(1, 3);
+    game()->gachaPool.add(4, 1);
+    engine::Log::setQuiet(true);
+    int first = 0, second = 0;
+    const int draws = 4000;
+    for (int i = 0; i < draws; ++i) {
+        int id = gacha->getGachaResult();
+        first += id == 1;
+        second += id == 4;
+    }
+    EXPECT_EQ(first + second, draws);
+    // 4000 draws: the standard deviation of the share is under 0.007.
+    EXPECT_NEAR(static_cast<double>(first) / draws, 0.75, 0.03);
+}
+
+TEST_F(GachaTest, AShortPullDoesNothingAndTheKnobStopsAHundredBelowRest) {
+    game()->setHeart(20);
+    own(1, 1);
+    poolOf(1);
+    GachaScene* gacha = openGacha();
+    ASSERT_NE(gacha, nullptr);
+    ASSERT_TRUE(gacha->isLeverLocated());
+    engine::Vec2 rest = gacha->getKnobRest();
+    engine::Vec2 at = gacha->getKnob()->getParent()->convertToWorldSpace(rest);
+    m_harness.touchDown(at);
+    m_harness.touchMove({at.x, at.y - 900});
+    EXPECT_FLOAT_EQ(gacha->getKnob()->getPositionY(), rest.y - 100);
+    m_harness.touchMove({at.x, at.y - 200});  // about 41 on the pull measure
+    m_harness.touchUp({at.x, at.y - 200});
+    m_harness.advanceFrames(2);
+    EXPECT_EQ(gacha->getPhase(), GachaScene::kPhaseReady);
+    EXPECT_EQ(game()->getHeart(), 20);
+    EXPECT_EQ(countOf(1), 1);
+    EXPECT_FLOAT_EQ(gacha->getKnob()->getPositionY(), rest.y);
+}
+
+TEST_F(GachaTest, TheThirdCopyUnlocksTheEvolutionOnceAndTakeCharacterPicksIt) {
+    game()->setHeart(20);
+    own(1, 2);
+    poolOf(1);
+    GachaScene* gacha = openGacha();
+    ASSERT_NE(gacha, nullptr);
+    pullToDraw(gacha);
+    EXPECT_EQ(gacha->getPhase(), GachaScene::kPhaseDrawing);
+    EXPECT_EQ(game()->getHeart(), 15);
+    waitForResult(gacha);
+    EXPECT_EQ(countOf(1), 3);
+    EXPECT_EQ(countOf(2), 1);
+    EXPECT_TRUE(game()->userCharacters[2].isNew);
+    EXPECT_EQ(gacha->getShownId(), 2);
+    EXPECT_EQ(textOf(gacha->getRootNode(), "coment"), "おや、" + game()->characters[1].name + "の様子が…");
+    EXPECT_EQ(textOf(find(gacha->getRootNode(), "result_get_2"), "main_name"), game()->characters[2].name);
+
+    tapNode(find(gacha->getRootNode(), "btn_move_chara"));
+    m_harness.advanceSeconds(1.0);
+    EXPECT_EQ(game()->getCurrentCharaId(), 2);
+    EXPECT_NE(layerOf<StageSelectScene>(), nullptr);
+
+    // The fourth copy unlocks nothing more: the evolution is owned by now.
+    GachaScene* again = openGacha();
+    ASSERT_NE(again, nullptr);
+    pullToDraw(again);
+    waitForResult(again);
+    EXPECT_EQ(countOf(1), 4);
+    EXPECT_EQ(countOf(2), 1);
+    EXPECT_EQ(again->getShownId(), 1);
+    EXPECT_EQ(textOf(again->getRootNode(), "coment"), "");
+}
+
+TEST_F(GachaTest, ATapSkipsTheDrawButNotInTheTutorialGachaWhichClearsItsFlag) {
+    struct Case { bool tutorial; int phaseAfterTap; };
+    for (Case c : {Case{false, GachaScene::kPhaseResult}, Case{true, GachaScene::kPhaseDrawing}}) {
+        SCOPED_TRACE(c.tutorial ? "tutorial gacha" : "gacha");
+        game()->setHeart(20);
+        game()->setIsTutorialGacha(c.tutorial);
+        game()->userCharacters.clear();
+        poolOf(7);
+        GachaScene* gacha = openGacha();
+        ASSERT_NE(gacha, nullptr);
+        pullToDraw(gacha);
+        m_harness.advanceFrames(30);
+        m_harness.tap({480, 1300});
+        m_harness.advanceFrames(1);
+        EXPECT_EQ(gacha->getPhase(), c.phaseAfterTap);
+        EXPECT_EQ(game()->getIsTutorialGacha(), c.tutorial);
+        waitForResult(gacha);
+        EXPECT_EQ(game()->getScreenName(), "GachaResult");
+        EXPECT_FALSE(game()->getIsTutorialGacha());
+        EXPECT_EQ(countOf(7), 1);
+    }
+}
+
+TEST_F(GachaTest, HeartsShortOfTheCostHideTheLeverOfferTheVideoAndNeverSpend) {
+    game()->setHeart(4);
+    poolOf(1);
+    GachaScene* gacha = openGacha();
+    ASSERT_NE(gacha, nullptr);
+    EXPECT_FALSE(find(gacha->getRootNode(), "arrow")->isVisible());
+    EXPECT_FALSE(gacha->isLeverLocated());
+    m_harness.drag({480, 480}, {480, 60});
+    m_harness.advanceFrames(2);
+    EXPECT_NE(gacha->getHeartShortage(), nullptr);
+    EXPECT_TRUE(game()->getIsPopShow());
+    gacha->playGachaAnimation();
+    EXPECT_EQ(gacha->getPhase(), GachaScene::kPhaseReady);
+    EXPECT_EQ(game()->getHeart(), 4);
+    EXPECT_EQ(game()->userCharacters.count(1), 0u);
+}
+
+TEST_F(GachaTest, AVideoThatBringsTheHeartsUpLocatesTheLeverAndAPullDraws) {
+    game()->setHeart(4);
+    poolOf(1);
+    GachaScene* gacha = openGacha();
+    ASSERT_NE(gacha, nullptr);
+    ASSERT_FALSE(gacha->isLeverLocated());
+    game()->addHeart(3);  // what the video paid
+    gacha->onCompleteVideo();
+    m_harness.advanceSeconds(1.0);
+    ASSERT_TRUE(gacha->isLeverLocated());
+    EXPECT_TRUE(find(gacha->getRootNode(), "arrow")->isVisible());
+    EXPECT_EQ(textOf(gacha->getRootNode(), "T_heart_00_0"), "7");
+    for (auto* popup : {static_cast<engine::Node*>(find(gacha, "POP_reward_heart"))}) if (popup) popup->removeFromParent();
+    game()->setIsPopShow(false);
+    pullToDraw(gacha);
+    EXPECT_EQ(gacha->getPhase(), GachaScene::kPhaseDrawing);
+    EXPECT_EQ(game()->getHeart(), 2);
+}
+
+TEST_F(GachaTest, AnEmptyPoolLeavesTheLeverDisabledWithAMessage) {
+    game()->setHeart(20);
+    game()->gachaPool.clear();
+    GachaScene* gacha = openGacha();
+    ASSERT_NE(gacha, nullptr);
+    EXPECT_TRUE(m_log.contains("the pool is empty"));
+    EXPECT_EQ(textOf(gacha, "Text_1"), "いまはガチャを");
+    m_harness.drag({480, 480}, {480, 40});
+    m_harness.advanceFrames(2);
+    EXPECT_EQ(gacha->getPhase(), GachaScene::kPhaseReady);
+    EXPECT_EQ(game()->getHeart(), 20);
+    EXPECT_EQ(gacha->getGachaResult(), 0);
+}
+
+TEST_F(GachaTest, ClosingTheWindowMidDrawKeepsCopyEvolutionAndCostTogether) {
+    game()->setHeart(20);
+    own(1, 2);
+    poolOf(1);
+    GachaScene* gacha = openGacha();
+    ASSERT_NE(gacha, nullptr);
+    pullToDraw(gacha);
+    m_harness.advanceFrames(20);
+    ASSERT_EQ(gacha->getPhase(), GachaScene::kPhaseDrawing);
+    // What quitting does: the app goes to the background, which saves.
+    AppDelegate app;
+    app.applicationDidEnterBackground();
+    restart();
+    EXPECT_EQ(game()->getHeart(), 15);
+    EXPECT_EQ(countOf(1), 3);
+    EXPECT_EQ(countOf(2), 1);
+}
+
+TEST_F(GachaTest, DrawAgainLeadsToAFreshGachaAndTheScreenshotOpensTheSharePanel) {
+    game()->setHeart(20);
+    poolOf(4);
+    GachaScene* gacha = openGacha();
+    ASSERT_NE(gacha, nullptr);
+    pullToDraw(gacha);
+    waitForResult(gacha);
+    tapNode(find(gacha->getRootNode(), "btn_camera"));
+    m_harness.advanceFrames(3);
+    ASSERT_NE(gacha->getSharePopup(), nullptr);
+    EXPECT_TRUE(gacha->getSharePopup()->isVisible());
+    EXPECT_EQ(gacha->getSharePopup()->getCharaId(), 4);
+    EXPECT_TRUE(std::filesystem::exists(selecttest::dataFolder() + "screenshot.jpg"));
+    gacha->getSharePopup()->hide();
+    m_harness.advanceSeconds(1.0);
+    waitLock();
+    tapNode(find(gacha->getRootNode(), "btn_move_gacha"));
+    m_harness.advanceSeconds(1.0);
+    GachaScene* next = layerOf<GachaScene>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, gacha);
+    EXPECT_EQ(next->getPhase(), GachaScene::kPhaseReady);
+    EXPECT_EQ(textOf(next->getRootNode(), "T_heart_00_0"), "15");
+}
+
+}  // namespace
