@@ -24,6 +24,7 @@
 #include "data/sqliteDAO.h"
 #include "platform/Window.h"
 #include "render/Renderer.h"
+#include "screens/StageSelectScene.h"
 #include "screens/TitleScene.h"
 
 namespace {
@@ -96,17 +97,11 @@ double median(std::vector<double>& v, double q) {
     return v[rank == 0 ? 0 : rank - 1];
 }
 
-// 300 frames of the title (its hearts and buttons animating), each update and draw timed.
-void BM_TitleFrame(benchmark::State& state) {
-    configure();
-    std::unique_ptr<engine::Window> window = engine::Window::create(true, "bench");
-    engine::Renderer renderer(window->getSDLRenderer());
+struct FrameTimes {
     std::vector<double> updates, draws;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        if (!launchToTitle()) return state.SkipWithError("the title never showed");
-        TitleScene::setQuitAfterFrames(0);
-        for (int i = 0; i < 300; ++i) {
+    void record(engine::Renderer& renderer, int frames) {
+        using Clock = std::chrono::steady_clock;
+        for (int i = 0; i < frames; ++i) {
             auto t0 = Clock::now();
             engine::Director::getInstance()->mainLoop(1.0f / 60);
             auto t1 = Clock::now();
@@ -116,14 +111,50 @@ void BM_TitleFrame(benchmark::State& state) {
             draws.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
         }
     }
+    void report(benchmark::State& state) {
+        state.counters["update_median_us"] = median(updates, 0.5);
+        state.counters["update_p99_us"] = median(updates, 0.99);
+        state.counters["draw_median_us"] = median(draws, 0.5);
+        state.counters["draw_p99_us"] = median(draws, 0.99);
+        state.counters["draw_budget_pct"] = 100 * median(draws, 0.5) / (1e6 / 60);
+    }
+};
+
+// 300 frames of the title (its hearts and buttons animating), each update and draw timed.
+void BM_TitleFrame(benchmark::State& state) {
+    configure();
+    std::unique_ptr<engine::Window> window = engine::Window::create(true, "bench");
+    engine::Renderer renderer(window->getSDLRenderer());
+    FrameTimes times;
+    for (auto _ : state) {
+        if (!launchToTitle()) return state.SkipWithError("the title never showed");
+        TitleScene::setQuitAfterFrames(0);
+        times.record(renderer, 300);
+    }
     engine::Director::getInstance()->reset();
-    state.counters["update_median_us"] = median(updates, 0.5);
-    state.counters["update_p99_us"] = median(updates, 0.99);
-    state.counters["draw_median_us"] = median(draws, 0.5);
-    state.counters["draw_p99_us"] = median(draws, 0.99);
-    state.counters["draw_budget_pct"] = 100 * median(draws, 0.5) / (1e6 / 60);
+    times.report(state);
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// 300 frames of the stage select's first page (16 tilted cells, the character panel, hearts),
+// timed once its entrance has settled.
+void BM_StageSelectFrame(benchmark::State& state) {
+    configure();
+    std::unique_ptr<engine::Window> window = engine::Window::create(true, "bench");
+    engine::Renderer renderer(window->getSDLRenderer());
+    FrameTimes times;
+    for (auto _ : state) {
+        if (!launchToTitle()) return state.SkipWithError("the title never showed");
+        TitleScene::setQuitAfterFrames(0);
+        engine::Director::getInstance()->replaceScene(StageSelectScene::createScene());
+        FrameTimes settle;
+        settle.record(renderer, 120);
+        times.record(renderer, 300);
+    }
+    engine::Director::getInstance()->reset();
+    times.report(state);
+}
+BENCHMARK(BM_StageSelectFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -529,8 +529,13 @@ void ClearScreen::pushStageNext(engine::Ref*, TouchType) {
 void ClearScreen::pushGacha(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
     if (m_game->isEnableGacha()) {
-        exitScene([] {
-            if (engine::Scene* scene = ScreenLinks::createGacha()) engine::Director::getInstance()->replaceScene(scene);
+        exitScene([this] {
+            if (engine::Scene* scene = ScreenLinks::createGacha()) {
+                engine::Director::getInstance()->replaceScene(scene);
+                return;
+            }
+            // The gacha cannot open (it said why): the clear screen stays usable.
+            m_leaving = false;
         });
         return;
     }
@@ -568,6 +573,8 @@ void ClearScreen::pushClose(engine::Ref*, TouchType) {
     LayoutAnim::play(m_unlockPopup, unlockPopupLayout(), "pop_out", false);
     if (m_game->getIsEventStage()) payEventReward();
     else updateTotalHeart(m_game->getHeart() + static_cast<int>(m_areaReward));
+    // Stored at once: a reward held only in memory is lost if the game is closed before the next save.
+    m_game->saveData();
 }
 
 // The loop's reward goes to the player, not onto the counter: that one shows the event score.

@@ -80,6 +80,7 @@ TEST_F(ClearPopupTest, AnAreaUnlockClearShowsThePopupAndClosingItPaysTheRewardOn
 
         tapWidget(popupClose(clear));
         EXPECT_EQ(game()->getHeart(), c.heartsAfter);
+        EXPECT_EQ(savedHearts(), c.heartsAfter) << "the reward is stored when it is paid";
         EXPECT_FALSE(game()->getIsPopShow());
         EXPECT_FALSE(clear->getUnlockPopup()->isVisible());
         clear->pushClose(nullptr, kEnded);

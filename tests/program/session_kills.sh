@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Whole sessions driven through the screens, killed (SIGKILL) at random moments. The player is
+# ReturningPlayer of the session tests (tests/integration/session: the real AppDelegate and
+# screens, taps and drags only), which plays on from wherever its data folder was left: the
+# tutorial and its gacha, the normal stages into the second area, a few event stages. The pelto
+# program drives no screens from its command line except with --tour, which sets the player up
+# between its pictures; so the session is played by the test program here.
+# By turns a kill falls at a random time, right after a random line of the log, or a few lines
+# into a save. After every run the database must open with the key and be whole; every
+# "stored: …" line the run printed (read back from the file before it was printed) must still
+# hold; once past the tutorial nothing cleared is lost and the score never drops; and the hearts
+# are exactly the start hearts plus each cleared stage's reward once, less the draw's cost once it
+# is stored, plus the second area's reward at most once and only after it opened. A finished session starts over in a new folder.
+# Usage: session_kills.sh TEST_PROGRAM [RUNS] [SEED]
+set -uo pipefail
+player=$1
+runs=${2:-40}
+seed=${3:-$$}
+RANDOM=$seed
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+data=$work/data
+db=$data/pelto.db
+fail() { echo "FAIL (run $run, seed $seed): $*"; exit 1; }
+command -v sqlcipher >/dev/null || { echo "FAIL: the sqlcipher tool is missing (deps/debian-packages.txt)"; exit 1; }
+key=${PELTO_DB_PASSPHRASE:-$(sed -n 's/^db_passphrase *= *//p' "$here/../../res/settings.conf")}
+[[ ${#key} == 8 ]] || { echo "FAIL: no 8-character db_passphrase in res/settings.conf"; exit 1; }
+
+query() { printf "PRAGMA key = '%s';\n%s\n" "$key" "$1" | sqlcipher -batch -noheader "$db" 2>&1; }
+
+# Sets ok, progress, hearts, cleared (" 1 2 … "), score and expected hearts bases from the file.
+read_state() {
+    progress=0 hearts=0 cleared=" " score=0 base=0 areaReward=0 draws=0
+    [[ -e $db ]] || return 0
+    local out check
+    out=$(query "SELECT 'I:begin'; PRAGMA integrity_check; SELECT 'I:end';
+                 SELECT 'P:' || tutorialProgress || ' ' || heart FROM user_data WHERE id = 1;
+                 SELECT 'C:' || id FROM user_stage WHERE id > 0 ORDER BY id;
+                 SELECT 'S:' || score FROM user_ranking WHERE id = 1;
+                 SELECT 'B:' || CAST((SELECT value FROM parameter WHERE key = 'startHeart') + COALESCE(SUM(heart), 0) AS INTEGER)
+                   FROM stage WHERE id IN (SELECT id FROM user_stage WHERE id > 0);
+                 SELECT 'A:' || reward FROM area_unlock WHERE id = 2;
+                 SELECT 'G:' || CAST(value AS INTEGER) FROM parameter WHERE key = 'gachaCost';
+                 SELECT 'D:' || COALESCE(SUM(count), 0) FROM user_character;")
+    check=$(sed -n '/^I:begin$/,/^I:end$/p' <<<"$out" | sed '1d;$d')
+    [[ $check == ok ]] || fail "the database is not whole: $out"
+    read -r progress hearts <<<"$(sed -n 's/^P://p' <<<"$out")"
+    progress=${progress:-0} hearts=${hearts:-0}
+    cleared=" $(sed -n 's/^C://p' <<<"$out" | tr '\n' ' ')"
+    score=$(sed -n 's/^S://p' <<<"$out"); score=${score:-0}
+    base=$(sed -n 's/^B://p' <<<"$out"); base=${base%.*}; base=${base:-0}
+    areaReward=$(sed -n 's/^A://p' <<<"$out"); areaReward=${areaReward:-0}
+    local cost owned
+    cost=$(sed -n 's/^G://p' <<<"$out"); owned=$(sed -n 's/^D://p' <<<"$out")
+    # Before the first launch has stored the starting character there may be none.
+    draws=$((${owned:-0} > ownedAtStart ? ${owned:-0} - ownedAtStart : 0))
+    ((draws <= 1)) || fail "$draws draws stored; the session draws once (the tutorial gacha)"
+    # Each draw is paid in the save that stores it.
+    base=$((base - ${cost:-0} * draws))
+}
+
+count() { wc -w <<<"$1"; }
+
+# A full session's length, for the time-based kills.
+mkdir -p "$data"
+start=$(date +%s.%N)
+SESSION_LOG=1 PELTO_SESSION_DATA=$data "$player" --gtest_also_run_disabled_tests --gtest_filter='ReturningPlayer.*' \
+    >"$work/probe.txt" 2>"$work/probe.log"
+span=$(echo "$(date +%s.%N) - $start" | bc)
+grep -q "^session: done" "$work/probe.txt" || { echo "FAIL: the session does not play through unkilled:"; tail -20 "$work/probe.txt"; exit 1; }
+logLines=$(wc -l <"$work/probe.log")
+# The characters a new player owns: the played-through session holds those and its one draw.
+ownedAtStart=$(query "SELECT 'D:' || COALESCE(SUM(count), 0) FROM user_character;" | sed -n 's/^D://p')
+ownedAtStart=$((${ownedAtStart:-1} - 1))
+rm -rf "$data"
+fifo=$work/log.fifo
+mkfifo "$fifo"
+
+runOnce() {
+    SESSION_LOG=1 PELTO_SESSION_DATA=$data "$player" --gtest_also_run_disabled_tests --gtest_filter='ReturningPlayer.*' \
+        >"$out" 2>"$fifo" &
+    local pid=$! n=0 at line saving=0
+    sent=0
+    case $((run % 3)) in
+        0)
+            cat "$fifo" >/dev/null &
+            sleep "$(echo "scale=3; $span * 1.1 * $RANDOM / 32767" | bc)"
+            kill -KILL "$pid" 2>/dev/null && sent=1
+            ;;
+        1)
+            at=$((RANDOM % logLines + 1))
+            while IFS= read -r line; do
+                ((++n < at)) && continue
+                kill -KILL "$pid" 2>/dev/null && sent=1
+                break
+            done <"$fifo"
+            ;;
+        2)
+            # Into the k-th save of the run, a few statements deep.
+            local saves=$((RANDOM % 12 + 1)) deep=$((RANDOM % 4)) seen=0
+            while IFS= read -r line; do
+                if ((saving == 0)) && [[ $line == "SQL : REPLACE INTO \"user_data\""* ]]; then
+                    ((++seen >= saves)) && saving=1
+                fi
+                ((saving && n++ >= deep)) || continue
+                kill -KILL "$pid" 2>/dev/null && sent=1
+                break
+            done <"$fifo"
+            ;;
+    esac
+    wait "$pid" 2>/dev/null
+    code=$?
+    wait 2>/dev/null
+    wasKilled=$((code == 137 || (sent && code > 128)))
+}
+
+killed=0 ended=0 sessions=0
+mkdir -p "$data"
+read_state
+for ((run = 1; run <= runs; run++)); do
+    out=$work/out.txt
+    beforeProgress=$progress beforeCleared=$cleared beforeScore=$score
+    beforeHadArea=$((progress == 2 && hearts == base + areaReward && areaReward > 0))
+    runOnce
+    if ((wasKilled)); then ((killed++)); else ((ended++)); fi
+    read_state
+    if ((!wasKilled)); then
+        [[ $code == 0 ]] || fail "a run that was left to end exited $code: $(grep -v '^\[ ' "$out" | tail -5)"
+        grep -q "^session: done" "$out" || fail "a run that was left to end did not finish the session"
+    fi
+    while read -r what value _; do
+        case $what in
+            stage) [[ $cleared == *" $value "* ]] || fail "stage $value was stored and is gone (cleared:$cleared)" ;;
+            score) ((score >= value)) || fail "score $value was stored and is now $score" ;;
+            draw) ((draws == 1)) || fail "the tutorial draw was stored and is gone" ;;
+        esac
+    done < <(sed -n 's/^stored: //p' "$out")
+    if ((beforeProgress == 2)); then
+        ((progress == 2)) || fail "the finished tutorial came back (progress $progress)"
+        for s in $beforeCleared; do
+            [[ $cleared == *" $s "* ]] || fail "stage $s was cleared and is gone (cleared:$cleared)"
+        done
+        ((score >= beforeScore)) || fail "the score fell from $beforeScore to $score"
+    fi
+    if ((progress == 2)); then
+        if ((hearts == base + areaReward && areaReward > 0)); then
+            (($(count "$cleared") >= 6)) || fail "the second area's reward was paid before it opened ($hearts hearts, cleared:$cleared)"
+        else
+            ((hearts == base)) || fail "$hearts hearts for the clears$cleared: each reward once makes $base (+$areaReward for the area)"
+            ((beforeHadArea == 0)) || fail "the second area's reward, stored before, is gone"
+        fi
+    fi
+    if grep -q "^session: done" "$out"; then
+        ((sessions++))
+        rm -rf "$data"
+        mkdir -p "$data"
+        read_state
+    fi
+done
+((killed >= runs / 3)) || { echo "FAIL: only $killed of $runs runs were killed (a session takes ${span}s)"; exit 1; }
+echo "ok: $killed kills and $ended ended runs, $sessions sessions played through; last: progress $progress, $hearts hearts, stages$cleared, score $score"
