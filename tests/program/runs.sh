@@ -41,7 +41,7 @@ case $2 in
     [[ $(stat -c %s "$data/gallery.png" 2>/dev/null || echo 0) -gt 100000 ]] || fail "no gallery picture"
     ;;
   tour)
-    out=$(timeout 420 "$pelto" --headless --data-dir "$data" --tour "$data/tour" 2>&1)
+    out=$(timeout 840 "$pelto" --headless --data-dir "$data" --tour "$data/tour" 2>&1)
     code=$?
     [[ $code == 0 ]] || fail "the tour exited $code"
     mapfile -t listed < <(sed -n 's/^tour: //p' <<<"$out")

@@ -73,8 +73,12 @@ TEST_F(CharaSelectTest, EachCellShowsItsStateGradeAndNumbers) {
         EXPECT_EQ(shown(cell, "chara_text1"), c.count);
         EXPECT_EQ(shown(cell, "chara_text2"), c.needed);
         EXPECT_EQ(shown(cell, "new"), c.isNew);
-        if (c.countText) EXPECT_EQ(textOf(cell, "chara_text1"), c.countText);
-        if (c.neededText) EXPECT_EQ(textOf(cell, "chara_text2"), c.neededText);
+        if (c.countText) {
+            EXPECT_EQ(textOf(cell, "chara_text1"), c.countText);
+        }
+        if (c.neededText) {
+            EXPECT_EQ(textOf(cell, "chara_text2"), c.neededText);
+        }
     }
     // The owned R and SR wear their grade on the N badge's place.
     auto& frames = engine::SpriteFrameCache::getInstance();
