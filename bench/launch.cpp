@@ -24,6 +24,9 @@
 #include "data/sqliteDAO.h"
 #include "platform/Window.h"
 #include "render/Renderer.h"
+#include "gameplay/GameScene.h"
+#include "screens/CharaSelectScene.h"
+#include "screens/GachaScene.h"
 #include "screens/StageSelectScene.h"
 #include "screens/TitleScene.h"
 
@@ -155,6 +158,38 @@ void BM_StageSelectFrame(benchmark::State& state) {
     times.report(state);
 }
 BENCHMARK(BM_StageSelectFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Building each screen and drawing its first frame, after a launch to the title (layouts parsed
+// once per run are warm after the first build; the first build is reported apart).
+void sceneLoad(benchmark::State& state, engine::Scene* (*create)()) {
+    configure();
+    std::unique_ptr<engine::Window> window = engine::Window::create(true, "bench");
+    engine::Renderer renderer(window->getSDLRenderer());
+    if (!launchToTitle()) return state.SkipWithError("the title never showed");
+    TitleScene::setQuitAfterFrames(0);
+    GameManager::sharedGameManager()->setStageNumber(19);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> builds;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        engine::Scene* scene = create();
+        if (!scene) return state.SkipWithError("the scene could not be built");
+        engine::Director::getInstance()->replaceScene(scene);
+        engine::Director::getInstance()->mainLoop(1.0f / 60);  // the switch happens after this frame
+        engine::Director::getInstance()->mainLoop(1.0f / 60);
+        renderer.renderScene(engine::Director::getInstance()->getRunningScene());
+        builds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    engine::Director::getInstance()->reset();
+    state.counters["first_ms"] = builds.front();
+    builds.erase(builds.begin());
+    state.counters["warm_median_ms"] = builds.empty() ? 0 : median(builds, 0.5);
+}
+BENCHMARK_CAPTURE(sceneLoad, Title, &TitleScene::createScene)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealTime();
+BENCHMARK_CAPTURE(sceneLoad, StageSelect, &StageSelectScene::createScene)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealTime();
+BENCHMARK_CAPTURE(sceneLoad, Stage19, &GameScene::createScene)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealTime();
+BENCHMARK_CAPTURE(sceneLoad, CharaSelect, &CharaSelectScene::createScene)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealTime();
+BENCHMARK_CAPTURE(sceneLoad, Gacha, &GachaScene::createScene)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealTime();
 
 }  // namespace
 
