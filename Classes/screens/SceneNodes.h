@@ -1,4 +1,4 @@
-// Small lookups the collection screens share: a node by a path of names, and text, visibility
+// Small lookups the screens share: a node by a path of names, and text, visibility
 // and picture setters that do nothing when the layout lacks the node (content may be missing).
 #pragma once
 

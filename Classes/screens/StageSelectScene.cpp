@@ -20,6 +20,7 @@
 #include "screens/PopupHeartShortage.h"
 #include "screens/PopupLockedStage.h"
 #include "screens/PopupRewardHeart.h"
+#include "screens/SceneNodes.h"
 #include "screens/TitleScene.h"
 #include "ui/Layout.h"
 #include "ui/Text.h"
@@ -50,26 +51,9 @@ const char* const kStageListCsb = "res/stage_list.csb";
 const char* const kHoldingCsb = "res/stage_Holding.csb";
 const char* const kTutorialCsb = "res/tutorial.csb";
 
-// A node by a path of names ("a/b/c"); a path starting with "//" searches the whole subtree.
-engine::Node* childAt(engine::Node* from, const std::string& path) {
-    if (path.rfind("//", 0) == 0) return from ? from->getChildByName(path) : nullptr;
-    size_t begin = 0;
-    while (from && begin <= path.size()) {
-        size_t end = path.find('/', begin);
-        if (end == std::string::npos) end = path.size();
-        from = from->getChildByName(path.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return from;
-}
-
-void setText(engine::Node* from, const std::string& path, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(childAt(from, path))) label->setString(text);
-}
-
-void setVisibleAt(engine::Node* from, const std::string& path, bool visible) {
-    if (engine::Node* node = childAt(from, path)) node->setVisible(visible);
-}
+using SceneNodes::childAt;
+using SceneNodes::setText;
+using SceneNodes::setVisibleAt;
 
 void replaceWith(engine::Scene* scene) {
     if (scene) engine::Director::getInstance()->replaceScene(scene);
