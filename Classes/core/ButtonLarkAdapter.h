@@ -28,6 +28,16 @@ public:
     void registerBtnFuncMoved(const Key& key, Handler handler) { attach(key, 1, std::move(handler)); }
     void registerBtnFuncEnded(const Key& key, Handler handler) { attach(key, 2, std::move(handler)); }
     void registerBtnFuncCanceld(const Key& key, Handler handler) { attach(key, 3, std::move(handler)); }
+    /// addBtnDefaultInfo, then `(owner->*onEnded)` as the ended handler: a screen's usual button.
+    template <class Owner>
+    ButtonLark* bindEnded(const Key& key, engine::Node* root, const std::string& buttonName, Owner* owner,
+                          void (Owner::*onEnded)(engine::Ref*, ButtonLark::TouchType)) {
+        ButtonLark* lark = addBtnDefaultInfo(key, root, buttonName);
+        registerBtnFuncEnded(key, [owner, onEnded](engine::Ref* sender, ButtonLark::TouchType phase) {
+            (owner->*onEnded)(sender, phase);
+        });
+        return lark;
+    }
 
     bool hasButton(const Key& key) const { return m_buttons.count(key) > 0; }
     ButtonLark* getButtonLark(const Key& key) const;

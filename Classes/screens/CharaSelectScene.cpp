@@ -103,19 +103,11 @@ void CharaSelectScene::findNodes() {
 }
 
 void CharaSelectScene::registerButtons() {
-    using Handler = void (CharaSelectScene::*)(engine::Ref*, TouchType);
-    struct Entry { int key; engine::Node* root; const char* name; Handler handler; };
-    const Entry entries[] = {
-        {kKeyBack, m_root, "//btn_back", &CharaSelectScene::pushBack},
-        {kKeyWall, m_root, "//moorlark", &CharaSelectScene::pushMoorlarkWall},
-        {kKeyGacha, m_root, "//btn_gacha", &CharaSelectScene::pushGacha},
-        {kKeyReward, m_root, "//btn_reward", &CharaSelectScene::pushReward},
-        {kKeyDecide, m_listPanel, "//btn_chatachange", &CharaSelectScene::pushDecide},
-    };
-    for (const Entry& e : entries) {
-        m_buttons.addBtnDefaultInfo(e.key, e.root, e.name);
-        m_buttons.registerBtnFuncEnded(e.key, [this, h = e.handler](engine::Ref* s, TouchType t) { (this->*h)(s, t); });
-    }
+    m_buttons.bindEnded(kKeyBack, m_root, "//btn_back", this, &CharaSelectScene::pushBack);
+    m_buttons.bindEnded(kKeyWall, m_root, "//moorlark", this, &CharaSelectScene::pushMoorlarkWall);
+    m_buttons.bindEnded(kKeyGacha, m_root, "//btn_gacha", this, &CharaSelectScene::pushGacha);
+    m_buttons.bindEnded(kKeyReward, m_root, "//btn_reward", this, &CharaSelectScene::pushReward);
+    m_buttons.bindEnded(kKeyDecide, m_listPanel, "//btn_chatachange", this, &CharaSelectScene::pushDecide);
 }
 
 engine::ui::Layout* CharaSelectScene::createLayout() {

@@ -460,19 +460,11 @@ void ClearScreen::showUnlockPopup() {
 }
 
 void ClearScreen::registerButtons() {
-    using Handler = void (ClearScreen::*)(engine::Ref*, TouchType);
-    const std::pair<int, std::pair<const char*, Handler>> buttons[] = {
-        {kKeyReturn, {"//btn_return", &ClearScreen::pushStageSelect}},
-        {kKeyShare, {"//btn_retry", &ClearScreen::pushShare}},
-        {kKeyGacha, {"//btn_gacha", &ClearScreen::pushGacha}},
-        {kKeyReward, {"//btn_reward", &ClearScreen::pushReward}},
-        {kKeyNext, {"//btn_next", &ClearScreen::pushStageNext}},
-    };
-    for (const auto& [key, button] : buttons) {
-        addBtnDefaultInfo(key, m_root, button.first);
-        Handler handler = button.second;
-        registerBtnFuncEnded(key, [this, handler](engine::Ref* sender, TouchType type) { (this->*handler)(sender, type); });
-    }
+    bindEnded(kKeyReturn, m_root, "//btn_return", this, &ClearScreen::pushStageSelect);
+    bindEnded(kKeyShare, m_root, "//btn_retry", this, &ClearScreen::pushShare);
+    bindEnded(kKeyGacha, m_root, "//btn_gacha", this, &ClearScreen::pushGacha);
+    bindEnded(kKeyReward, m_root, "//btn_reward", this, &ClearScreen::pushReward);
+    bindEnded(kKeyNext, m_root, "//btn_next", this, &ClearScreen::pushStageNext);
 }
 
 // A clear on an event stage moves the player on; the last stage of the loop starts the next loop.

@@ -492,19 +492,12 @@ void GachaScene::onGachaAnimEnd() {
 }
 
 void GachaScene::registerResultButtons() {
-    using Handler = void (GachaScene::*)(engine::Ref*, TouchType);
-    struct Entry { int key; const char* name; Handler handler; };
-    const Entry entries[] = {
-        {kKeyGacha, "//btn_move_gacha", &GachaScene::pushGacha},
-        {kKeyCamera, "//btn_camera", &GachaScene::pushScreenShot},
-        {kKeyStage, "//btn_move_stage", &GachaScene::pushStage},
-        {kKeyChara, "//btn_move_chara", &GachaScene::pushChara},
-    };
-    for (const Entry& e : entries) {
-        if (m_buttons.hasButton(e.key)) continue;
-        m_buttons.addBtnDefaultInfo(e.key, m_root, e.name);
-        m_buttons.registerBtnFuncEnded(e.key, [this, h = e.handler](engine::Ref* s, TouchType t) { (this->*h)(s, t); });
-    }
+    // Registered once: the result shows again after every draw.
+    if (m_buttons.hasButton(kKeyGacha)) return;
+    m_buttons.bindEnded(kKeyGacha, m_root, "//btn_move_gacha", this, &GachaScene::pushGacha);
+    m_buttons.bindEnded(kKeyCamera, m_root, "//btn_camera", this, &GachaScene::pushScreenShot);
+    m_buttons.bindEnded(kKeyStage, m_root, "//btn_move_stage", this, &GachaScene::pushStage);
+    m_buttons.bindEnded(kKeyChara, m_root, "//btn_move_chara", this, &GachaScene::pushChara);
 }
 
 void GachaScene::leave(const char* animation, std::function<void()> next) {

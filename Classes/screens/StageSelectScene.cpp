@@ -216,27 +216,14 @@ void StageSelectScene::initTutorialForm() {
 }
 
 void StageSelectScene::registerButtons() {
-    using Handler = void (StageSelectScene::*)(engine::Ref*, TouchType);
-    struct Entry {
-        int key;
-        engine::Node* root;
-        const char* name;
-        Handler handler;
-    };
-    const Entry entries[] = {
-        {kKeyBack, m_root, "//btn_back", &StageSelectScene::pushBack},
-        {kKeyGacha, m_root, "//btn_gacha_s", &StageSelectScene::pushGacha},
-        {kKeyStageNext, m_stagePanel, "//btn_next", &StageSelectScene::pushStageNext},
-        {kKeyStageBack, m_stagePanel, "//btn_back", &StageSelectScene::pushStageBack},
-        {kKeyEventStage, m_stagePanel, "//btn_Change_event", &StageSelectScene::pushEventStage},
-        {kKeyNormalStage, m_stagePanel, "//btn_Change_nomal", &StageSelectScene::pushNormalStage},
-        {kKeyPlayEvent, m_stagePanel, "//btn_play", &StageSelectScene::pushPlayEvent},
-        {kKeyRankingReward, m_stagePanel, "//btn_rd", &StageSelectScene::pushRankingReward},
-    };
-    for (const Entry& e : entries) {
-        m_buttons.addBtnDefaultInfo(e.key, e.root, e.name);
-        m_buttons.registerBtnFuncEnded(e.key, [this, h = e.handler](engine::Ref* s, TouchType t) { (this->*h)(s, t); });
-    }
+    m_buttons.bindEnded(kKeyBack, m_root, "//btn_back", this, &StageSelectScene::pushBack);
+    m_buttons.bindEnded(kKeyGacha, m_root, "//btn_gacha_s", this, &StageSelectScene::pushGacha);
+    m_buttons.bindEnded(kKeyStageNext, m_stagePanel, "//btn_next", this, &StageSelectScene::pushStageNext);
+    m_buttons.bindEnded(kKeyStageBack, m_stagePanel, "//btn_back", this, &StageSelectScene::pushStageBack);
+    m_buttons.bindEnded(kKeyEventStage, m_stagePanel, "//btn_Change_event", this, &StageSelectScene::pushEventStage);
+    m_buttons.bindEnded(kKeyNormalStage, m_stagePanel, "//btn_Change_nomal", this, &StageSelectScene::pushNormalStage);
+    m_buttons.bindEnded(kKeyPlayEvent, m_stagePanel, "//btn_play", this, &StageSelectScene::pushPlayEvent);
+    m_buttons.bindEnded(kKeyRankingReward, m_stagePanel, "//btn_rd", this, &StageSelectScene::pushRankingReward);
     // Both video buttons play the same video; each is its own registration, so each keeps its handler.
     for (const char* name : {"//btn_reward", "//btn_reward2"}) {
         if (!m_root->getChildByName(name)) continue;

@@ -117,49 +117,28 @@ void TitleScene::onTitleReady() {
 }
 
 void TitleScene::registerTitleButtons() {
-    using Handler = void (TitleScene::*)(engine::Ref*, TouchType);
-    struct Entry {
-        int key;
-        engine::Node* root;
-        const char* name;
-        Handler handler;
-    };
-    const Entry entries[] = {
-        {kKeyStart, m_titleNode, "//btn_start", &TitleScene::pushStart},
-        {kKeyConfig, m_headerNode, "//btn_attribute", &TitleScene::pushConfig},
-        {kKeyRanking, m_headerNode, "//btn_rank", &TitleScene::pushRanking},
-        {kKeyWall, m_headerNode, "//Button_1", &TitleScene::pushMoorlarkWall},
-        {kKeyBanner, m_titleNode, "titleBanner", &TitleScene::pushBanner},
-    };
-    for (const Entry& e : entries) {
-        if (!e.root || (e.key == kKeyBanner && !m_titleNode->getChildByName("titleBanner"))) continue;
-        m_buttons.addBtnDefaultInfo(e.key, e.root, e.name);
-        m_buttons.registerBtnFuncEnded(e.key, [this, h = e.handler](engine::Ref* s, TouchType t) { (this->*h)(s, t); });
+    if (m_titleNode) {
+        m_buttons.bindEnded(kKeyStart, m_titleNode, "//btn_start", this, &TitleScene::pushStart);
+        // The banner is a button only once its picture arrived.
+        if (m_titleNode->getChildByName("titleBanner"))
+            m_buttons.bindEnded(kKeyBanner, m_titleNode, "titleBanner", this, &TitleScene::pushBanner);
     }
+    if (!m_headerNode) return;
+    m_buttons.bindEnded(kKeyConfig, m_headerNode, "//btn_attribute", this, &TitleScene::pushConfig);
+    m_buttons.bindEnded(kKeyRanking, m_headerNode, "//btn_rank", this, &TitleScene::pushRanking);
+    m_buttons.bindEnded(kKeyWall, m_headerNode, "//Button_1", this, &TitleScene::pushMoorlarkWall);
 }
 
 void TitleScene::registerConfigButtons() {
-    using Handler = void (TitleScene::*)(engine::Ref*, TouchType);
-    struct Entry {
-        int key;
-        engine::Node* root;
-        const char* name;
-        Handler handler;
-    };
-    const Entry entries[] = {
-        {kKeyClose, m_configPopup, "//btn_close", &TitleScene::pushCloseConfig},
-        {kKeyBGM, m_bgmToggle, "//btn_on_off", &TitleScene::pushBGM},
-        {kKeySE, m_seToggle, "//btn_on_off", &TitleScene::pushSE},
-        {kKeyNoti, m_notiToggle, "//btn_on_off", &TitleScene::pushNoti},
-        {kKeyAgree, m_configPopup, "//btn_agree", &TitleScene::pushAgree},
-        {kKeyLicence, m_configPopup, "//btn_license", &TitleScene::pushLicence},
-        {kKeyCredit, m_configPopup, "//btn_credit", &TitleScene::pushCredit},
-    };
-    for (const Entry& e : entries) {
-        if (!e.root) continue;
-        m_buttons.addBtnDefaultInfo(e.key, e.root, e.name);
-        m_buttons.registerBtnFuncEnded(e.key, [this, h = e.handler](engine::Ref* s, TouchType t) { (this->*h)(s, t); });
+    if (m_configPopup) {
+        m_buttons.bindEnded(kKeyClose, m_configPopup, "//btn_close", this, &TitleScene::pushCloseConfig);
+        m_buttons.bindEnded(kKeyAgree, m_configPopup, "//btn_agree", this, &TitleScene::pushAgree);
+        m_buttons.bindEnded(kKeyLicence, m_configPopup, "//btn_license", this, &TitleScene::pushLicence);
+        m_buttons.bindEnded(kKeyCredit, m_configPopup, "//btn_credit", this, &TitleScene::pushCredit);
     }
+    if (m_bgmToggle) m_buttons.bindEnded(kKeyBGM, m_bgmToggle, "//btn_on_off", this, &TitleScene::pushBGM);
+    if (m_seToggle) m_buttons.bindEnded(kKeySE, m_seToggle, "//btn_on_off", this, &TitleScene::pushSE);
+    if (m_notiToggle) m_buttons.bindEnded(kKeyNoti, m_notiToggle, "//btn_on_off", this, &TitleScene::pushNoti);
 }
 
 void TitleScene::pushStart(engine::Ref*, TouchType) {
