@@ -15,6 +15,7 @@
 #include "events/RankingManager.h"
 #include "gameplay/GameScene.h"
 #include "layout/CSLoader.h"
+#include "render/DrawCacheNode.h"
 #include "screens/CharaSelectScene.h"
 #include "screens/GachaScene.h"
 #include "screens/PopupHeartShortage.h"
@@ -264,7 +265,8 @@ void StageSelectScene::initStageButtons() {
 
 engine::Node* StageSelectScene::createCell(int stage, float rotation, const engine::Size& pageSize, int row,
                                            int column) {
-    engine::Node* cell = engine::CSLoader::createNode(kCellCsb);
+    // A tilted cell is slow for software drawing: it is kept as one picture while it holds still.
+    engine::Node* cell = engine::DrawCacheNode::createInPlaceOf(engine::CSLoader::createNode(kCellCsb));
     if (!cell) return nullptr;
     cell->setScale(0.92f);
     cell->setPosition(10 + column * pageSize.width * 0.25f, row * pageSize.height * 0.25f - 160);

@@ -9,6 +9,7 @@
 #include "core/Director.h"
 #include "core/Log.h"
 #include "core/Scene.h"
+#include "render/DrawRecording.h"
 #include "render/PolygonTriangulator.h"
 #include "render/Texture2D.h"
 
@@ -20,6 +21,12 @@ uint32_t packColor(const Color4B& c) {
     uint32_t packed;
     SDL_memcpy(&packed, &s, sizeof packed);
     return packed;
+}
+
+SDL_Color unpackColor(uint32_t packed) {
+    SDL_Color s;
+    SDL_memcpy(&s, &packed, sizeof s);
+    return s;
 }
 
 SDL_BlendMode sdlBlend(BlendMode mode) {
@@ -95,6 +102,7 @@ void Renderer::beginBatch(Texture2D* texture, BlendMode blend) {
 void Renderer::drawTriangles(Texture2D* texture, BlendMode blend, const RenderVertex* vertices, size_t vertexCount,
                              const int* indices, size_t indexCount) {
     if (!m_sdl || vertexCount == 0 || indexCount == 0) return;
+    if (m_recording) return recordTriangles(texture, blend, vertices, vertexCount, indices, indexCount);
     beginBatch(texture, blend);
     int base = static_cast<int>(m_colors.size());
     for (size_t i = 0; i < vertexCount; ++i) {
@@ -106,6 +114,100 @@ void Renderer::drawTriangles(Texture2D* texture, BlendMode blend, const RenderVe
         m_colors.push_back(packColor(vertices[i].color));
     }
     for (size_t i = 0; i < indexCount; ++i) m_indices.push_back(base + indices[i]);
+}
+
+void Renderer::recordTriangles(Texture2D* texture, BlendMode blend, const RenderVertex* vertices, size_t vertexCount,
+                               const int* indices, size_t indexCount) {
+    m_scratchXY.clear();
+    m_scratchUV.clear();
+    m_scratchColors.clear();
+    for (size_t i = 0; i < vertexCount; ++i) {
+        Vec2 p = m_view.apply(vertices[i].position);
+        m_scratchXY.insert(m_scratchXY.end(), {p.x, p.y});
+        m_scratchUV.insert(m_scratchUV.end(), {vertices[i].uv.x, vertices[i].uv.y});
+        m_scratchColors.push_back(packColor(vertices[i].color));
+    }
+    m_recording->addTriangles(texture, blend, m_scratchXY.data(), m_scratchUV.data(), m_scratchColors.data(),
+                              vertexCount, indices, indexCount);
+}
+
+void Renderer::appendPixels(Texture2D* texture, BlendMode blend, const float* xy, const float* uv,
+                            const uint32_t* colors, size_t vertexCount, const int* indices, size_t indexCount,
+                            const Vec2& offset) {
+    beginBatch(texture, blend);
+    int base = static_cast<int>(m_colors.size());
+    for (size_t i = 0; i < vertexCount; ++i) {
+        m_xy.push_back(xy[2 * i] + offset.x);
+        m_xy.push_back(xy[2 * i + 1] + offset.y);
+    }
+    m_uv.insert(m_uv.end(), uv, uv + 2 * vertexCount);
+    m_colors.insert(m_colors.end(), colors, colors + vertexCount);
+    for (size_t i = 0; i < indexCount; ++i) m_indices.push_back(base + indices[i]);
+}
+
+void Renderer::beginRecording(DrawRecording* into) {
+    flush();
+    m_recording = into;
+}
+
+void Renderer::endRecording() { m_recording = nullptr; }
+
+void Renderer::replay(const DrawRecording& recording, const Vec2& offset) {
+    if (!m_sdl || m_recording) return;
+    for (const DrawRecording::Run& run : recording.getRuns()) {
+        const float* xy = recording.xy(run);
+        if (run.isRectangle) {
+            flush();
+            fillRectangle(xy[0] + offset.x, xy[1] + offset.y, xy[4] + offset.x, xy[5] + offset.y,
+                          recording.colors(run)[0]);
+            continue;
+        }
+        appendPixels(run.texture, run.blend, xy, recording.uv(run), recording.colors(run), run.vertexCount,
+                     recording.indices(run), run.indexCount, offset);
+    }
+}
+
+bool Renderer::drawIntoTexture(const DrawRecording& recording, const Vec2& offset, SDL_Texture* target, void* pixels,
+                               int pitch) {
+    if (!m_sdl || !target || m_recording) return false;
+    flush();
+    SDL_Texture* previous = SDL_GetRenderTarget(m_sdl);
+    SDL_Rect clip{};
+    bool clipped = SDL_RenderIsClipEnabled(m_sdl) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(m_sdl, &clip);
+    if (SDL_SetRenderTarget(m_sdl, target) != 0) {
+        log("drawing into a picture failed: %s", SDL_GetError());
+        return false;
+    }
+    SDL_RenderSetClipRect(m_sdl, nullptr);
+    SDL_SetRenderDrawColor(m_sdl, 0, 0, 0, 0);
+    SDL_RenderClear(m_sdl);
+    replay(recording, offset);
+    flush();
+    bool read = SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    if (!read) log("reading a picture back failed: %s", SDL_GetError());
+    SDL_SetRenderTarget(m_sdl, previous);
+    SDL_RenderSetClipRect(m_sdl, clipped ? &clip : nullptr);
+    return read;
+}
+
+void Renderer::drawPicture(Texture2D* picture, int x, int y) {
+    SDL_Texture* texture = picture && m_sdl ? picture->getSDLTexture(m_sdl) : nullptr;
+    if (!texture) return;
+    flush();
+    SDL_Rect to{x, y, picture->getPixelsWide(), picture->getPixelsHigh()};
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (SDL_RenderCopy(m_sdl, texture, nullptr, &to) != 0) log("drawing failed: %s", SDL_GetError());
+    ++m_drawCalls;
+}
+
+bool Renderer::isOnTarget(const Rect& pixels) const {
+    if (!m_sdl) return false;
+    SDL_Rect area{0, 0, 0, 0};
+    if (SDL_RenderIsClipEnabled(m_sdl) == SDL_TRUE) SDL_RenderGetClipRect(m_sdl, &area);
+    else SDL_GetRendererOutputSize(m_sdl, &area.w, &area.h);
+    return pixels.getMaxX() > static_cast<float>(area.x) && pixels.getMinX() < static_cast<float>(area.x + area.w) &&
+           pixels.getMaxY() > static_cast<float>(area.y) && pixels.getMinY() < static_cast<float>(area.y + area.h);
 }
 
 void Renderer::drawQuad(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
@@ -136,13 +238,22 @@ bool Renderer::fillAsRectangle(const Vec2* points, size_t count, const Color4B& 
     float x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
     float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
     if ((x1 - x0) * (y1 - y0) < kFillRectMinArea) return false;
+    if (m_recording) {
+        m_recording->addRectangle(x0, y0, x1, y1, packColor(color));
+        return true;
+    }
     flush();
+    fillRectangle(x0, y0, x1, y1, packColor(color));
+    return true;
+}
+
+void Renderer::fillRectangle(float x0, float y0, float x1, float y1, uint32_t packed) {
+    SDL_Color color = unpackColor(packed);
     SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
     SDL_SetRenderDrawBlendMode(m_sdl, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_sdl, color.r, color.g, color.b, color.a);
     if (SDL_RenderFillRectF(m_sdl, &rect) != 0) log("drawing failed: %s", SDL_GetError());
     ++m_drawCalls;
-    return true;
 }
 
 void Renderer::drawPolygon(const Vec2* points, size_t count, const Color4B& color) {

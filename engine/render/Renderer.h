@@ -9,9 +9,11 @@
 #include "core/Types.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
+class DrawRecording;
 class Node;
 class Scene;
 class Texture2D;
@@ -61,6 +63,23 @@ public:
     /// Sends what is batched to SDL. Called before reading pixels and at the end of a scene.
     void flush();
 
+    /// From here to endRecording() nothing is drawn: what nodes draw goes into `into` instead,
+    /// in target pixels. Clipping layouts inside do not clip what is recorded.
+    void beginRecording(DrawRecording* into);
+    void endRecording();
+    bool isRecording() const { return m_recording != nullptr; }
+    /// Draws a recording moved by `offset` pixels, as if its nodes drew it again.
+    void replay(const DrawRecording& recording, const Vec2& offset);
+    /// Draws a recording moved by `offset` into `target` (a render-target texture of this
+    /// renderer), cleared to transparent first, then reads the result back into `pixels`
+    /// (ARGB8888, `pitch` bytes a row). Colours come out multiplied by their alpha.
+    bool drawIntoTexture(const DrawRecording& recording, const Vec2& offset, SDL_Texture* target, void* pixels,
+                         int pitch);
+    /// Copies a picture of this renderer unscaled to `x`, `y` (target pixels, y down), blended.
+    void drawPicture(Texture2D* picture, int x, int y);
+    /// Whether a rectangle of target pixels reaches into what is drawn now (the clip or the target).
+    bool isOnTarget(const Rect& pixels) const;
+
     /// Triangles and SDL draw calls since the last renderScene (for tests and benchmarks).
     size_t getDrawCallCount() const { return m_drawCalls; }
     /// Scenes drawn so far, and how long the last one took (µs): the frame profile reads them.
@@ -70,6 +89,12 @@ public:
 private:
     void renderSceneUntimed(Scene* scene);
     void beginBatch(Texture2D* texture, BlendMode blend);
+    void recordTriangles(Texture2D* texture, BlendMode blend, const RenderVertex* vertices, size_t vertexCount,
+                         const int* indices, size_t indexCount);
+    /// Adds triangles already in target pixels to the batch.
+    void appendPixels(Texture2D* texture, BlendMode blend, const float* xy, const float* uv, const uint32_t* colors,
+                      size_t vertexCount, const int* indices, size_t indexCount, const Vec2& offset);
+    void fillRectangle(float x0, float y0, float x1, float y1, uint32_t color);
     /// Fills the polygon as one SDL rectangle when it is an axis-aligned one worth it. False otherwise.
     bool fillAsRectangle(const Vec2* points, size_t count, const Color4B& color);
 
@@ -81,6 +106,10 @@ private:
     std::vector<float> m_uv;
     std::vector<uint32_t> m_colors;
     std::vector<int> m_indices;
+    DrawRecording* m_recording = nullptr;
+    std::vector<float> m_scratchXY;
+    std::vector<float> m_scratchUV;
+    std::vector<uint32_t> m_scratchColors;
     size_t m_drawCalls = 0;
     uint64_t m_scenesRendered = 0;
     double m_lastSceneMicros = 0;

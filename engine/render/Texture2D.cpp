@@ -48,6 +48,22 @@ bool Texture2D::initWithSurface(SurfacePtr surface) {
     m_height = m_surface->h;
     m_opaque = allOpaque(m_surface.get());
     m_pixelsChanged = true;
+    ++m_pixelsVersion;
+    return true;
+}
+
+bool Texture2D::initWithDeviceTexture(SDL_Renderer* renderer, SDL_Texture* device, int width, int height) {
+    if (!renderer || !device || width < 1 || height < 1) return false;
+    dropDeviceTexture();
+    m_surface.reset();
+    m_sourceFile.clear();
+    m_width = width;
+    m_height = height;
+    m_opaque = false;
+    m_pixelsChanged = false;
+    ++m_pixelsVersion;
+    m_device = device;
+    m_deviceOwner = renderer;
     return true;
 }
 
@@ -58,6 +74,7 @@ SDL_Surface* Texture2D::getSurface() {
 
 void Texture2D::markPixelsChanged() {
     m_pixelsChanged = true;
+    ++m_pixelsVersion;
     m_sourceFile.clear();
     if (m_surface) m_opaque = allOpaque(m_surface.get());
 }

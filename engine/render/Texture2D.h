@@ -3,6 +3,7 @@
 // the file again if another renderer asks; other pictures keep their pixels.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     bool initWithImage(Image* image);
     /// Takes over a surface (any format; converted to RGBA32).
     bool initWithSurface(SurfacePtr surface);
+    /// Takes over a picture that exists only on `renderer` (drawn there, e.g. a draw cache): no
+    /// pixels in memory, so another renderer gets null. Freed with the renderer's device copies.
+    bool initWithDeviceTexture(SDL_Renderer* renderer, SDL_Texture* device, int width, int height);
     /// The pixels came from this file: they are dropped after each upload and read again from
     /// it when needed (until markPixelsChanged()).
     void setSourceFile(const std::string& fullPath) { m_sourceFile = fullPath; }
@@ -35,6 +39,9 @@ public:
     Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
     /// Every pixel fully opaque (checked when the pixels are set).
     bool isOpaque() const { return m_opaque; }
+    /// Changes whenever the pixels do (init, markPixelsChanged): with the address it tells a
+    /// picture drawn earlier from this one apart from a picture drawn now.
+    uint32_t getPixelsVersion() const { return m_pixelsVersion; }
     /// The pixels (RGBA32, y down), read from the file again if they were dropped. Owned by the
     /// texture; null when they cannot be had.
     SDL_Surface* getSurface();
@@ -43,8 +50,8 @@ public:
     void markPixelsChanged();
 
     /// Smooth (linear) filtering, on by default; off gives crisp pixels.
-    void setAntiAliasTexParameters() { m_smooth = true; m_pixelsChanged = true; }
-    void setAliasTexParameters() { m_smooth = false; m_pixelsChanged = true; }
+    void setAntiAliasTexParameters() { m_smooth = true; m_pixelsChanged = true; ++m_pixelsVersion; }
+    void setAliasTexParameters() { m_smooth = false; m_pixelsChanged = true; ++m_pixelsVersion; }
 
     /// The device texture for `renderer`, created or refreshed on demand; null on failure.
     /// Valid until the renderer is released through releaseDeviceTextures().
@@ -64,6 +71,7 @@ private:
     bool m_smooth = true;
     bool m_opaque = false;
     bool m_pixelsChanged = false;
+    uint32_t m_pixelsVersion = 0;
     SDL_Renderer* m_deviceOwner = nullptr;
     SDL_Texture* m_device = nullptr;
 };
