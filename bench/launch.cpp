@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "data/sqliteDAO.h"
+#include "platform/RendererChoice.h"
 #include "platform/Window.h"
 #include "render/Renderer.h"
 #include "gameplay/GameScene.h"
@@ -158,6 +160,45 @@ void BM_StageSelectFrame(benchmark::State& state) {
     times.report(state);
 }
 BENCHMARK(BM_StageSelectFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The title in a real window (needs a display: run under xvfb-run), drawn by the renderer the
+// window picks (renderer:0) or by SDL's software renderer (renderer:1); the scene's draw and
+// showing the frame timed apart (showing includes a wait for the vertical blank where the
+// renderer syncs to it, and what OpenGL still has to rasterise).
+void BM_TitleFrameInWindow(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return state.SkipWithError("no display (run under xvfb-run)");
+    configure();
+    auto preference = state.range(0) == 1 ? engine::RendererPreference::Software : engine::RendererPreference::Auto;
+    std::unique_ptr<engine::Window> window = engine::Window::create(false, "bench", preference);
+    if (!window) return state.SkipWithError("no window");
+    engine::Renderer renderer(window->getSDLRenderer());
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> scenes, presents, draws;
+    for (auto _ : state) {
+        if (!launchToTitle()) return state.SkipWithError("the title never showed");
+        TitleScene::setQuitAfterFrames(0);
+        for (int i = 0; i < 300; ++i) {
+            window->pollEvents();
+            engine::Director::getInstance()->mainLoop(1.0f / 60);
+            auto t0 = Clock::now();
+            renderer.renderScene(engine::Director::getInstance()->getRunningScene());
+            auto t1 = Clock::now();
+            window->present();
+            auto t2 = Clock::now();
+            scenes.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            presents.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+            draws.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
+        }
+    }
+    engine::Director::getInstance()->reset();
+    state.counters["scene_median_us"] = median(scenes, 0.5);
+    state.counters["present_median_us"] = median(presents, 0.5);
+    state.counters["draw_median_us"] = median(draws, 0.5);
+    state.counters["draw_p99_us"] = median(draws, 0.99);
+    state.counters["draw_budget_pct"] = 100 * median(draws, 0.5) / (1e6 / 60);
+}
+BENCHMARK(BM_TitleFrameInWindow)->ArgName("renderer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // Building each screen and drawing its first frame, after a launch to the title (layouts parsed
 // once per run are warm after the first build; the first build is reported apart).

@@ -9,11 +9,28 @@
 #include "core/EventDispatcher.h"
 #include "core/Log.h"
 #include "core/Touch.h"
+#include "platform/RendererChoice.h"
 #include "ui/TextInput.h"
 
 namespace engine {
+namespace {
+// GL_RENDERER of the current OpenGL context (the renderer just made): which chip, or which
+// software rasteriser, draws.
+std::string openGLRendererName(const char* sdlName) {
+    if (std::string(sdlName).rfind("opengl", 0) != 0) return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+}  // namespace
 
 std::unique_ptr<Window> Window::create(bool headless, const std::string& title) {
+    return create(headless, title, rendererPreferenceFromEnvironment());
+}
+
+std::unique_ptr<Window> Window::create(bool headless, const std::string& title, RendererPreference preference) {
     std::unique_ptr<Window> w(new Window());
     w->m_headless = headless;
     Size design = Director::getInstance()->getDesignResolutionSize();
@@ -45,7 +62,8 @@ std::unique_ptr<Window> Window::create(bool headless, const std::string& title) 
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->m_window, 180, 320);
-    w->m_renderer = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (triesAcceleratedRenderer(preference))
+        w->m_renderer = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!w->m_renderer) w->m_renderer = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!w->m_renderer) {
         log("renderer could not be created: %s", SDL_GetError());
@@ -53,7 +71,8 @@ std::unique_ptr<Window> Window::create(bool headless, const std::string& title) 
     }
     // Which renderer SDL chose decides the drawing cost (software or a GPU): say it once.
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(w->m_renderer, &info) == 0) log("renderer: %s", info.name);
+    if (SDL_GetRendererInfo(w->m_renderer, &info) == 0)
+        log("%s", describeRenderer(info.name, openGLRendererName(info.name)).c_str());
     w->updateFrameSize();
     return w;
 }

@@ -15,6 +15,7 @@ union SDL_Event;
 namespace engine {
 
 class Touch;
+enum class RendererPreference;
 
 class Window {
 public:
@@ -29,8 +30,10 @@ public:
         float dx, dy;   // pixels to scroll, positive right and down
     };
 
-    /// Headless draws into a software surface of the design size; no display is needed.
+    /// Headless draws into a software surface of the design size; no display is needed. A window
+    /// draws with the renderer PELTO_RENDERER asks for (RendererChoice.h).
     static std::unique_ptr<Window> create(bool headless, const std::string& title);
+    static std::unique_ptr<Window> create(bool headless, const std::string& title, RendererPreference preference);
     ~Window();
 
     bool isHeadless() const { return m_headless; }
