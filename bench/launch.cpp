@@ -25,12 +25,14 @@
 #include "data/sqliteDAO.h"
 #include "platform/RendererChoice.h"
 #include "platform/Window.h"
+#include "render/DrawCacheNode.h"
 #include "render/Renderer.h"
 #include "gameplay/GameScene.h"
 #include "screens/CharaSelectScene.h"
 #include "screens/GachaScene.h"
 #include "screens/StageSelectScene.h"
 #include "screens/TitleScene.h"
+#include "ui/PageView.h"
 
 namespace {
 
@@ -141,6 +143,30 @@ void BM_TitleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// The stage select's cell caches (its page view's pages hold them).
+std::vector<engine::DrawCacheNode*> cellCaches() {
+    std::vector<engine::DrawCacheNode*> out;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    StageSelectScene* select = nullptr;
+    for (engine::Node* child : scene ? scene->getChildren() : std::vector<engine::Node*>())
+        if (auto* layer = dynamic_cast<StageSelectScene*>(child)) select = layer;
+    if (!select || !select->getPageView()) return out;
+    for (engine::ui::Widget* page : select->getPageView()->getPages())
+        for (engine::Node* cell : page->getChildren())
+            if (auto* cache = dynamic_cast<engine::DrawCacheNode*>(cell)) out.push_back(cache);
+    return out;
+}
+uint64_t cellPictureRedraws() {
+    uint64_t n = 0;
+    for (engine::DrawCacheNode* cache : cellCaches()) n += cache->getPictureRedraws();
+    return n;
+}
+double cachedCells() {
+    double n = 0;
+    for (engine::DrawCacheNode* cache : cellCaches()) n += cache->wasLastFrameCached() ? 1 : 0;
+    return n;
+}
+
 // 300 frames of the stage select's first page (16 tilted cells, the character panel, hearts),
 // timed once its entrance has settled.
 void BM_StageSelectFrame(benchmark::State& state) {
@@ -154,7 +180,10 @@ void BM_StageSelectFrame(benchmark::State& state) {
         engine::Director::getInstance()->replaceScene(StageSelectScene::createScene());
         FrameTimes settle;
         settle.record(renderer, 120);
+        uint64_t before = cellPictureRedraws();
         times.record(renderer, 300);
+        state.counters["cell_redraws"] = static_cast<double>(cellPictureRedraws() - before);
+        state.counters["cells_cached"] = cachedCells();
     }
     engine::Director::getInstance()->reset();
     times.report(state);

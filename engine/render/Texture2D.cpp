@@ -104,7 +104,11 @@ SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer) {
     if (!m_surface && !reloadPixels()) return nullptr;
     // One device copy at a time: a texture drawn by another renderer moves there.
     dropDeviceTexture();
-    m_device = SDL_CreateTextureFromSurface(renderer, m_surface.get());
+    // Device copies in the byte order the targets use (ARGB8888 for SDL's software renderer and
+    // the window surfaces): copying between equal formats takes SDL's fast blitters instead of
+    // converting every pixel of every picture in every frame.
+    SurfacePtr upload(SDL_ConvertSurfaceFormat(m_surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    m_device = SDL_CreateTextureFromSurface(renderer, upload ? upload.get() : m_surface.get());
     if (!m_device) {
         log("texture could not be uploaded: %s", SDL_GetError());
         return nullptr;
