@@ -9,7 +9,12 @@
 
 #include "core/AppDelegate.h"
 #include "core/Director.h"
+#include <filesystem>
+#include <fstream>
+
+#include "core/FileUtils.h"
 #include "data/DatabaseStatus.h"
+#include "layout/CSLoader.h"
 #include "data/SqliteConnection.h"
 #include "screens/GachaScene.h"
 #include "screens/PopupRewardHeart.h"
@@ -269,6 +274,43 @@ TEST_F(ClearPopupTest, GachaLeadsOnWithEnoughHeartsAndOffersHeartsOtherwise) {
     EXPECT_NE(engine::Director::getInstance()->getRunningScene(), m_scene);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     ASSERT_NE(running, nullptr);
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_NE(dynamic_cast<GachaScene*>(running->getChildren().front()), nullptr);
+}
+
+// The gacha's layout is damaged: the gacha cannot open, and the clear screen stays as it was,
+// its buttons still leading on (the gacha once it can be read, the stage select).
+TEST_F(ClearPopupTest, AGachaThatCannotOpenLeavesTheClearScreenUsable) {
+    testsupport::TempDir damaged;
+    std::filesystem::create_directories(damaged.path() + "/res");
+    std::ofstream(damaged.path() + "/res/Gacha.csb") << "not a layout";
+    auto& files = engine::FileUtils::getInstance();
+    const std::vector<std::string> paths = files.getSearchPaths();
+    struct Restore {
+        std::vector<std::string> paths;
+        ~Restore() {
+            engine::FileUtils::getInstance().setSearchPaths(paths);
+            engine::CSLoader::getInstance().purgeCache();
+        }
+    } restore{paths};
+    game()->setGachaCost(10);
+    game()->resetTutorialProgress(kTutorialDone);
+    game()->setHeart(10);
+    RecordingClear* clear = playClear(0, 10);
+    files.addSearchPath(damaged.path(), true);
+    engine::CSLoader::getInstance().purgeCache();
+    tapWidget(find(clear->getRoot(), "btn_gacha"));
+    m_harness.advanceFrames(2);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), m_scene);
+    EXPECT_TRUE(m_log.contains("gacha: the scene cannot be built"));
+    EXPECT_FALSE(game()->getIsPopShow());
+
+    files.setSearchPaths(paths);
+    engine::CSLoader::getInstance().purgeCache();
+    tapWidget(find(clear->getRoot(), "btn_gacha"));
+    m_harness.advanceFrames(2);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, m_scene) << "the same button leads on once the gacha can open";
     ASSERT_FALSE(running->getChildren().empty());
     EXPECT_NE(dynamic_cast<GachaScene*>(running->getChildren().front()), nullptr);
 }
