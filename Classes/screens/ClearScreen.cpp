@@ -438,6 +438,9 @@ void ClearScreen::onClosingEnd(bool showPopup) {
 
 void ClearScreen::showUnlockPopup() {
     if (!m_unlockPopup) return;
+    // The number the clear paid, whatever the set-up read.
+    int paid = m_game->getIsEventStage() ? m_payout.loopReward.quantity : m_payout.areaReward;
+    if (auto* text = dynamic_cast<engine::ui::Text*>(childAt(m_unlockPopup, {"pop_anim", "heart_text"}))) text->setString(StringUtil::zeroPadNumber(paid, 2));
     m_unlockPopup->setVisible(true);
     m_game->setIsPopShow(true);
     auto register20 = [this] {
