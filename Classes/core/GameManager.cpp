@@ -237,8 +237,8 @@ bool GameManager::recordClear(int hearts) {
     if (m_isEventStage) payEventClear(payout);
     else payNormalClear(hearts, payout);
     payout.stored = saveData();
+    // The clear screen tells the player; nothing of the clear stays in memory either.
     if (!payout.stored) {
-        engine::log("stage %d: the clear could not be stored; nothing of it is paid", m_stageNumber);
         m_heart = heartBefore;
         userStages = stagesBefore;
         userRankings = rankingsBefore;
