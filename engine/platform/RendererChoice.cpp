@@ -31,7 +31,9 @@ RendererPreference rendererPreferenceFromEnvironment() {
     return preference;
 }
 
-bool triesAcceleratedRenderer(RendererPreference preference) { return preference != RendererPreference::Software; }
+bool triesAcceleratedRenderer(RendererPreference preference) {
+    return preference != RendererPreference::Software;
+}
 
 bool isSoftwareRasteriser(const std::string& glRenderer) {
     std::string name = lower(glRenderer);

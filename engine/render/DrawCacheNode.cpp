@@ -15,6 +15,7 @@ namespace {
 bool g_cachingEnabled = true;
 // Pixels within which two vertices count as the same place.
 constexpr float kTolerance = 0.01f;
+constexpr int kLargestPicture = 4096;
 
 // Blending onto transparent leaves colours multiplied by their alpha; the picture is blended
 // again as straight alpha, like every other picture, so it is divided back.
@@ -38,10 +39,16 @@ DrawCacheNode::~DrawCacheNode() {
     if (m_picture) m_picture->release();
 }
 
-void DrawCacheNode::setCachingEnabled(bool enabled) { g_cachingEnabled = enabled; }
-bool DrawCacheNode::isCachingEnabled() { return g_cachingEnabled; }
+void DrawCacheNode::setCachingEnabled(bool enabled) {
+    g_cachingEnabled = enabled;
+}
+bool DrawCacheNode::isCachingEnabled() {
+    return g_cachingEnabled;
+}
 
-DrawCacheNode* DrawCacheNode::create() { return createWithInit<DrawCacheNode>(); }
+DrawCacheNode* DrawCacheNode::create() {
+    return createWithInit<DrawCacheNode>();
+}
 
 DrawCacheNode* DrawCacheNode::createInPlaceOf(Node* source) {
     if (!source || source->getParent()) return nullptr;
@@ -117,13 +124,19 @@ void DrawCacheNode::showPicture(Renderer& renderer, const Vec2& moved) {
 
 bool DrawCacheNode::redrawPicture(Renderer& renderer) {
     const DrawRecording& recording = m_current;
+    // Whatever the picture held is gone once drawing into it starts.
+    m_pictured.clear();
     Rect bounds = recording.getBounds();
+    if (!std::isfinite(bounds.getMinX()) || !std::isfinite(bounds.getMinY()) || !std::isfinite(bounds.getMaxX()) ||
+        !std::isfinite(bounds.getMaxY()))
+        return false;
     // A pixel of margin: edges that touch a pixel's border still land inside.
-    int x0 = static_cast<int>(std::floor(bounds.getMinX())) - 1, y0 = static_cast<int>(std::floor(bounds.getMinY())) - 1;
+    int x0 = static_cast<int>(std::floor(bounds.getMinX())) - 1,
+        y0 = static_cast<int>(std::floor(bounds.getMinY())) - 1;
     int x1 = static_cast<int>(std::ceil(bounds.getMaxX())) + 1, y1 = static_cast<int>(std::ceil(bounds.getMaxY())) + 1;
     int width = x1 - x0, height = y1 - y0;
-    // Larger than any screen: something is wrong with the subtree; draw it directly.
-    if (width > 8192 || height > 8192 || !ensureTarget(renderer, width, height)) return false;
+    // Larger than a screen: not worth a picture; draw it directly.
+    if (width > kLargestPicture || height > kLargestPicture || !ensureTarget(renderer, width, height)) return false;
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     SDL_Texture* target = m_picture->getSDLTexture(renderer.getSDLRenderer());
     Vec2 shift(static_cast<float>(-x0), static_cast<float>(-y0));

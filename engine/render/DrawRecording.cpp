@@ -35,7 +35,9 @@ void DrawRecording::swap(DrawRecording& other) noexcept {
     m_indices.swap(other.m_indices);
 }
 
-DrawRecording::~DrawRecording() { releaseAll(); }
+DrawRecording::~DrawRecording() {
+    releaseAll();
+}
 
 void DrawRecording::retainAll() {
     for (const Run& run : m_runs)
@@ -71,7 +73,8 @@ void DrawRecording::addTriangles(Texture2D* texture, BlendMode blend, const floa
     m_xy.insert(m_xy.end(), xy, xy + 2 * vertexCount);
     m_uv.insert(m_uv.end(), uv, uv + 2 * vertexCount);
     m_colors.insert(m_colors.end(), colors, colors + vertexCount);
-    for (size_t i = 0; i < indexCount; ++i) m_indices.push_back(base + indices[i]);
+    for (size_t i = 0; i < indexCount; ++i)
+        m_indices.push_back(base + indices[i]);
     run.vertexCount += vertexCount;
     run.indexCount += indexCount;
 }

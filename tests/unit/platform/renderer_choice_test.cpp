@@ -43,8 +43,10 @@ TEST(RendererChoice, TheEnvironmentOverridesAndAnUnknownValueMeansAuto) {
     for (const Case& c : {Case{nullptr, RendererPreference::Auto}, Case{"software", RendererPreference::Software},
                           Case{"fast", RendererPreference::Auto}}) {
         SCOPED_TRACE(c.value ? c.value : "(unset)");
-        if (c.value) setenv("PELTO_RENDERER", c.value, 1);
-        else unsetenv("PELTO_RENDERER");
+        if (c.value)
+            setenv("PELTO_RENDERER", c.value, 1);
+        else
+            unsetenv("PELTO_RENDERER");
         EXPECT_EQ(engine::rendererPreferenceFromEnvironment(), c.want);
     }
     unsetenv("PELTO_RENDERER");

@@ -95,7 +95,8 @@ protected:
         return m_cache->wasLastFrameCached();
     }
     void settle() {
-        for (int i = 0; i < 3; ++i) frame()->release();
+        for (int i = 0; i < 3; ++i)
+            frame()->release();
     }
 
     Node* m_root = nullptr;
@@ -108,7 +109,8 @@ protected:
 TEST_F(DrawCacheNodeTest, AStillSubtreeIsShownFromItsPictureDrawnOnce) {
     EXPECT_FALSE(frameMatchesDirect());  // the first frame has nothing to compare with
     EXPECT_TRUE(frameMatchesDirect());
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(frameMatchesDirect());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(frameMatchesDirect());
     EXPECT_EQ(m_cache->getPictureRedraws(), 1u);
 }
 
@@ -122,7 +124,8 @@ TEST_F(DrawCacheNodeTest, EveryChangeIsDrawnAtOnceAndPicturedOnceItHoldsStill) {
         {"opacity", [&] { m_sprite->setOpacity(120); }},
         {"parent opacity", [&] { m_root->setCascadeOpacityEnabled(true), m_root->setOpacity(90); }},
         {"another texture", [&] { m_sprite->setTexture(other); }},
-        {"the texture's pixels", [&] {
+        {"the texture's pixels",
+         [&] {
              SDL_Surface* s = m_sprite->getTexture()->getSurface();
              SDL_memset(s->pixels, 255, static_cast<size_t>(s->pitch) * 10);
              m_sprite->getTexture()->markPixelsChanged();
@@ -164,10 +167,12 @@ TEST_F(DrawCacheNodeTest, MovingAsAWholeKeepsThePictureAndAtRestItIsExactAgain) 
 
 TEST_F(DrawCacheNodeTest, AdditiveLightAndWhatLiesOutsideAreNeverPictured) {
     m_sprite->setBlendMode(BlendMode::Additive);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(frameMatchesDirect());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(frameMatchesDirect());
     m_sprite->setBlendMode(BlendMode::Alpha);
     m_cache->setPosition(kSize + 200, 0);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(frameMatchesDirect());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(frameMatchesDirect());
     EXPECT_EQ(m_cache->getPictureRedraws(), 0u);
 }
 

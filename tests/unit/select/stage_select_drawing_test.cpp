@@ -37,7 +37,8 @@ protected:
     /// on), read back as ARGB pixels.
     std::vector<uint32_t> draw(bool cached, int times = 3) {
         engine::DrawCacheNode::setCachingEnabled(cached);
-        for (int i = 0; i < times; ++i) m_renderer->renderScene(engine::Director::getInstance()->getRunningScene());
+        for (int i = 0; i < times; ++i)
+            m_renderer->renderScene(engine::Director::getInstance()->getRunningScene());
         engine::Size size = m_window->getPixelSize();
         std::vector<uint32_t> pixels(static_cast<size_t>(size.width * size.height));
         SDL_RenderReadPixels(m_window->getSDLRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
@@ -67,7 +68,8 @@ protected:
     }
     static int cachedCount(const std::vector<engine::DrawCacheNode*>& caches) {
         int n = 0;
-        for (engine::DrawCacheNode* c : caches) n += c->wasLastFrameCached() ? 1 : 0;
+        for (engine::DrawCacheNode* c : caches)
+            n += c->wasLastFrameCached() ? 1 : 0;
         return n;
     }
     /// Compares the cached and the direct drawing of the scene as it stands.
@@ -84,7 +86,8 @@ protected:
 };
 
 TEST_F(StageSelectDrawingTest, StillCellsLookAsWhenDrawnDirectly) {
-    for (int s = 1; s <= 5; ++s) game()->userStages[s].id = s;
+    for (int s = 1; s <= 5; ++s)
+        game()->userStages[s].id = s;
     StageSelectScene* select = open<StageSelectScene>(StageSelectScene::createScene(), 120);
     ASSERT_NE(select, nullptr);
     std::vector<engine::DrawCacheNode*> caches = cells(select, 0);

@@ -29,7 +29,8 @@ Texture2D* makeTexture() {
     for (int y = 0; y < 120; ++y) {
         auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
         for (int x = 0; x < 120; ++x) {
-            uint8_t px[4] = {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 90, static_cast<uint8_t>(255 - x * 2)};
+            uint8_t px[4] = {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 90,
+                             static_cast<uint8_t>(255 - x * 2)};
             SDL_memcpy(row + 4 * x, px, 4);
         }
     }
@@ -51,7 +52,8 @@ int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, in
     int count = 0;
     for (size_t i = 0; i < a.size(); ++i)
         for (int shift = 0; shift < 32; shift += 8)
-            if (std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)) > tolerance) {
+            if (std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)) >
+                tolerance) {
                 ++count;
                 break;
             }
@@ -68,7 +70,8 @@ TEST(WindowDrawCache, CachedTiltedPicturesLookAsDrawnDirectlyOnEachWindowRendere
         RendererPreference preference;
         const char* name;
     };
-    for (const Case& c : {Case{RendererPreference::Auto, "accelerated"}, Case{RendererPreference::Software, "software"}}) {
+    for (const Case& c :
+         {Case{RendererPreference::Auto, "accelerated"}, Case{RendererPreference::Software, "software"}}) {
         SCOPED_TRACE(c.name);
         testsupport::Harness harness;
         std::unique_ptr<Window> window = Window::create(false, "test", c.preference);
@@ -93,9 +96,11 @@ TEST(WindowDrawCache, CachedTiltedPicturesLookAsDrawnDirectlyOnEachWindowRendere
             renderer.renderScene(scene);
             std::vector<uint32_t> direct = readBack(*window);
             DrawCacheNode::setCachingEnabled(true);
-            for (int i = 0; i < 3; ++i) renderer.renderScene(scene);
+            for (int i = 0; i < 3; ++i)
+                renderer.renderScene(scene);
             std::vector<uint32_t> cached = readBack(*window);
-            for (DrawCacheNode* cache : caches) EXPECT_TRUE(cache->wasLastFrameCached());
+            for (DrawCacheNode* cache : caches)
+                EXPECT_TRUE(cache->wasLastFrameCached());
             EXPECT_EQ(differing(direct, cached), 0);
             scene->release();
         }
