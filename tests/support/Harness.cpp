@@ -116,5 +116,6 @@ TempDir::~TempDir() {
 }  // namespace testsupport
 
 // LeakSanitizer (make asan): SDL2's audio driver start-up keeps one small allocation for the life
-// of the process, which the game cannot free (the same list as tests/lsan.supp, for test programs).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2-2.0.so\n"; }
+// of the process, and so does libdbus once SDL's X11 video has opened it (window tests), which the
+// game cannot free (the same list as tests/lsan.supp, for test programs).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2-2.0.so\nleak:libdbus-1.so\n"; }
