@@ -29,7 +29,7 @@ engine::Node* cellOf(int stageNumber);
 /// The game scene of the running scene, or null.
 GameScene* stage();
 /// That stage runs and has not ended yet.
-bool playing(int stageNumber, bool event);
+bool playing(int stageNumber, bool event = false);
 /// The button that closes what the desktop host shows over the game (an interstitial advert,
 /// a message box), or null when nothing is shown.
 engine::Node* hostPanelButton();

@@ -1,19 +1,16 @@
 #!/usr/bin/env bash
-# Whole sessions driven through the screens, killed (SIGKILL) at random moments. The player is
-# ReturningPlayer of the session tests (tests/integration/session: the real AppDelegate and
-# screens, taps and drags only), which plays on from wherever its data folder was left: the
-# tutorial and its gacha, the normal stages into the second area, a few event stages. The pelto
-# program drives no screens from its command line except with --tour, which sets the player up
-# between its pictures; so the session is played by the test program here.
+# Whole sessions of the real program, killed (SIGKILL) at random moments. `pelto --headless
+# --session` plays on from wherever its data folder was left, with taps and drags only: the
+# tutorial and its gacha, the normal stages into the second area, a few event stages.
 # By turns a kill falls at a random time, right after a random line of the log, or a few lines
 # into a save. After every run the database must open with the key and be whole; every
 # "stored: …" line the run printed (read back from the file before it was printed) must still
 # hold; once past the tutorial nothing cleared is lost and the score never drops; and the hearts
 # are exactly the start hearts plus each cleared stage's reward once, less the draw's cost once it
 # is stored, plus the second area's reward at most once and only after it opened. A finished session starts over in a new folder.
-# Usage: session_kills.sh TEST_PROGRAM [RUNS] [SEED]
+# Usage: session_kills.sh PELTO [RUNS] [SEED]
 set -uo pipefail
-player=$1
+pelto=$1
 runs=${2:-40}
 seed=${3:-$$}
 RANDOM=$seed
@@ -66,8 +63,7 @@ count() { wc -w <<<"$1"; }
 # A full session's length, for the time-based kills.
 mkdir -p "$data"
 start=$(date +%s.%N)
-SESSION_LOG=1 PELTO_SESSION_DATA=$data "$player" --gtest_also_run_disabled_tests --gtest_filter='ReturningPlayer.*' \
-    >"$work/probe.txt" 2>"$work/probe.log"
+"$pelto" --headless --session --data-dir "$data" >"$work/probe.txt" 2>"$work/probe.log"
 span=$(echo "$(date +%s.%N) - $start" | bc)
 grep -q "^session: done" "$work/probe.txt" || { echo "FAIL: the session does not play through unkilled:"; tail -20 "$work/probe.txt"; exit 1; }
 logLines=$(wc -l <"$work/probe.log")
@@ -79,8 +75,7 @@ fifo=$work/log.fifo
 mkfifo "$fifo"
 
 runOnce() {
-    SESSION_LOG=1 PELTO_SESSION_DATA=$data "$player" --gtest_also_run_disabled_tests --gtest_filter='ReturningPlayer.*' \
-        >"$out" 2>"$fifo" &
+    "$pelto" --headless --session --data-dir "$data" >"$out" 2>"$fifo" &
     local pid=$! n=0 at line saving=0
     sent=0
     case $((run % 3)) in
@@ -127,7 +122,7 @@ for ((run = 1; run <= runs; run++)); do
     if ((wasKilled)); then ((killed++)); else ((ended++)); fi
     read_state
     if ((!wasKilled)); then
-        [[ $code == 0 ]] || fail "a run that was left to end exited $code: $(grep -v '^\[ ' "$out" | tail -5)"
+        [[ $code == 0 ]] || fail "a run that was left to end exited $code: $(tail -5 "$out")"
         grep -q "^session: done" "$out" || fail "a run that was left to end did not finish the session"
     fi
     while read -r what value _; do
