@@ -1,6 +1,7 @@
 #include "designer/SessionPlayer.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "core/Director.h"
 #include "core/FileUtils.h"
@@ -31,6 +32,7 @@ constexpr double kTitleSeconds = 60;
 constexpr double kSecondsPerShot = 15;
 constexpr double kSecondsToEnd = 40;
 constexpr int kTouchId = 910;
+constexpr int kAttempts = 3;
 // The lever of the gacha, pulled down as the tutorial's hand shows.
 const engine::Vec2 kLeverFrom{480, 800};
 const engine::Vec2 kLeverTo{480, 300};
@@ -61,6 +63,28 @@ int firstUnclearedStage() {
     for (int s = 3; s <= SessionPlayer::kLastNormalStage; ++s)
         if (game()->getUserStage(s).id <= 0) return s;
     return 0;
+}
+
+// The driver playing shots into the running scene's stage, or null.
+StageDriver* runningDriver() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running) return nullptr;
+    for (engine::Node* child : running->getChildren())
+        if (auto* driver = dynamic_cast<StageDriver*>(child)) return driver;
+    return nullptr;
+}
+
+// The stage has ended, or its shots are all fired and nothing has moved for two seconds (arrows
+// left over: a stage waits for the player for ever).
+std::function<bool()> endedOrAtRest() {
+    auto stillFrames = std::make_shared<int>(0);
+    return [stillFrames] {
+        GameScene* scene = stage();
+        if (scene && scene->isEnded()) return true;
+        StageDriver* driver = runningDriver();
+        *stillFrames = driver && driver->isSettled() ? *stillFrames + 1 : 0;
+        return *stillFrames >= StageRunner::kIdleFrames;
+    };
 }
 
 std::string stageName(int stageNumber, bool event) {
@@ -161,7 +185,7 @@ std::vector<PlayStep> SessionPlayer::fromTitle() {
 std::vector<PlayStep> SessionPlayer::tutorial() {
     std::vector<PlayStep> toStage2;
     toStage2.push_back(tapUntil("stage 2 (tapping btn_next)", "btn_next", [] { return playing(2, false); }, 20));
-    return joined({playCell(1), clearStage(1, false), std::move(toStage2), clearStage(2, false), tutorialDraw()});
+    return joined({playCell(1), clearStage(1, false, 1), std::move(toStage2), clearStage(2, false, 1), tutorialDraw()});
 }
 
 std::vector<PlayStep> SessionPlayer::tutorialDraw() {
@@ -192,7 +216,7 @@ std::vector<PlayStep> SessionPlayer::playCell(int stageNumber) {
     return steps;
 }
 
-std::vector<PlayStep> SessionPlayer::clearStage(int stageNumber, bool event) {
+std::vector<PlayStep> SessionPlayer::clearStage(int stageNumber, bool event, int attempt) {
     std::string name = stageName(stageNumber, event);
     std::vector<Shot> shots;
     std::string path = StageRunner::storedSolutionPath(stageNumber, event, ""), error;
@@ -205,16 +229,41 @@ std::vector<PlayStep> SessionPlayer::clearStage(int stageNumber, bool event) {
             scene->addChild(StageDriver::create(shots));
     }));
     double seconds = kSecondsPerShot * static_cast<double>(shots.size()) + kSecondsToEnd;
-    steps.push_back(expect(name + " to end", [] { return stage() && stage()->isEnded(); }, seconds));
+    steps.push_back(expect(name + " to end", endedOrAtRest(), seconds));
+    steps.push_back(m_runner->decide([this, stageNumber, event, attempt] {
+        GameScene* scene = stage();
+        if (scene && scene->getResult() == GameScene::Result::kCleared) return clearedStage(stageNumber, event);
+        return retry(stageNumber, event, attempt);
+    }));
+    return steps;
+}
+
+std::vector<PlayStep> SessionPlayer::clearedStage(int stageNumber, bool event) {
+    std::vector<PlayStep> steps;
     steps.push_back(PlayStep::run([this, stageNumber, event] { checkCleared(stageNumber, event); }));
     for (PlayStep& step : answerClear(event)) steps.push_back(std::move(step));
     return steps;
 }
 
+std::vector<PlayStep> SessionPlayer::retry(int stageNumber, bool event, int attempt) {
+    std::string name = stageName(stageNumber, event);
+    // Headless every run is the same, so a solution that misses misses every time; in a window
+    // the frames are uneven and moving walls may be met at another moment: the player tries again.
+    if (attempt >= kAttempts)
+        return {PlayStep::run([this, name] {
+            stop(name + " was not cleared by its stored solution (" + std::to_string(kAttempts) + " tries)");
+        })};
+    engine::log("session: %s not cleared; trying again", name.c_str());
+    GameScene* scene = stage();
+    std::string button = scene && scene->isEnded() ? "failed btn_retry" : "btn_retry";
+    auto fresh = [stageNumber, event] { return playing(stageNumber, event) && !runningDriver(); };
+    std::vector<PlayStep> again;
+    again.push_back(tapUntil(name + " again (tapping " + button + ")", button, fresh, 20));
+    return joined({std::move(again), clearStage(stageNumber, event, attempt + 1)});
+}
+
 void SessionPlayer::checkCleared(int stageNumber, bool event) {
     std::string name = stageName(stageNumber, event);
-    if (!stage() || stage()->getResult() != GameScene::Result::kCleared)
-        return stop(name + " was not cleared by its stored solution");
     if (event) return;  // an event clear is a score, read once its count is in
     long long rows = 0;
     if (!stored("SELECT COUNT(*) FROM user_stage WHERE id = " + std::to_string(stageNumber), rows)) return;
@@ -265,7 +314,7 @@ std::vector<PlayStep> SessionPlayer::nextNormalStage() {
     std::vector<PlayStep> then;
     then.push_back(backToSelect());
     then.push_back(m_runner->decide([this] { return nextNormalStage(); }));
-    return joined({playCell(next), clearStage(next, false), std::move(then)});
+    return joined({playCell(next), clearStage(next, false, 1), std::move(then)});
 }
 
 std::vector<PlayStep> SessionPlayer::nextEventStage() {
@@ -279,7 +328,7 @@ std::vector<PlayStep> SessionPlayer::nextEventStage() {
     std::vector<PlayStep> then;
     then.push_back(backToSelect());
     then.push_back(m_runner->decide([this] { return nextEventStage(); }));
-    return joined({std::move(open), clearStage(next, true), std::move(then)});
+    return joined({std::move(open), clearStage(next, true, 1), std::move(then)});
 }
 
 bool SessionPlayer::stored(const std::string& query, long long& value) {

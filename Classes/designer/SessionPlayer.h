@@ -57,7 +57,11 @@ private:
     std::vector<PlayStep> tutorial();
     std::vector<PlayStep> tutorialDraw();
     std::vector<PlayStep> playCell(int stageNumber);
-    std::vector<PlayStep> clearStage(int stageNumber, bool event);
+    /// The stored solution played into the stage in progress; a miss is tried again (attempt
+    /// counts from 1) a few times before the session stops.
+    std::vector<PlayStep> clearStage(int stageNumber, bool event, int attempt);
+    std::vector<PlayStep> clearedStage(int stageNumber, bool event);
+    std::vector<PlayStep> retry(int stageNumber, bool event, int attempt);
     std::vector<PlayStep> answerClear(bool event);
     std::vector<PlayStep> nextNormalStage();
     std::vector<PlayStep> nextEventStage();
