@@ -183,7 +183,8 @@ void CharaSelectScene::fillOwnedCell(engine::Node* cell, const Character& chara,
     if (engine::Node* panel = childAt(cell, "Panel_2")) {
         panel->removeAllChildren();
         if (engine::Node* figure = engine::CSLoader::createNode(m_game->getCharaCsbPath(chara.id))) {
-            figure->setPosition(140, -80);
+            // A base stands left of its "×02" count; an evolution shows none and stands in the middle.
+            figure->setPosition(chara.unlockNum > 0 ? 140 : 96, -80);
             figure->setScale(0.35f);
             setVisibleAt(figure, "base/arrowset_02", false);
             setVisibleAt(figure, "base/arrowset_01", false);

@@ -1,0 +1,96 @@
+// The tour's pictures of a stage in play: the first stage with the tutorial's guide as a new
+// player meets it, a busy stage with the bow drawn by a finger, the arrow in flight after the
+// finger lets go, the pause menu, and an event stage. Shots are drags as a player's finger makes
+// them; only the player's progress is set up.
+#include <memory>
+#include <vector>
+
+#include "Tour.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/GameManager.h"
+#include "core/Scene.h"
+#include "core/Touch.h"
+#include "designer/StageDriver.h"
+#include "designer/StageRunner.h"
+#include "gameplay/GameScene.h"
+#include "host/CommonNativeBridge.h"
+
+namespace {
+
+void preparePlayer(TutorialProgress progress) {
+    NativeExt::CommonNativeBridge::setTextFieldVisible(false);
+    GameManager* game = GameManager::sharedGameManager();
+    game->resetTutorialProgress(progress);
+    game->setHeart(20);
+    game->setIsEventStage(false);
+}
+
+TourStep open(int stage, bool event) {
+    return TourStep::run([stage, event] {
+        StageRunner::prepareGameState(stage, event);
+        if (engine::Scene* scene = GameScene::createScene()) engine::Director::getInstance()->replaceScene(scene);
+    });
+}
+
+TourStep readyToShoot() {
+    return TourStep::waitFor([] {
+        GameScene* scene = StageDriver::findGameScene();
+        return scene && StageDriver::isAtRest(scene);
+    }, 10);
+}
+
+void dispatch(engine::EventTouch::EventCode code, engine::Touch* touch) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(code, touch);
+}
+
+// The finger drawing the bow; it stays down after its step so the picture shows the bow drawn.
+engine::Touch* s_finger = nullptr;
+
+/// The finger down where the stage runner's drags start, moved by `pull` over a few frames.
+TourStep drawBow(engine::Vec2 pull) {
+    const engine::Vec2 from(StageDriver::kDragStartX, StageDriver::kDragStartY);
+    auto begin = [from] {
+        if (s_finger) return;
+        s_finger = engine::Touch::create(903, from);
+        s_finger->retain();
+        dispatch(engine::EventTouch::EventCode::Began, s_finger);
+    };
+    auto step = [from, pull](int n) {
+        if (!s_finger) return true;
+        const int frames = StageDriver::kDragFrames;
+        float t = n >= frames ? 1.0f : static_cast<float>(n) / static_cast<float>(frames);
+        s_finger->moveTo({from.x + pull.x * t, from.y + pull.y * t});
+        dispatch(engine::EventTouch::EventCode::Moved, s_finger);
+        return n >= frames;
+    };
+    return {begin, step, nullptr};
+}
+
+TourStep letGo() {
+    return TourStep::run([] {
+        if (!s_finger) return;
+        dispatch(engine::EventTouch::EventCode::Ended, s_finger);
+        s_finger->release();
+        s_finger = nullptr;
+    });
+}
+
+std::vector<TourEntry> entries() {
+    using S = TourStep;
+    const double entrance = 1.5, popIn = 0.6, popOut = 0.8;
+    return {
+        {"game-tutorial", {S::run([] { preparePlayer(kTutorialNone); }), open(1, false), S::wait(entrance)}},
+        // Pulled down and to the left: the arrow leaves up and to the right.
+        {"game-aim", {S::run([] { preparePlayer(kTutorialDone); }), open(19, false), S::wait(entrance), readyToShoot(),
+                      drawBow({-160, -220})}},
+        {"game-arrow", {letGo(), S::wait(0.35)}},
+        {"game-pause", {S::wait(1.0), S::tap("btn_menu"), S::wait(popIn)}},
+        {"", {S::tap("btn_continue"), S::wait(popOut)}},
+        {"game-event", {S::run([] { preparePlayer(kTutorialDone); }), open(1, true), S::wait(entrance)}},
+    };
+}
+
+TourGroup gameGroup(77, entries);
+
+}  // namespace

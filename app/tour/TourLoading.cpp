@@ -1,0 +1,83 @@
+// The tour's loading pictures: the screen every launch starts on. With the bundled data the
+// check is over within a frame, so the tour opens the loading screen once more against a server
+// that takes the connection and never answers (a socket of its own that listens and is never
+// read), as a player on a bad network meets it: first the plain line, then the seconds counted.
+// The loading gives up on the silent server by itself, keeps the stored data and opens the
+// title, where the next group begins.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "Tour.h"
+#include "core/Director.h"
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "data/LoadingScene.h"
+
+namespace {
+
+int s_silentServer = -1;
+std::chrono::steady_clock::time_point s_openedAt;
+std::string s_keptAssetUrl;
+
+/// A listening socket on a free local port; its URL, or "" when none can be made.
+std::string openSilentServer() {
+    s_silentServer = socket(AF_INET, SOCK_STREAM, 0);
+    if (s_silentServer < 0) return "";
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    if (bind(s_silentServer, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(s_silentServer, 4) != 0 ||
+        getsockname(s_silentServer, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        close(s_silentServer);
+        s_silentServer = -1;
+        return "";
+    }
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+}
+
+void openLoadingAgainstSilentServer() {
+    GameSettings& settings = GameSettings::getInstance();
+    s_keptAssetUrl = settings.assetUrl;
+    std::string url = openSilentServer();
+    if (url.empty()) engine::log("tour: no local socket for the silent server; the loading picture shows a quick check");
+    else settings.assetUrl = url;
+    s_openedAt = std::chrono::steady_clock::now();
+    if (engine::Scene* scene = LoadingScene::createScene()) engine::Director::getInstance()->replaceScene(scene);
+}
+
+/// The loading counts the wait in real seconds (headless frames run faster than real time).
+TourStep realSeconds(double seconds) {
+    return TourStep::waitFor([seconds] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - s_openedAt).count() >= seconds;
+    }, 60);
+}
+
+void closeSilentServer() {
+    GameSettings::getInstance().assetUrl = s_keptAssetUrl;
+    if (s_silentServer >= 0) close(s_silentServer);
+    s_silentServer = -1;
+}
+
+bool onTitle() { return GameManager::sharedGameManager()->getScreenName() == "Title"; }
+
+std::vector<TourEntry> entries() {
+    using S = TourStep;
+    return {
+        {"loading", {S::run(openLoadingAgainstSilentServer), S::wait(0.5), realSeconds(1.0)}},
+        {"loading-waiting", {realSeconds(3.6)}},
+        {"", {S::waitFor(onTitle, 30), S::run(closeSilentServer), S::wait(0.5)}},
+    };
+}
+
+TourGroup loadingGroup(5, entries);
+
+}  // namespace
