@@ -86,7 +86,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     int modes = (cl.shots.empty() ? 0 : 1) + (cl.autoplay ? 1 : 0) + (cl.solve ? 1 : 0) + (cl.survey ? 1 : 0);
     if (cl.error.empty() && modes > 1) cl.error = "--shots, --autoplay, --solve and --survey exclude each other";
     if (cl.error.empty() && cl.event && cl.stage == 0) cl.error = "--event needs --stage N";
-    bool otherRun = cl.stage > 0 || !cl.playTmx.empty() || !cl.tourDir.empty() || cl.gallery || cl.demo || cl.physicsDemo;
+    bool otherRun =
+        cl.stage > 0 || !cl.playTmx.empty() || !cl.tourDir.empty() || cl.gallery || cl.demo || cl.physicsDemo;
     if (cl.error.empty() && cl.session && otherRun)
         cl.error = "--session plays the game from its title: not with --stage, --play-tmx, --tour, --gallery or a demo";
     if (cl.error.empty() && modes > 0 && cl.stage == 0 && cl.playTmx.empty())

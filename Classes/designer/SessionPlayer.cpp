@@ -263,8 +263,8 @@ std::vector<PlayStep> SessionPlayer::retry(int stageNumber, bool event, int atte
 }
 
 void SessionPlayer::checkCleared(int stageNumber, bool event) {
-    std::string name = stageName(stageNumber, event);
     if (event) return;  // an event clear is a score, read once its count is in
+    std::string name = stageName(stageNumber, event);
     long long rows = 0;
     if (!stored("SELECT COUNT(*) FROM user_stage WHERE id = " + std::to_string(stageNumber), rows)) return;
     if (rows == 1) say("stored: " + name);
@@ -278,7 +278,8 @@ std::vector<PlayStep> SessionPlayer::answerClear(bool event) {
     steps.push_back(m_runner->decide([this] {
         std::vector<PlayStep> yes;
         if (visible("clear btn_ok"))
-            yes.push_back(tapUntil("the clear's count (tapping btn_ok)", "clear btn_ok", [] { return onScreen("Clear"); }, 10));
+            yes.push_back(tapUntil("the clear's count (tapping btn_ok)", "clear btn_ok",
+                                   [] { return onScreen("Clear"); }, 10));
         return yes;
     }));
     steps.push_back(expect("the clear's count", [] { return onScreen("Clear"); }, 20));
@@ -305,7 +306,8 @@ std::vector<PlayStep> SessionPlayer::answerClear(bool event) {
 }
 
 PlayStep SessionPlayer::backToSelect() {
-    return tapUntil("the stage select (tapping btn_return)", "clear btn_return", [] { return cellOf(1) != nullptr; }, 20);
+    return tapUntil("the stage select (tapping btn_return)", "clear btn_return",
+                    [] { return cellOf(1) != nullptr; }, 20);
 }
 
 std::vector<PlayStep> SessionPlayer::nextNormalStage() {
