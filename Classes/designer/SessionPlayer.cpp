@@ -321,7 +321,7 @@ std::vector<PlayStep> SessionPlayer::nextNormalStage() {
 
 std::vector<PlayStep> SessionPlayer::nextEventStage() {
     int next = game()->getUserRanking(1).progress + 1;
-    if (next > kEventClears) return {};
+    if (next > kEventClears) return {PlayStep::run([this] { checkPlayedThrough(); })};
     std::vector<PlayStep> open;
     open.push_back(tapUntil("the event page (tapping btn_Change_event)", "stage_select btn_Change_event",
                             [] { return game()->getIsEventStage(); }, 10));
@@ -331,6 +331,15 @@ std::vector<PlayStep> SessionPlayer::nextEventStage() {
     then.push_back(backToSelect());
     then.push_back(m_runner->decide([this] { return nextEventStage(); }));
     return joined({std::move(open), clearStage(next, true, 1), std::move(then)});
+}
+
+void SessionPlayer::checkPlayedThrough() {
+    long long cleared = 0, progress = 0;
+    std::string normal = "SELECT COUNT(*) FROM user_stage WHERE id BETWEEN 1 AND " + std::to_string(kLastNormalStage);
+    if (!stored(normal, cleared) || !stored("SELECT progress FROM user_ranking WHERE id = 1", progress)) return;
+    if (cleared != kLastNormalStage || progress < kEventClears)
+        stop("the file holds " + std::to_string(cleared) + " of the normal stages and event progress " +
+             std::to_string(progress) + " at the end");
 }
 
 bool SessionPlayer::stored(const std::string& query, long long& value) {
