@@ -6,7 +6,9 @@
 namespace MLUtil {
 
 int AdstirUtil::intervalMinutes() {
-    int interval = static_cast<int>(GameManager::sharedGameManager()->parameters["movieRewardInterval"]);
+    // A week at most: beyond it the data is wrong, and minutes past an int would be undefined.
+    constexpr int kMaxMinutes = 7 * 24 * 60;
+    int interval = GameManager::sharedGameManager()->getParameterInt("movieRewardInterval", 1, 1, kMaxMinutes);
     return interval < 1 ? 1 : interval;
 }
 

@@ -25,6 +25,9 @@ GameManager* GameManager::m_mySingleton = nullptr;
 
 namespace {
 
+// An interval beyond this many turns is a mistake in the data, not a wish for no adverts.
+constexpr int kMaxAdInterval = 100000;
+
 int number(const sqliteDAO::Row& row, const char* key) {
     auto it = row.find(key);
     return it == row.end() ? 0 : std::atoi(it->second.c_str());
@@ -224,12 +227,85 @@ bool GameManager::saveData() {
 }
 
 bool GameManager::recordClear(int hearts) {
-    if (!m_isEventStage) {
-        if (getUserStage(m_stageNumber).id <= 0) userStages[m_stageNumber] = UserStage{m_stageNumber, false};
-        // The 999 cap limits what a clear pays; it never takes away hearts held above it.
-        if (m_heart < 999) m_heart = std::min(999, m_heart + std::max(0, hearts));
+    // Kept to be put back: what could not be stored must not be shown as paid either.
+    const int heartBefore = m_heart;
+    const auto stagesBefore = userStages;
+    const auto rankingsBefore = userRankings;
+    const auto charactersBefore = userCharacters;
+    ClearPayout payout;
+    payout.serial = m_lastClear.serial + 1;
+    if (m_isEventStage) payEventClear(payout);
+    else payNormalClear(hearts, payout);
+    payout.stored = saveData();
+    // The clear screen tells the player; nothing of the clear stays in memory either.
+    if (!payout.stored) {
+        m_heart = heartBefore;
+        userStages = stagesBefore;
+        userRankings = rankingsBefore;
+        userCharacters = charactersBefore;
     }
-    return saveData();
+    m_lastClear = payout;
+    return payout.stored;
+}
+
+// The 999 cap limits what a reward pays; it never takes away hearts held above it.
+void GameManager::payHearts(int hearts) {
+    if (m_heart < 999) m_heart = std::min(999, m_heart + std::max(0, hearts));
+}
+
+void GameManager::payNormalClear(int hearts, ClearPayout& payout) {
+    // Asked before the clear is added: does this clear complete the quota that opens the next area?
+    // The count of clears still needed is refreshed first (it is only as new as its last caller).
+    getNewestUnlockStage();
+    payout.areaOpened = isUnlockArea();
+    if (getUserStage(m_stageNumber).id <= 0) userStages[m_stageNumber] = UserStage{m_stageNumber, false};
+    payHearts(hearts);
+    if (!payout.areaOpened) return;
+    payout.areaReward = std::max(0, getAreaUnlock((m_stageNumber - 1) / 8 + 2).reward);
+    payHearts(payout.areaReward);
+}
+
+// A clear moves the player on; the last stage of the loop starts the next loop and pays its reward.
+void GameManager::payEventClear(ClearPayout& payout) {
+    const Ranking event = getRanking(1);
+    // A record made here holds its score masked, as every ranking record does.
+    addUserRanking(1);
+    UserRanking& record = userRankings[1];
+    record.saved = false;
+    record.progress += 1;
+    if (record.progress != event.stageEnd - event.stageTop + 1) return;
+    payout.loopReward = getCurrentRankingLoopReward();
+    payout.loopCompleted = payout.loopReward.quantity > 0;
+    record.loopCount += 1;
+    record.progress = 0;
+    if (payout.loopCompleted) payLoopReward(payout.loopReward);
+}
+
+void GameManager::payLoopReward(const RankingLoopReward& reward) {
+    if (reward.heart_or_chara) {
+        payHearts(reward.quantity);
+        return;
+    }
+    if (reward.charaId <= 0) {
+        engine::log("event loop reward %d names no character; nothing is given", reward.id);
+        return;
+    }
+    UserCharacter& owned = userCharacters[reward.charaId];
+    if (owned.id <= 0) owned = UserCharacter{reward.charaId, true, 0, false};
+    owned.count += 1;
+    owned.saved = false;
+}
+
+bool GameManager::saveDataOrTell(const char* moment) {
+    if (saveData()) return true;
+    tellSaveFailed(moment);
+    return false;
+}
+
+void GameManager::tellSaveFailed(const char* moment) {
+    engine::log("%s: the save did not reach the file", moment);
+    std::string text = getWord("saveFailed");
+    NativeExt::CommonNativeBridge::showMsgBox(text.empty() ? "データを保存できませんでした。" : text);
 }
 
 // --- hearts, rankings, adverts, reminders ---
@@ -268,6 +344,30 @@ void GameManager::setRankingScore(int rankingId, int score) {
     record.saved = false;
 }
 
+float GameManager::getParameter(const std::string& key, float fallback) const {
+    auto it = parameters.find(key);
+    return it == parameters.end() ? fallback : it->second;
+}
+
+int GameManager::getParameterInt(const std::string& key, int fallback, int low, int high) const {
+    auto it = parameters.find(key);
+    if (it == parameters.end()) return fallback;
+    // Compared as doubles: every int is exact there, so no value past `high` slips into the cast.
+    double value = it->second;
+    if (!std::isfinite(value) || value < low || value > high) {
+        engine::log("parameter %s = %g is out of range [%d, %d]; %d is used", key.c_str(), value, low, high, fallback);
+        return fallback;
+    }
+    return static_cast<int>(value);
+}
+
+std::string GameManager::getWord(const std::string& key) const {
+    auto it = words.find(key);
+    if (it != words.end()) return it->second;
+    if (m_missingWords.insert(key).second) engine::log("word \"%s\" is missing", key.c_str());
+    return "";
+}
+
 bool GameManager::isEnableShowAdAndCountdown(AdType type) {
     if (m_tutorialProgress < kTutorialDone) return false;
     if (type == kAdTitle) --m_titleAdCount;
@@ -276,7 +376,7 @@ bool GameManager::isEnableShowAdAndCountdown(AdType type) {
     bool due = false;
     auto rearm = [&](int& count, const char* key) {
         if (count > 0) return;
-        count = static_cast<int>(getParameter(key));
+        count = getParameterInt(key, 0, 0, kMaxAdInterval);
         due = true;
     };
     rearm(m_titleAdCount, "titleAdInterval");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,19 @@ struct RankingLoopReward {
     int id = 0, ranking_id = 0, loop_start = 0, loop_end = 0;
     bool heart_or_chara = true;
     int quantity = 0, charaId = 1;
+};
+
+/// What the last recorded clear paid, in the same save as the clear itself; the clear screen
+/// shows it and pays nothing of its own.
+struct ClearPayout {
+    /// Counts recorded clears, so a screen can tell its own clear from an older one.
+    int serial = 0;
+    bool stored = false;
+    bool areaOpened = false;
+    int areaReward = 0;
+    /// An event clear that completed a loop whose reward is worth something.
+    bool loopCompleted = false;
+    RankingLoopReward loopReward;
 };
 
 struct LocalPush {
@@ -187,10 +201,19 @@ public:
     /// Writes everything due in one transaction: all of it is stored or none. False when it
     /// could not be stored (the database is then marked unusable and later saves are refused).
     bool saveData();
-    /// The current stage is cleared: records the clear and pays the stage's `hearts` (normal
-    /// stages; the clear screen's count only shows them), then saves at once, so a clear is
-    /// never paid without being recorded. False when it could not be stored.
+    /// The current stage is cleared: records the clear and pays the stage's `hearts` and the
+    /// reward of an area it opens (normal stages), or moves the event on and pays a completed
+    /// loop's reward (event stages), then saves at once: a reward is never paid without its
+    /// clear, nor lost when the game dies before the clear screen is over. The clear screen
+    /// only shows it (getLastClear). When it cannot be stored nothing of it is kept in memory
+    /// either, and false is returned.
     bool recordClear(int hearts);
+    const ClearPayout& getLastClear() const { return m_lastClear; }
+    /// saveData, and when it fails the player is told (one log line and a message box naming
+    /// `moment`). The result of saveData.
+    bool saveDataOrTell(const char* moment);
+    /// Tells the player that something could not be saved.
+    void tellSaveFailed(const char* moment);
     void addHeart(int n) { m_heart += n; }
     /// A reward of `amount` hearts (a master parameter: truncated, refused when not finite or
     /// negative) up to the 999 the counter shows; hearts already held above it are kept.
@@ -244,9 +267,14 @@ public:
     Ranking getRanking(int id) const { return copyOf(rankings, id); }
     Area getArea(int id) const { return copyOf(areas, id); }
     AreaUnlock getAreaUnlock(int id) const { return copyOf(areaUnlocks, id); }
-    /// An absent key reads as 0 / empty text.
-    float getParameter(const std::string& key) const { return copyOf(parameters, key); }
-    std::string getWord(const std::string& key) const { return copyOf(words, key); }
+    Banner getBanner(int id) const { return copyOf(banners, id); }
+    /// An absent key reads as `fallback` (0) and inserts nothing.
+    float getParameter(const std::string& key, float fallback = 0) const;
+    /// A parameter as a whole number: `fallback` when absent, not finite or outside
+    /// [low, high] (downloaded data: a NaN or 1e30 must never reach a cast to int).
+    int getParameterInt(const std::string& key, int fallback, int low, int high) const;
+    /// An absent key reads as empty text; the first read of each absent key is logged.
+    std::string getWord(const std::string& key) const;
 
     // Player records, read and updated directly by the screens.
     std::map<int, UserCharacter> userCharacters;
@@ -286,6 +314,10 @@ private:
         return it == records.end() ? Record() : it->second;
     }
     std::vector<sqliteDAO::Replace> pendingWrites();
+    void payHearts(int hearts);
+    void payNormalClear(int hearts, ClearPayout& payout);
+    void payEventClear(ClearPayout& payout);
+    void payLoopReward(const RankingLoopReward& reward);
     void markWritten();
     /// The id of the current stage row; for an event stage also stored as the stage number.
     int currentStageId();
@@ -306,6 +338,8 @@ private:
     ObstacleInfo m_failedObsInfo;
     engine::Color4B m_wallColor{128, 128, 128, 255};
     UserConfig m_userConfig;
+    ClearPayout m_lastClear;
+    mutable std::set<std::string> m_missingWords;
 };
 
 #undef GM_PROPERTY

@@ -1,7 +1,9 @@
 #include "data/LoadingScene.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "core/Director.h"
 #include "core/FileUtils.h"
@@ -186,16 +188,46 @@ void LoadingScene::onInitFinish() {
 
 // --- the master cache ---
 
+namespace {
+// Bounds of the whole-number parameters: hearts a draw or a continue costs, hearts or arrows a
+// stage gives, and the gacha's percent chance.
+constexpr int kMaxCost = 99999;
+constexpr int kMaxCount = 999;
+constexpr int kMaxPercent = 100;
+
+// A double past the float range has no float value (the cast would be undefined): it becomes
+// the infinity of its sign, which every reader of a parameter refuses.
+float narrowed(double value) {
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+        return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+}  // namespace
+
 void LoadingScene::initParameters() {
     GameManager* game = GameManager::sharedGameManager();
     for (const auto& row : allRows(sqliteDAO::kParameter)) {
-        game->parameters[text(row, "key")] = static_cast<float>(std::strtod(text(row, "value").c_str(), nullptr));
+        game->parameters[text(row, "key")] = narrowed(std::strtod(text(row, "value").c_str(), nullptr));
     }
-    game->setGachaCost(static_cast<int>(game->parameters["gachaCost"]));
-    game->setContinueCost(static_cast<int>(game->parameters["continueCost"]));
-    game->setDefHeart(static_cast<int>(game->parameters["defHeart"]));
-    game->setDefArrow(static_cast<int>(game->parameters["defArrow"]));
-    game->setEyeBrow(static_cast<int>(game->parameters["eyeBrow"]));
+    // Downloaded numbers: a NaN or 1e30 must not reach the cast. An absent key reads as 0; a bad
+    // value keeps what the game held (getParameterInt logs it).
+    struct Whole {
+        const char* key;
+        int low, high;
+        int (GameManager::*get)() const;
+        void (GameManager::*set)(int);
+    };
+    const Whole wholes[] = {
+        {"gachaCost", 0, kMaxCost, &GameManager::getGachaCost, &GameManager::setGachaCost},
+        {"continueCost", 0, kMaxCost, &GameManager::getContinueCost, &GameManager::setContinueCost},
+        {"defHeart", 0, kMaxCount, &GameManager::getDefHeart, &GameManager::setDefHeart},
+        {"defArrow", 0, kMaxCount, &GameManager::getDefArrow, &GameManager::setDefArrow},
+        {"eyeBrow", 0, kMaxPercent, &GameManager::getEyeBrow, &GameManager::setEyeBrow},
+    };
+    for (const Whole& w : wholes) {
+        int fallback = game->parameters.count(w.key) ? (game->*w.get)() : 0;
+        (game->*w.set)(game->getParameterInt(w.key, fallback, w.low, w.high));
+    }
 }
 
 void LoadingScene::initJammers() {
@@ -293,7 +325,7 @@ void LoadingScene::initData() {
     }
     initRankings();
     for (const auto& row : allRows(sqliteDAO::kWord)) game->words[text(row, "key")] = text(row, "value");
-    MLUtil::TimeUtil::verifyTime(game->words["serverTimeURL"], [](bool correct) {
+    MLUtil::TimeUtil::verifyTime(game->getWord("serverTimeURL"), [](bool correct) {
         GameManager::sharedGameManager()->setIsVerifiedTimeCorrect(correct);
     });
 }

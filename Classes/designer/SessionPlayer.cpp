@@ -293,13 +293,13 @@ std::vector<PlayStep> SessionPlayer::answerClear(bool event) {
             say("stored: score " + std::to_string(score));
         }));
     }
-    // A clear that opens an area ends with a popup whose reward is paid when it is closed.
+    // A clear that opens an area (or completes the event's loop) ends with a popup showing what
+    // the clear paid; the player closes it.
     steps.push_back(m_runner->decide([this] {
         std::vector<PlayStep> close;
         if (!visible("POP_stage_OP btn_close")) return close;
-        int held = game()->getHeart();
-        close.push_back(tapUntil("the area's reward (tapping btn_close)", "POP_stage_OP btn_close",
-                                 [held] { return game()->getHeart() > held; }, 10));
+        close.push_back(tapUntil("the reward popup to close (tapping btn_close)", "POP_stage_OP btn_close",
+                                 [] { return visible("POP_stage_OP btn_close") == nullptr; }, 10));
         return close;
     }));
     return steps;

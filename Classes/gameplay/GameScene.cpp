@@ -160,8 +160,8 @@ bool GameScene::init() {
     m_game->initWallColor();
     loadTiledData(currentStageText(), [this] { onStageLoaded(); });
     int stage = m_game->getStageNumber();
-    int first = stageParameter(m_game->parameters["pushStartStage"]);
-    int last = stageParameter(m_game->parameters["pushEndStage"]);
+    int first = stageParameter(m_game->getParameter("pushStartStage"));
+    int last = stageParameter(m_game->getParameter("pushEndStage"));
     if (first <= stage && stage <= last) {
         for (int i = first; i < last; ++i) {
             auto it = m_game->userStages.find(i);

@@ -112,7 +112,7 @@ void TutorialGuide::showWord(const std::string& key, float fontSize, bool fitCon
     if (!m_text) return;
     if (fontSize > 0) m_text->setFontSize(fontSize);
     m_text->ignoreContentAdaptWithSize(fitContent);
-    m_text->setString(game()->words[key]);
+    m_text->setString(game()->getWord(key));
 }
 
 void TutorialGuide::prepareClear(ClearScreen* clear, int progress,

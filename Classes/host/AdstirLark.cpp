@@ -76,7 +76,7 @@ void AdstirLark::customEventHandler(engine::EventCustom* event) {
             disarmWatchdog();
             restoreVolumes();
         }
-        NativeExt::CommonNativeBridge::showMsgBox(game()->words["videoFailed"]);
+        NativeExt::CommonNativeBridge::showMsgBox(game()->getWord("videoFailed"));
     } else if (name == "adstirVideoOnFinished") {
         onFinished();
     } else if (name == "adstirVideoOnReward") {
@@ -102,8 +102,7 @@ void AdstirLark::onFinished() {
         auto completion = std::make_shared<std::function<void()>>(std::move(m_completion));
         m_completion = nullptr;
         scheduler()->runOnMainThread([self, completion] {
-            grantReward();
-            if (*self && *completion) (*completion)();
+            if (grantReward() && *self && *completion) (*completion)();
         });
     }
     engine::log("AdstirLark::eventHandler - call NativeExt::AdNativeBridge::loadAdstirVideo()");
@@ -111,17 +110,22 @@ void AdstirLark::onFinished() {
 }
 
 void AdstirLark::noticeVideoResult() {
-    grantReward();
+    bool paid = grantReward();
     std::function<void()> completion = std::move(m_completion);
     m_completion = nullptr;
-    if (completion) completion();
+    if (paid && completion) completion();
 }
 
-void AdstirLark::grantReward() {
+// False when the hearts could not be stored: they are taken back and the player is told, so
+// no screen announces a reward that is not in the file.
+bool AdstirLark::grantReward() {
     restoreVolumes();
     MLUtil::AdstirUtil::setAdstirEnable(false);
+    const int before = game()->getHeart();
     game()->gainHearts(game()->getParameter("adReward"));
-    game()->saveData();
+    if (game()->saveDataOrTell("rewarded video")) return true;
+    game()->setHeart(before);
+    return false;
 }
 
 void AdstirLark::restoreVolumes() {

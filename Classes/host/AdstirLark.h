@@ -30,7 +30,8 @@ public:
     /// Mutes the music and effects and asks the host for the video.
     void showAdstirVideo();
     void customEventHandler(engine::EventCustom* event);
-    /// The reward step (main thread): sound back, cool-down, hearts, then the completion.
+    /// The reward step (main thread): sound back, cool-down, hearts, then the completion (only
+    /// when the hearts were stored).
     void noticeVideoResult();
 
     /// The sound volumes of the player's settings (what a video's end restores).
@@ -38,7 +39,7 @@ public:
 
 private:
     void onFinished();
-    static void grantReward();
+    static bool grantReward();
     static void armWatchdog(float seconds);
     static void disarmWatchdog();
 

@@ -47,6 +47,7 @@ enum ButtonKey { kKeyReturn = 3, kKeyShare = 12, kKeyGacha = 4, kKeyReward = 14,
 constexpr int kPopupZ = 10;
 constexpr int kShareModeClear = 0;
 constexpr float kMinNativeAdReload = 10;
+constexpr int kMaxNativeAdReload = 24 * 60 * 60;
 const char* const kGirlSlotLayout = "res/clea_gial.csb";
 const char* const kShareBadgeLayout = "res/share_heart.csb";
 constexpr int kShareBadgeStart = 1, kShareBadgeEnd = 41;
@@ -113,9 +114,10 @@ bool ClearScreen::init() {
     runParticle(m_root->getChildByName("clear_logo"), "Particle_1", false);
     findTexts();
     if (m_game->getIsEventStage()) initEventIcons();
-    // The next area's reward; read without inserting a record for an area that has none.
-    auto unlock = m_game->areaUnlocks.find((m_game->getStageNumber() - 1) / 8 + 2);
-    m_areaReward = unlock == m_game->areaUnlocks.end() ? 0.0f : static_cast<float>(unlock->second.reward);
+    // The next area's reward, as the popup announces it; read without inserting a record.
+    m_areaReward = static_cast<float>(m_game->getAreaUnlock((m_game->getStageNumber() - 1) / 8 + 2).reward);
+    // Clears recorded from now on are this screen's.
+    m_serialAtSetUp = m_game->getLastClear().serial;
     initUnlockPopup();
     m_tutorialDone = m_game->getTutorialProgress() > kTutorialFirstClear;
     initNativeAd();
@@ -186,9 +188,6 @@ void ClearScreen::initUnlockPopup() {
 
 // The reward of the loop this clear may complete: hearts, or a character shown in the popup.
 void ClearScreen::initEventReward(engine::Node* popAnim) {
-    // The loop lookup reads the player's ranking record; a missing one is made properly (its
-    // score masked) instead of being inserted blank by the lookup.
-    m_game->addUserRanking(1);
     m_loopReward = m_game->getCurrentRankingLoopReward();
     std::string kind = "ハート";
     if (!m_loopReward.heart_or_chara) {
@@ -206,7 +205,7 @@ void ClearScreen::initEventReward(engine::Node* popAnim) {
     if (!text) return;
     text->ignoreContentAdaptWithSize(false);
     text->setTextHorizontalAlignment(engine::TextHAlignment::Center);
-    int loop = m_game->userRankings[1].loopCount + 1;
+    int loop = m_game->getUserRanking(1).loopCount + 1;
     text->setString("イベントステージ" + std::to_string(loop) + "回クリア\nそんな君に" + kind + "をあげちゃう!");
 }
 
@@ -245,8 +244,7 @@ void ClearScreen::listenForeground() {
 void ClearScreen::loadNativeAd() {
     if (m_nativeAdReloading) return;
     m_nativeAdReloading = true;
-    auto reload = m_game->parameters.find("nativeAdReload");
-    float interval = reload == m_game->parameters.end() ? 0.0f : static_cast<float>(static_cast<int>(reload->second));
+    float interval = static_cast<float>(m_game->getParameterInt("nativeAdReload", 0, 0, kMaxNativeAdReload));
     interval = std::max(kMinNativeAdReload, interval);
     NativeExt::AdNativeBridge::loadNendNative();
     schedule([](float) { NativeExt::AdNativeBridge::loadNendNative(); }, interval, engine::kRepeatForever, interval, kNativeAdReloadKey);
@@ -302,21 +300,16 @@ void ClearScreen::putGirl(engine::Node* slot, size_t k) {
 }
 
 void ClearScreen::initCountAnim(float gain, float totalBefore) {
+    m_countFrom = totalBefore;
     updateStageHeart(static_cast<int>(gain));
     updateTotalHeart(static_cast<int>(totalBefore));
-    // Decided now, before the game scene records the clear; a completed event loop is only
-    // known once startAnimation has counted it, so the final step looks at that flag then.
-    // The count of clears still needed is refreshed first: it is otherwise only as new as the
-    // last stage select, and a stage reached by "next" or a continue would miss its area.
-    m_game->getNewestUnlockStage();
-    m_unlockFromCount = m_game->isUnlockArea();
     std::vector<engine::FiniteTimeAction*> steps;
     for (int i = 0; i < 10; ++i) {
         steps.push_back(engine::DelayTime::create(m_countDuration / 10));
         int value = std::min(kMaxShownHearts, static_cast<int>(totalBefore + gain / 10 * static_cast<float>(i + 1)));
         steps.push_back(engine::CallFunc::create([this, value] { updateTotalHeart(value); }));
     }
-    steps.push_back(engine::CallFunc::create([this] { finishCount(m_unlockFromCount || m_isEventFinalStage); }));
+    steps.push_back(engine::CallFunc::create([this] { finishCount(hasPaidPopup()); }));
     if (m_countActions) m_countActions->release();
     m_countActions = engine::Sequence::createWithVector(steps);
     if (m_countActions) m_countActions->retain();
@@ -326,13 +319,10 @@ void ClearScreen::updateStageHeart(int n) {
     if (m_stageHeartText) m_stageHeartText->setString(StringUtil::zeroPadNumber(n, 2));
 }
 
+// Only shows: the clear and its rewards were paid and stored when the last girl was hit.
 void ClearScreen::updateTotalHeart(int n) {
     int shown = std::clamp(n, 0, kMaxShownHearts);
     if (m_totalHeartText) m_totalHeartText->setString(StringUtil::zeroPadNumber(shown, 3));
-    // On event stages the counter is the event score. The 999 cap limits what a clear pays; it
-    // never takes away hearts the player already holds above it.
-    if (m_game->getIsEventStage() || shown <= m_game->getHeart()) return;
-    m_game->setHeart(shown);
 }
 
 void ClearScreen::initUIforTutorial(int progress) {
@@ -355,7 +345,7 @@ void ClearScreen::startAnimation() {
     });
     m_game->initRewardButton(rewardNode(), false);
     initBadges();
-    advanceEventProgress();
+    takePayout();
     SoundManager::getInstance()->playSE("se_clear");
 }
 
@@ -418,7 +408,7 @@ void ClearScreen::startCount() {
 
 void ClearScreen::runCount() {
     if (m_countActions) runAction(m_countActions);
-    else finishCount(m_unlockFromCount || m_isEventFinalStage);
+    else finishCount(hasPaidPopup());
 }
 
 void ClearScreen::finishCount(bool showPopup) {
@@ -442,12 +432,15 @@ void ClearScreen::onClosingEnd(bool showPopup) {
         initBtn();
         registerButtons();
     }
-    m_game->saveData();
+    if (!m_game->saveData()) tellSaveFailed();
     m_game->setScreenName("Clear");
 }
 
 void ClearScreen::showUnlockPopup() {
     if (!m_unlockPopup) return;
+    // The number the clear paid, whatever the set-up read.
+    int paid = m_game->getIsEventStage() ? m_payout.loopReward.quantity : m_payout.areaReward;
+    if (auto* text = dynamic_cast<engine::ui::Text*>(childAt(m_unlockPopup, {"pop_anim", "heart_text"}))) text->setString(StringUtil::zeroPadNumber(paid, 2));
     m_unlockPopup->setVisible(true);
     m_game->setIsPopShow(true);
     auto register20 = [this] {
@@ -467,20 +460,24 @@ void ClearScreen::registerButtons() {
     bindEnded(kKeyNext, m_root, "//btn_next", this, &ClearScreen::pushStageNext);
 }
 
-// A clear on an event stage moves the player on; the last stage of the loop starts the next loop.
-void ClearScreen::advanceEventProgress() {
-    if (!m_game->getIsEventStage()) return;
-    auto ranking = m_game->rankings.find(1);
-    const Ranking event = ranking == m_game->rankings.end() ? Ranking() : ranking->second;
-    // A record made here must hold its score masked, as every ranking record does.
-    m_game->addUserRanking(1);
-    UserRanking& record = m_game->userRankings[1];
-    record.saved = false;
-    record.progress += 1;
-    if (record.progress != event.stageEnd - event.stageTop + 1) return;
-    m_isEventFinalStage = m_game->getCurrentRankingLoopReward().quantity > 0;
-    record.loopCount += 1;
-    record.progress = 0;
+// What the game scene's record of this clear paid; a clear that could not be stored pays
+// nothing, so the count shows no gain and no reward popup comes.
+void ClearScreen::takePayout() {
+    const ClearPayout& last = m_game->getLastClear();
+    if (last.serial == m_serialAtSetUp) return;
+    m_payout = last;
+    m_isEventFinalStage = m_payout.stored && m_payout.loopCompleted;
+    if (m_payout.stored) return;
+    tellSaveFailed();
+    initCountAnim(0, m_countFrom);
+}
+
+bool ClearScreen::hasPaidPopup() const { return m_payout.stored && (m_payout.areaOpened || m_payout.loopCompleted); }
+
+void ClearScreen::tellSaveFailed() {
+    if (m_toldSaveFailed) return;
+    m_toldSaveFailed = true;
+    m_game->tellSaveFailed("clear screen");
 }
 
 void ClearScreen::pushStageSelect(engine::Ref*, TouchType) {
@@ -558,28 +555,13 @@ void ClearScreen::pushShare(engine::Ref*, TouchType) {
     m_sharePopup->show(kShareModeClear);
 }
 
+// The reward was paid with the clear; closing shows the total that holds it.
 void ClearScreen::pushClose(engine::Ref*, TouchType) {
-    if (!m_unlockPopup || m_popupPaid) return;
-    m_popupPaid = true;
+    if (!m_unlockPopup || m_popupClosed) return;
+    m_popupClosed = true;
     m_game->setIsPopShow(false);
     LayoutAnim::play(m_unlockPopup, unlockPopupLayout(), "pop_out", false);
-    if (m_game->getIsEventStage()) payEventReward();
-    else updateTotalHeart(m_game->getHeart() + static_cast<int>(m_areaReward));
-    // Stored at once: a reward held only in memory is lost if the game is closed before the next save.
-    m_game->saveData();
-}
-
-// The loop's reward goes to the player, not onto the counter: that one shows the event score.
-void ClearScreen::payEventReward() {
-    if (m_loopReward.heart_or_chara) {
-        int hearts = m_game->getHeart();
-        m_game->setHeart(std::max(hearts, std::min(kMaxShownHearts, hearts + std::max(0, m_loopReward.quantity))));
-        return;
-    }
-    UserCharacter& owned = m_game->userCharacters[m_loopReward.charaId];
-    if (owned.id <= 0) owned = UserCharacter{m_loopReward.charaId, true, 0, false};
-    owned.count += 1;
-    owned.saved = false;
+    if (!m_game->getIsEventStage()) updateTotalHeart(m_game->getHeart());
 }
 
 void ClearScreen::onCompleteVideo() {

@@ -2,10 +2,11 @@
 // girls, then the hearts earned counted up into the player's total (the event score on event
 // stages), then the buttons: stage select, share (with the daily bonus badge), gacha, rewarded
 // video and next stage. A clear that opens a new area, or completes a loop of the event stages,
-// ends with a popup that pays its reward once. The game scene has stored the stage's hearts
-// with the clear before the count; on a normal stage the count writes the shown total into the
-// hearts only where it is more than they hold, so a total never goes down and nothing is paid
-// twice (the area reward is paid that way when its popup closes).
+// ends with a popup that announces its reward. Everything the clear pays (the stage's hearts,
+// the area's or the loop's reward) was paid and stored with the clear by the game scene
+// (GameManager::recordClear) before this screen counts: the screen only shows it, so a game
+// closed at any moment of it loses nothing and pays nothing twice. A clear that could not be
+// stored is told and shows no gain.
 #pragma once
 
 #include <functional>
@@ -47,7 +48,7 @@ public:
     /// Prepares the count from `totalBefore` up by `gain` in ten steps; run by startAnimation.
     void initCountAnim(float gain, float totalBefore);
     void updateStageHeart(int n);
-    /// Shows n (0 to 999); on a normal stage raises the player's hearts to it when they hold less.
+    /// Shows n (0 to 999) on the total counter; pays nothing.
     virtual void updateTotalHeart(int n);
     void initUIforTutorial(int progress);
     /// What the tutorial's pointer aims at on this screen.
@@ -62,7 +63,7 @@ public:
     void pushGacha(engine::Ref* sender, TouchType type);
     void pushReward(engine::Ref* sender, TouchType type);
     void pushShare(engine::Ref* sender, TouchType type);
-    /// Closes the area-unlock (or event reward) popup and pays its reward, once.
+    /// Closes the area-unlock (or event reward) popup; its reward was paid with the clear.
     void pushClose(engine::Ref* sender, TouchType type);
     /// After a rewarded video: tells the player what it brought and shows the new total.
     void onCompleteVideo();
@@ -93,8 +94,9 @@ private:
     void onClosingEnd(bool showPopup);
     void showUnlockPopup();
     void registerButtons();
-    void advanceEventProgress();
-    void payEventReward();
+    void takePayout();
+    bool hasPaidPopup() const;
+    void tellSaveFailed();
     engine::Node* rewardNode() const;
     const std::string& unlockPopupLayout() const;
     /// Plays the rewarded video; onCompleteVideo follows when it has paid.
@@ -126,10 +128,14 @@ private:
     std::function<void()> m_onComplete;
     std::function<void()> m_tutorialAnim;
     std::string m_layoutPath = "res/game_clear.csb";
-    // Set at set-up, so that the popup pays what it announced.
+    // Set at set-up: what the event popup announces.
     RankingLoopReward m_loopReward;
-    bool m_unlockFromCount = false;
-    bool m_popupPaid = false;
+    // The clear this screen shows, as the game scene recorded it.
+    int m_serialAtSetUp = 0;
+    ClearPayout m_payout;
+    float m_countFrom = 0;
+    bool m_popupClosed = false;
+    bool m_toldSaveFailed = false;
     // The native advert was asked for; it gives way while a popup is open.
     bool m_nativeAdWanted = false;
 };

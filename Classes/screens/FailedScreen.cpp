@@ -273,7 +273,11 @@ void FailedScreen::pushOK(engine::Ref*, TouchType) {
         return;
     }
     m_game->addHeart(-m_game->getContinueCost());
-    m_game->saveData();
+    // A continue that could not be stored is not bought: the hearts stay and the player is told.
+    if (!m_game->saveDataOrTell("continue")) {
+        m_game->addHeart(m_game->getContinueCost());
+        return;
+    }
     setText("POP_heart/pop_anim/heart_no/heart_text", std::to_string(m_game->getShowHeart()));
     runAction(engine::Sequence::create(engine::DelayTime::create(kContinueDelay), engine::CallFunc::create([this] {
         leaveRectangle();

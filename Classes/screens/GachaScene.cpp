@@ -92,7 +92,12 @@ void restartParticle(engine::Node* node) {
 engine::Scene* GachaScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
     GachaScene* layer = engine::createWithInit<GachaScene>();
-    if (scene && layer) scene->addChild(layer);
+    // Without its layer there is no gacha: null, so the screen that led here stays (not a blank scene).
+    if (!scene || !layer) {
+        engine::log("gacha: the scene cannot be built (is %s readable?)", kRootCsb);
+        return nullptr;
+    }
+    scene->addChild(layer);
     return scene;
 }
 

@@ -15,7 +15,7 @@ bool PopupLockedStage::init() {
 }
 
 std::string PopupLockedStage::messageFor(int type) const {
-    if (type == kNoRelease) return m_game->words["popupStageLockedNoRelease"];
+    if (type == kNoRelease) return m_game->getWord("popupStageLockedNoRelease");
     return "あと" + std::to_string(m_game->getRequireClearCount()) + "ステージクリアで\n新ステージ解放！";
 }
 

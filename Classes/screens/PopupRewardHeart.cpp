@@ -9,8 +9,8 @@ PopupRewardHeart::PopupRewardHeart() : PopupBase("res/POP_reward_heart.csb", "po
 
 bool PopupRewardHeart::init() {
     if (!loadLayout()) return true;
-    setText("Text_12", m_game->words["popupTextRewardMovie"]);
-    setText("heart_text", MLUtil::StringUtil::zeroPadNumber(static_cast<int>(m_game->parameters["adReward"]), 2));
+    setText("Text_12", m_game->getWord("popupTextRewardMovie"));
+    setText("heart_text", MLUtil::StringUtil::zeroPadNumber(m_game->getParameterInt("adReward", 0, 0, 999), 2));
     registerButton(kCloseKey, "//btn_close", [this] { hide(); });
     return true;
 }

@@ -13,7 +13,7 @@ PopupShare::PopupShare() : PopupBase("res/POP_share2.csb", "_in", "_out") {}
 bool PopupShare::init() {
     if (!loadLayout()) return true;
     m_layout->setVisible(false);
-    setText("share_text", m_game->words["popupShareText"]);
+    setText("share_text", m_game->getWord("popupShareText"));
     registerButton(kFacebookKey, "//btn_facebook", [this] { pushFacebook(); });
     registerButton(kTwitterKey, "//btn_twitter", [this] { pushTwitter(); });
     registerButton(kCloseKey2, "//btn_close", [this] { hide(); });

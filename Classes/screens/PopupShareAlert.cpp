@@ -58,9 +58,9 @@ engine::Vec2 PopupShareAlert::textFieldOrigin(float width, float height) {
 std::string PopupShareAlert::prepareText(int type, int shareMode, int charaId) {
     if (type == kFacebook) return "";
     GameManager* game = GameManager::sharedGameManager();
-    const std::string tail = game->words["androidStoreUrl"] + " " + game->words["hashTag"];
-    if (shareMode == 2) return game->characters[charaId].name + game->words["shareGet"] + tail;
-    std::string video = game->words["vineUrl" + std::to_string(randomVideoNumber())];
+    const std::string tail = game->getWord("androidStoreUrl") + " " + game->getWord("hashTag");
+    if (shareMode == 2) return game->getCharacter(charaId).name + game->getWord("shareGet") + tail;
+    std::string video = game->getWord("vineUrl" + std::to_string(randomVideoNumber()));
     return withoutSlots(game->getShareText(shareMode == 0)) + tail + " \n " + video;
 }
 

@@ -9,8 +9,8 @@ PopupShareHeart::PopupShareHeart() : PopupBase("res/POP_share_heart.csb", "in", 
 
 bool PopupShareHeart::init() {
     if (!loadLayout()) return true;
-    setText("Text_12", m_game->words["popupTextRewardShare"]);
-    setText("heart_text", MLUtil::StringUtil::zeroPadNumber(static_cast<int>(m_game->parameters["shareReward"]), 2));
+    setText("Text_12", m_game->getWord("popupTextRewardShare"));
+    setText("heart_text", MLUtil::StringUtil::zeroPadNumber(m_game->getParameterInt("shareReward", 0, 0, 999), 2));
     registerButton(kCloseKey, "//btn_close", [this] { hide(); });
     return true;
 }

@@ -51,7 +51,7 @@ void PopupShareWithSS::show(const std::string& fileName, int shareMode) {
     m_shareMode = shareMode;
     m_picturePath = engine::FileUtils::getInstance().getWritablePath() + fileName;
     putPicture();
-    setText("share_text", m_game->words["popupShareGacha"]);
+    setText("share_text", m_game->getWord("popupShareGacha"));
     m_prefix = std::string("share_") + (shareMode == 2 ? "gacha" : shareMode == 1 ? "game" : "clear");
     showWith(m_prefix + m_showName, {kFacebookKey, kTwitterKey, kSaveKey, kCloseKey2});
     scheduleUpdate();

@@ -174,7 +174,12 @@ void TitleScene::pushMoorlarkWall(engine::Ref*, TouchType) {
 
 void TitleScene::pushBanner(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
-    NativeExt::CommonNativeBridge::launchBrowser(m_game->banners[m_shownBannerId].url);
+    std::string url = m_game->getBanner(m_shownBannerId).url;
+    if (url.empty()) {
+        engine::log("banner %d has no page to open", m_shownBannerId);
+        return;
+    }
+    NativeExt::CommonNativeBridge::launchBrowser(url);
 }
 
 void TitleScene::updateBanner() {
@@ -287,11 +292,11 @@ void TitleScene::pushNoti(engine::Ref*, TouchType) {
 }
 
 void TitleScene::pushAgree(engine::Ref*, TouchType) {
-    NativeExt::CommonNativeBridge::launchBrowser(m_game->words["policyUrl"]);
+    NativeExt::CommonNativeBridge::launchBrowser(m_game->getWord("policyUrl"));
 }
 
 void TitleScene::pushLicence(engine::Ref*, TouchType) {
-    NativeExt::CommonNativeBridge::launchBrowser(m_game->words["licenceUrl"]);
+    NativeExt::CommonNativeBridge::launchBrowser(m_game->getWord("licenceUrl"));
 }
 
 void TitleScene::pushCredit(engine::Ref*, TouchType) {}

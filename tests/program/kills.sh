@@ -5,7 +5,8 @@
 # statement of a save among them) is a place where it dies. After every run the database must open with the key and be whole, a run that
 # ended or printed "result: cleared" must have its clear stored, and the stored state may only
 # have moved by that one run: nothing, or its clear with exactly its reward (the first-clear
-# reward once, later the repeat reward). Usage: kills.sh PELTO [RUNS] [SEED]
+# reward once, with the second area's reward on the clear that opens it; later the repeat
+# reward). Usage: kills.sh PELTO [RUNS] [SEED]
 set -uo pipefail
 pelto=$1
 runs=${2:-60}
@@ -45,6 +46,7 @@ stored() {
 rewards() { query "SELECT 'R:' || heart || ' ' || cleardHeart FROM stage WHERE id = $1;" | sed -n 's/^R://p'; }
 
 has() { [[ " $1 " == *" $2 "* ]]; }
+count() { wc -w <<<"$1"; }
 # A clear pays up to the 999 cap and never takes away hearts held above it.
 capped() {
     local h=$1
@@ -58,7 +60,6 @@ stages=6
 start=$(date +%s.%N)
 lines=$("$pelto" --headless --data-dir "$data/probe" --stage 1 --autoplay 2>&1 >/dev/null | wc -l)
 span=$(echo "$(date +%s.%N) - $start" | bc)
-rm -rf "$data/probe"
 fifo=$data/log.fifo
 mkfifo "$fifo"
 
@@ -99,6 +100,10 @@ runOnce() {
     wasKilled=$((code == 137 || (sent && code > 128)))
 }
 
+# What opens the second area: clears of the first, and the hearts that pays (imported by the probe run).
+read -r areaQuota areaReward <<<"$(db=$data/probe/pelto.db query "SELECT 'Q:' || (SELECT clearCount FROM area_unlock WHERE id = 1) || ' ' || (SELECT reward FROM area_unlock WHERE id = 2);" | sed -n 's/^Q://p')"
+[[ -n ${areaReward:-} ]] || { echo "FAIL: no area_unlock rows in the imported master data"; exit 1; }
+rm -rf "$data/probe"
 state="0|"
 next=1
 killed=0
@@ -128,7 +133,11 @@ for ((run = 1; run <= runs; run++)); do
         if has "$cleared" "$stage"; then
             expected="$(capped "$hearts" "${repeat:-0}")|$cleared"
         else
-            expected="$(capped "$hearts" "${first:-0}")|$(tr ' ' '\n' <<<"$cleared $stage" | sed '/^$/d' | sort -n | tr '\n' ' ')"
+            pay=${first:-0}
+            # The first clear that completes the first area's quota also pays the second area's
+            # reward, in the same save (every stage played here is in the first area).
+            (($(count "$cleared") + 1 == areaQuota)) && pay=$((pay + areaReward))
+            expected="$(capped "$hearts" "$pay")|$(tr ' ' '\n' <<<"$cleared $stage" | sed '/^$/d' | sort -n | tr '\n' ' ')"
         fi
         [[ $after == "$expected" ]] || fail "stored $after after $state; the only allowed change is $expected"
     fi

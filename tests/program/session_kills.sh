@@ -7,7 +7,8 @@
 # "stored: …" line the run printed (read back from the file before it was printed) must still
 # hold; once past the tutorial nothing cleared is lost and the score never drops; and the hearts
 # are exactly the start hearts plus each cleared stage's reward once, less the draw's cost once it
-# is stored, plus the second area's reward at most once and only after it opened. A finished session starts over in a new folder.
+# is stored, plus the second area's reward once the clears that open it are stored (it is paid in
+# the same save as the clear that opens it). A finished session starts over in a new folder.
 # Usage: session_kills.sh PELTO [RUNS] [SEED]
 set -uo pipefail
 pelto=$1
@@ -29,7 +30,7 @@ query() { printf "PRAGMA key = '%s';\n%s\n" "$key" "$1" | sqlcipher -batch -nohe
 
 # Sets ok, progress, hearts, cleared (" 1 2 … "), score and expected hearts bases from the file.
 read_state() {
-    progress=0 hearts=0 cleared=" " score=0 base=0 areaReward=0 draws=0
+    progress=0 hearts=0 cleared=" " score=0 base=0 areaReward=0 areaQuota=0 draws=0
     [[ -e $db ]] || return 0
     local out check
     out=$(query "SELECT 'I:begin'; PRAGMA integrity_check; SELECT 'I:end';
@@ -39,6 +40,7 @@ read_state() {
                  SELECT 'B:' || CAST((SELECT value FROM parameter WHERE key = 'startHeart') + COALESCE(SUM(heart), 0) AS INTEGER)
                    FROM stage WHERE id IN (SELECT id FROM user_stage WHERE id > 0);
                  SELECT 'A:' || reward FROM area_unlock WHERE id = 2;
+                 SELECT 'Q:' || clearCount FROM area_unlock WHERE id = 1;
                  SELECT 'G:' || CAST(value AS INTEGER) FROM parameter WHERE key = 'gachaCost';
                  SELECT 'D:' || COALESCE(SUM(count), 0) FROM user_character;")
     check=$(sed -n '/^I:begin$/,/^I:end$/p' <<<"$out" | sed '1d;$d')
@@ -49,6 +51,7 @@ read_state() {
     score=$(sed -n 's/^S://p' <<<"$out"); score=${score:-0}
     base=$(sed -n 's/^B://p' <<<"$out"); base=${base%.*}; base=${base:-0}
     areaReward=$(sed -n 's/^A://p' <<<"$out"); areaReward=${areaReward:-0}
+    areaQuota=$(sed -n 's/^Q://p' <<<"$out"); areaQuota=${areaQuota:-0}
     local cost owned
     cost=$(sed -n 's/^G://p' <<<"$out"); owned=$(sed -n 's/^D://p' <<<"$out")
     # Before the first launch has stored the starting character there may be none.
@@ -117,7 +120,6 @@ read_state
 for ((run = 1; run <= runs; run++)); do
     out=$work/out.txt
     beforeProgress=$progress beforeCleared=$cleared beforeScore=$score
-    beforeHadArea=$((progress == 2 && hearts == base + areaReward && areaReward > 0))
     runOnce
     if ((wasKilled)); then ((killed++)); else ((ended++)); fi
     read_state
@@ -140,12 +142,9 @@ for ((run = 1; run <= runs; run++)); do
         ((score >= beforeScore)) || fail "the score fell from $beforeScore to $score"
     fi
     if ((progress == 2)); then
-        if ((hearts == base + areaReward && areaReward > 0)); then
-            (($(count "$cleared") >= 6)) || fail "the second area's reward was paid before it opened ($hearts hearts, cleared:$cleared)"
-        else
-            ((hearts == base)) || fail "$hearts hearts for the clears$cleared: each reward once makes $base (+$areaReward for the area)"
-            ((beforeHadArea == 0)) || fail "the second area's reward, stored before, is gone"
-        fi
+        expected=$base
+        ((areaQuota > 0 && $(count "$cleared") >= areaQuota)) && expected=$((base + areaReward))
+        ((hearts == expected)) || fail "$hearts hearts for the clears$cleared: each reward once makes $expected (the second area's $areaReward once $areaQuota are cleared)"
     fi
     if grep -q "^session: done" "$out"; then
         ((sessions++))

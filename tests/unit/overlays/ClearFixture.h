@@ -33,11 +33,17 @@ protected:
         m_scene->addChild(clear);
         return clear;
     }
+    /// The game scene's order on the last hit: the count prepared, the clear recorded (and
+    /// paid, and stored), then the screen started.
+    static void beginClear(ClearScreen* clear, float gain, float total) {
+        clear->initCountAnim(gain, total);
+        game()->recordClear(static_cast<int>(gain));
+        clear->startAnimation();
+    }
     /// A clear of `gain` on top of `total`, played to its end.
     RecordingClear* playClear(float gain, float total) {
         RecordingClear* clear = addClear();
-        clear->initCountAnim(gain, total);
-        clear->startAnimation();
+        beginClear(clear, gain, total);
         m_harness.advanceSeconds(kWholeAnimation);
         return clear;
     }

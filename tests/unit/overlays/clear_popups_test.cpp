@@ -1,12 +1,21 @@
-// The clear screen's popups and adverts: the area-unlock popup after the count pays its reward
-// once (capped like the count, never cutting hearts held), the event loop's reward popup pays
-// hearts or a character once without touching the event score, the reminder question holds the
+// The clear screen's popups and adverts: the area-unlock popup after the count shows a reward
+// paid and stored with the clear (capped like the count, never cutting hearts held; kept by a
+// game killed with the popup open, never paid twice), the event loop's reward popup likewise for
+// hearts or a character without touching the event score, a clear that cannot be stored told
+// and shown as paying nothing, the reminder question holds the
 // count back, the interstitial waits when a popup comes, the gacha button, and the native advert
 // shown after the count, giving way to popups and hidden on leaving.
 #include <gtest/gtest.h>
 
 #include "core/AppDelegate.h"
 #include "core/Director.h"
+#include <filesystem>
+#include <fstream>
+
+#include "core/FileUtils.h"
+#include "data/DatabaseStatus.h"
+#include "layout/CSLoader.h"
+#include "data/SqliteConnection.h"
 #include "screens/GachaScene.h"
 #include "screens/PopupRewardHeart.h"
 #include "ui/Button.h"
@@ -54,7 +63,7 @@ struct UnlockCase {
     int hearts, reward, heartsAfter;
 };
 
-TEST_F(ClearPopupTest, AnAreaUnlockClearShowsThePopupAndClosingItPaysTheRewardOnce) {
+TEST_F(ClearPopupTest, AnAreaUnlockClearPaysWithTheClearAndThePopupShowsItOnce) {
     const UnlockCase cases[] = {
         {"20 + 3 from the stage + 5", 20, 5, 28},
         {"the total stops at 999", 990, 9, 999},
@@ -71,6 +80,9 @@ TEST_F(ClearPopupTest, AnAreaUnlockClearShowsThePopupAndClosingItPaysTheRewardOn
         EXPECT_TRUE(clear->getUnlockPopup()->isVisible());
         EXPECT_TRUE(game()->getIsPopShow());
         EXPECT_EQ(textOf(clear->getUnlockPopup(), "heart_text"), MLUtil::StringUtil::zeroPadNumber(c.reward, 2));
+        // Already in the file while the popup is open: a game killed now keeps the reward.
+        EXPECT_EQ(savedHearts(), c.heartsAfter);
+        EXPECT_TRUE(game()->getLastClear().areaOpened);
         // The popup comes instead of the interstitial, which stays due.
         EXPECT_TRUE(game()->getIsEnableShowInterstitial());
         // The screen's own buttons wait for the popup.
@@ -80,13 +92,72 @@ TEST_F(ClearPopupTest, AnAreaUnlockClearShowsThePopupAndClosingItPaysTheRewardOn
 
         tapWidget(popupClose(clear));
         EXPECT_EQ(game()->getHeart(), c.heartsAfter);
-        EXPECT_EQ(savedHearts(), c.heartsAfter) << "the reward is stored when it is paid";
+        EXPECT_EQ(savedHearts(), c.heartsAfter) << "closing pays nothing more";
+        EXPECT_EQ(textOf(clear->getRoot(), "Clear_total_No_00"), MLUtil::StringUtil::zeroPadNumber(std::min(999, c.heartsAfter), 3))
+            << "the counter shows the total with the reward";
         EXPECT_FALSE(game()->getIsPopShow());
         EXPECT_FALSE(clear->getUnlockPopup()->isVisible());
         clear->pushClose(nullptr, kEnded);
         EXPECT_EQ(game()->getHeart(), c.heartsAfter);
         clear->removeFromParent();
     }
+}
+
+// The game dies (SIGKILL) with the popup open: the next launch reads the file alone. The reward
+// is there, and neither a replay of the stage nor the next clear pays it again.
+TEST_F(ClearPopupTest, AGameKilledWithTheUnlockPopupOpenKeepsTheRewardAndNeverPaysItTwice) {
+    prepareAreaUnlock(5);
+    game()->setHeart(20);
+    RecordingClear* clear = playClear(3, 20);
+    ASSERT_TRUE(clear->getUnlockPopup()->isVisible());
+    clear->removeFromParent();
+
+    game()->resetForTests();
+    game()->initialize();
+    EXPECT_EQ(game()->getHeart(), 28);
+    EXPECT_EQ(game()->getUserStage(8).id, 8);
+    for (int stage : {8, 9}) {
+        SCOPED_TRACE(stage);
+        int held = game()->getHeart();
+        game()->areaUnlocks[1] = AreaUnlock{1, 8, 0};
+        game()->areaUnlocks[2] = AreaUnlock{2, 8, 5};
+        game()->setStageNumber(stage);
+        RecordingClear* again = playClear(1, static_cast<float>(held));
+        EXPECT_FALSE(again->getUnlockPopup()->isVisible());
+        EXPECT_FALSE(game()->getLastClear().areaOpened);
+        EXPECT_EQ(game()->getHeart(), held + 1);
+        EXPECT_EQ(savedHearts(), held + 1);
+        again->removeFromParent();
+    }
+}
+
+// A clear whose save does not reach the file: the player is told once (log and message box),
+// and the screen shows nothing as paid: no gain on the counter, no reward popup.
+TEST_F(ClearPopupTest, AClearThatCannotBeStoredIsToldAndShowsNothingAsPaid) {
+    struct Restore {
+        ~Restore() { DatabaseStatus::reset(); }
+    } restore;
+    DatabaseStatus::reset();
+    prepareAreaUnlock(5);
+    game()->setHeart(20);
+    {
+        SqliteConnection db;
+        ASSERT_EQ(db.open(table(sqliteDAO::kUserStage)->getDBPath(), GameSettings::getInstance().dbPassphrase), 0);
+        ASSERT_EQ(db.exec("CREATE TRIGGER refuse BEFORE INSERT ON user_stage WHEN NEW.id = 8 "
+                          "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;"), 0);
+    }
+    RecordingClear* clear = playClear(3, 20);
+    EXPECT_FALSE(game()->getLastClear().stored);
+    EXPECT_EQ(game()->getHeart(), 20);
+    EXPECT_EQ(game()->getUserStage(8).id, 0);
+    EXPECT_EQ(savedHearts(), 0);
+    EXPECT_EQ(textOf(clear->getRoot(), "Clear_total_No_00"), "020");
+    EXPECT_FALSE(clear->getUnlockPopup()->isVisible());
+    EXPECT_FALSE(game()->getIsPopShow());
+    auto boxes = m_host.callsTo("showMsg");
+    ASSERT_EQ(boxes.size(), 1u) << "told once, though the screen's own save at the end fails too";
+    EXPECT_EQ(std::get<std::string>(boxes[0].args[0]), "データを保存できませんでした。");
+    EXPECT_EQ(m_log.count("the save did not reach the file"), 1u);
 }
 
 TEST_F(ClearPopupTest, AnOrdinaryClearShowsNoPopupAndTheDueInterstitialConsumesItsTurn) {
@@ -122,6 +193,10 @@ TEST_F(ClearPopupTest, CompletingTheEventLoopShowsItsRewardAndPaysItOnceAwayFrom
         EXPECT_EQ(record.loopCount, c.loopCount + 1);
         EXPECT_EQ(record.progress, 0);
         ASSERT_TRUE(clear->getUnlockPopup()->isVisible());
+        // Paid and stored with the clear that completed the loop, before the popup is closed.
+        EXPECT_EQ(savedHearts(), c.reward.heart_or_chara ? 35 : 30);
+        EXPECT_EQ(table(sqliteDAO::kUserRanking)->getOneDataById(1, "loopCount"), std::to_string(c.loopCount + 1));
+        if (!c.reward.heart_or_chara) EXPECT_EQ(table(sqliteDAO::kUserCharacter)->getOneDataById(2, "count"), "1");
         EXPECT_EQ(textOf(clear->getUnlockPopup(), "Text_12"), c.text);
         EXPECT_EQ(visibleAt(clear->getUnlockPopup(), "Stage_heart_4"), c.reward.heart_or_chara);
 
@@ -172,10 +247,12 @@ TEST_F(ClearPopupTest, TheReminderQuestionComesFirstAndTheCountFollowsItsAnswer)
     RecordingClear* clear = playClear(5, 20);
     EXPECT_FALSE(game()->getIsPushPopShow());
     EXPECT_TRUE(game()->getIsPopShow());
-    EXPECT_EQ(game()->getHeart(), 20);
+    // The count waits (the hearts were paid with the clear).
+    EXPECT_EQ(clear->shown, std::vector<int>{20});
     tapWidget(find(clear, "btn_no"));
     m_harness.advanceSeconds(kWholeAnimation);
     EXPECT_EQ(game()->getHeart(), 25);
+    EXPECT_EQ(clear->shown.size(), 11u);
     EXPECT_EQ(clear->shown.back(), 25);
 }
 
@@ -197,6 +274,43 @@ TEST_F(ClearPopupTest, GachaLeadsOnWithEnoughHeartsAndOffersHeartsOtherwise) {
     EXPECT_NE(engine::Director::getInstance()->getRunningScene(), m_scene);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     ASSERT_NE(running, nullptr);
+    ASSERT_FALSE(running->getChildren().empty());
+    EXPECT_NE(dynamic_cast<GachaScene*>(running->getChildren().front()), nullptr);
+}
+
+// The gacha's layout is damaged: the gacha cannot open, and the clear screen stays as it was,
+// its buttons still leading on (the gacha once it can be read, the stage select).
+TEST_F(ClearPopupTest, AGachaThatCannotOpenLeavesTheClearScreenUsable) {
+    testsupport::TempDir damaged;
+    std::filesystem::create_directories(damaged.path() + "/res");
+    std::ofstream(damaged.path() + "/res/Gacha.csb") << "not a layout";
+    auto& files = engine::FileUtils::getInstance();
+    const std::vector<std::string> paths = files.getSearchPaths();
+    struct Restore {
+        std::vector<std::string> paths;
+        ~Restore() {
+            engine::FileUtils::getInstance().setSearchPaths(paths);
+            engine::CSLoader::getInstance().purgeCache();
+        }
+    } restore{paths};
+    game()->setGachaCost(10);
+    game()->resetTutorialProgress(kTutorialDone);
+    game()->setHeart(10);
+    RecordingClear* clear = playClear(0, 10);
+    files.addSearchPath(damaged.path(), true);
+    engine::CSLoader::getInstance().purgeCache();
+    tapWidget(find(clear->getRoot(), "btn_gacha"));
+    m_harness.advanceFrames(2);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), m_scene);
+    EXPECT_TRUE(m_log.contains("gacha: the scene cannot be built"));
+    EXPECT_FALSE(game()->getIsPopShow());
+
+    files.setSearchPaths(paths);
+    engine::CSLoader::getInstance().purgeCache();
+    tapWidget(find(clear->getRoot(), "btn_gacha"));
+    m_harness.advanceFrames(2);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, m_scene) << "the same button leads on once the gacha can open";
     ASSERT_FALSE(running->getChildren().empty());
     EXPECT_NE(dynamic_cast<GachaScene*>(running->getChildren().front()), nullptr);
 }

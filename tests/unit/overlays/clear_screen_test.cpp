@@ -52,11 +52,15 @@ TEST_F(ClearScreenTest, TheStageCountShowsTwoDigitsAndTheEndSavesAndNamesTheScre
     RecordingClear* clear = addClear();
     clear->initCountAnim(5, 20);
     EXPECT_EQ(textOf(clear->getRoot(), "Crea_No_stg_00"), "05");
+    game()->recordClear(5);
     clear->startAnimation();
-    // Half-way the count has not begun: nothing is paid before the girls are in.
+    // Paid and stored with the clear; the counter only catches up once the girls are in.
+    EXPECT_EQ(savedHearts(), 25);
     m_harness.advanceSeconds(0.5);
-    EXPECT_EQ(game()->getHeart(), 20);
+    EXPECT_EQ(textOf(clear->getRoot(), "Clear_total_No_00"), "020");
     m_harness.advanceSeconds(kWholeAnimation);
+    EXPECT_EQ(textOf(clear->getRoot(), "Clear_total_No_00"), "025");
+    EXPECT_EQ(game()->getHeart(), 25);
     EXPECT_EQ(savedHearts(), 25);
     EXPECT_EQ(game()->getScreenName(), "Clear");
 }
@@ -146,6 +150,7 @@ TEST_F(ClearScreenTest, AnEventClearMovesOnAndTheLoopsLastStageStartsTheNextLoop
         record.loopCount = c.loopCount;
         record.saved = true;
         RecordingClear* clear = addClear();
+        game()->recordClear(0);
         clear->startAnimation();
         EXPECT_EQ(record.progress, c.progressAfter);
         EXPECT_EQ(record.loopCount, c.loopAfter);

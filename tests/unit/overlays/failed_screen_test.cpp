@@ -6,6 +6,7 @@
 
 #include "RecordingHost.h"
 #include "core/Director.h"
+#include "data/DatabaseStatus.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
@@ -104,6 +105,28 @@ TEST_F(FailedScreenTest, WithoutAContinueActionNoHeartsAreSpent) {
     failed->pushOK(nullptr, kEnded);
     m_harness.advanceSeconds(0.5);
     EXPECT_EQ(game()->getHeart(), 5);
+}
+
+// A continue whose spending cannot be stored is not bought: the hearts stay, the stage is not
+// continued, and the player is told.
+TEST_F(FailedScreenTest, AContinueThatCannotBeStoredIsToldAndNotBought) {
+    struct Restore {
+        ~Restore() { DatabaseStatus::reset(); }
+    } restore;
+    DatabaseStatus::markUnusable("the disk is full");
+    game()->setHeart(5);
+    game()->setContinueCost(3);
+    FailedScreen* failed = addFailed();
+    int calls = 0;
+    failed->setOnContinueCallback([&](FailedScreen*) { ++calls; });
+    failed->pushOK(nullptr, kEnded);
+    m_harness.advanceSeconds(0.6);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(game()->getHeart(), 5);
+    auto boxes = m_host.callsTo("showMsg");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(boxes[0].args[0]), "データを保存できませんでした。");
+    EXPECT_TRUE(m_log.contains("continue: the save did not reach the file"));
 }
 
 TEST_F(FailedScreenTest, TheQuestionShowsTheCostWithTwoDigitsAndTheHeartsHeld) {

@@ -9,6 +9,7 @@
 
 #include "audio/AudioEngine.h"
 #include "core/AdstirUtil.h"
+#include "data/DatabaseStatus.h"
 #include "host/AdNativeBridge.h"
 #include "host/AdstirLark.h"
 #include "unit/popups/PopupFixture.h"
@@ -102,6 +103,27 @@ TEST_F(AdstirTest, AFinishedVideoPaysTheWholeHeartsOnceSavesAndRunsItsCompletion
     fire({kFinished});
     EXPECT_EQ(game()->getHeart(), 6);
     EXPECT_EQ(completions, 1);
+}
+
+// A video whose hearts cannot be stored pays nothing: the hearts go back, the player is told
+// (with the words' text when the master data has one), and no screen announces a reward.
+TEST_F(AdstirTest, AVideoWhoseHeartsCannotBeStoredIsToldAndAnnouncesNothing) {
+    struct Restore {
+        ~Restore() { DatabaseStatus::reset(); }
+    } restore;
+    game()->words["saveFailed"] = "保存できませんでした";
+    DatabaseStatus::markUnusable("the disk is full");
+    game()->setHeart(4);
+    AdstirLark lark;
+    int completions = 0;
+    lark.showVideo([&completions] { ++completions; });
+    fire({kStart, kReward, kFinished});
+    EXPECT_EQ(game()->getHeart(), 4);
+    EXPECT_EQ(completions, 0);
+    auto boxes = m_host.callsTo("showMsg");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(boxes[0].args[0]), "保存できませんでした");
+    EXPECT_EQ(effects(), 1) << "the sound comes back all the same";
 }
 
 // The counter shows at most 999: a reward fills up to it, never past it, and never takes away

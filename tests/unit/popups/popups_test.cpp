@@ -9,6 +9,8 @@
 #include "screens/PopupPush.h"
 #include "screens/PopupRewardHeart.h"
 #include "screens/PopupShare.h"
+#include "screens/PopupShareAlert.h"
+#include "screens/PopupShareHeart.h"
 #include "unit/popups/PopupFixture.h"
 
 using popuptest::PopupTest;
@@ -166,6 +168,30 @@ TEST_F(PopupsTest, RewardHeartShowsTheWordAndTheWholeHeartsOfTheReward) {
     auto* popup = add(PopupRewardHeart::create());
     EXPECT_EQ(textOf(popup, "Text_12"), "ありがとう！");
     EXPECT_EQ(textOf(popup, "heart_text"), "02");
+}
+
+// Master data without the words and numbers the popups read: they show empty texts and zeros,
+// log each missing word once, and leave the master collections as they were.
+TEST_F(PopupsTest, MissingWordsAndNumbersReadAsEmptyAndAddNothing) {
+    game()->words.clear();
+    game()->parameters.clear();
+    for (int round = 0; round < 2; ++round) {
+        auto* reward = add(PopupRewardHeart::create());
+        EXPECT_EQ(textOf(reward, "Text_12"), "");
+        EXPECT_EQ(textOf(reward, "heart_text"), "00");
+        auto* share = add(PopupShareHeart::create());
+        EXPECT_EQ(textOf(share, "heart_text"), "00");
+        add(PopupLockedStage::create())->show(PopupLockedStage::kNoRelease);
+        add(PopupShare::create());
+        PopupShareAlert::prepareText(0, 2, 7);
+        PopupShareAlert::prepareText(0, 0, 0);
+        m_harness.advanceSeconds(1);
+    }
+    EXPECT_TRUE(game()->words.empty());
+    EXPECT_TRUE(game()->parameters.empty());
+    EXPECT_TRUE(game()->characters.empty());
+    for (const char* key : {"popupTextRewardMovie", "popupStageLockedNoRelease", "popupShareText", "shareGet", "hashTag"})
+        EXPECT_EQ(m_log.count(std::string("word \"") + key + "\" is missing"), 1u) << key;
 }
 
 }  // namespace

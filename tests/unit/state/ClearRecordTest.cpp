@@ -6,6 +6,7 @@
 #include "data/SqliteConnection.h"
 #include "data/tables/TiledDAO.h"
 #include "gameplay/GirlObject.h"
+#include "screens/ClearScreen.h"
 
 namespace stagetest {
 namespace {
@@ -57,6 +58,39 @@ TEST_F(ClearRecord, TheClearAndItsHeartsAreStoredBeforeTheResultIsTold) {
     m_harness.advanceSeconds(6);
     EXPECT_EQ(GameManager::sharedGameManager()->getHeart(), 14);
     EXPECT_EQ(stored(sqliteDAO::kUserData, 1, "heart"), "14");
+}
+
+// The clear that opens the second area (the first area's sixth of its six clears needed) pays
+// the area's reward in the same save: it is in the file when the result is told, long before
+// the popup that announces it, and closing the popup adds nothing.
+TEST_F(ClearRecord, TheAreaRewardIsStoredWithTheClearThatOpensTheArea) {
+    GameManager* manager = GameManager::sharedGameManager();
+    for (int s : {1, 2, 4, 5, 6}) {
+        sqliteDAO::getInstance(sqliteDAO::kUserStage)->replaceBySentence("id", std::to_string(s));
+        manager->userStages[s] = UserStage{s, true};
+    }
+    // No reminder question before the count: the popup follows the count directly.
+    manager->parameters.erase("pushStartStage");
+    manager->parameters.erase("pushEndStage");
+    const int reward = manager->getAreaUnlock(2).reward;
+    ASSERT_GT(reward, 0);
+    std::string heartAtResult;
+    GameScene::setOnResult([&](GameScene::Result) { heartAtResult = stored(sqliteDAO::kUserData, 1, "heart"); });
+    GameScene* game = start(kStage);
+    ASSERT_TRUE(game);
+    hitEveryGirl(game);
+    EXPECT_EQ(heartAtResult, std::to_string(10 + 4 + reward));
+    // The popup comes after the count; closing it shows the total and pays nothing more.
+    m_harness.advanceSeconds(6);
+    ClearScreen* clear = game->getClear();
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(manager->getScreenName(), "Clear");
+    ASSERT_TRUE(manager->getLastClear().areaOpened);
+    ASSERT_TRUE(clear->getUnlockPopup() && clear->getUnlockPopup()->isVisible());
+    clear->pushClose(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    clear->pushClose(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(manager->getHeart(), 10 + 4 + reward);
+    EXPECT_EQ(stored(sqliteDAO::kUserData, 1, "heart"), std::to_string(10 + 4 + reward));
 }
 
 // A clear that cannot be stored is said, and nothing of it reaches the file afterwards either.

@@ -227,6 +227,42 @@ TEST_F(ImportFlow, FillingTheCacheChecksTheDeviceClockAgainstTheServerTime) {
     EXPECT_TRUE(game()->getIsVerifiedTimeCorrect());
 }
 
+// The five whole-number parameters come from downloaded data: a value that is not finite or
+// is out of range never reaches the cast to int; the game keeps what it held, with one log line.
+TEST_F(ImportFlow, BadWholeNumberParametersKeepTheDefaults) {
+    struct Case {
+        const char* key;
+        const char* value;
+        int (GameManager::*get)() const;
+        int kept;
+    } cases[] = {
+        {"defArrow", "'nan'", &GameManager::getDefArrow, 5},
+        {"gachaCost", "1e30", &GameManager::getGachaCost, 0},
+        {"continueCost", "-1e300", &GameManager::getContinueCost, 0},
+        {"defHeart", "'inf'", &GameManager::getDefHeart, 2},
+        {"eyeBrow", "1e300", &GameManager::getEyeBrow, 2},
+        {"eyeBrow", "-5", &GameManager::getEyeBrow, 2},
+        {"defArrow", "1000000", &GameManager::getDefArrow, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        game()->resetForTests();
+        m_log.clear();
+        table(sqliteDAO::kParameter)->deleteBySentence("1 = 1");
+        table(sqliteDAO::kParameter)->replaceBySentence("id, key, value", std::string("1, '") + c.key + "', " + c.value);
+        LoadingScene::initData();
+        EXPECT_EQ((game()->*c.get)(), c.kept);
+        EXPECT_EQ(m_log.count(std::string("parameter ") + c.key), 1u);
+    }
+    // Good values still arrive, and an absent key still reads as 0.
+    game()->resetForTests();
+    table(sqliteDAO::kParameter)->deleteBySentence("1 = 1");
+    table(sqliteDAO::kParameter)->replaceBySentence("id, key, value", "1, 'defArrow', 7.9");
+    LoadingScene::initData();
+    EXPECT_EQ(game()->getDefArrow(), 7);
+    EXPECT_EQ(game()->getDefHeart(), 0);
+}
+
 TEST_F(ImportFlow, NumbersInTextColumnsKeepTheirDecimals) {
     ParseCenter parser(ParseCenter::kMaster);
     std::vector<std::vector<std::string>> structure{{"id", "name", "count"},
