@@ -335,11 +335,12 @@ std::vector<PlayStep> SessionPlayer::nextEventStage() {
 
 void SessionPlayer::checkPlayedThrough() {
     long long cleared = 0, progress = 0;
-    std::string normal = "SELECT COUNT(*) FROM user_stage WHERE id BETWEEN 1 AND " + std::to_string(kLastNormalStage);
+    // The tutorial's stages are read back as they are played (a designer run may have skipped them).
+    std::string normal = "SELECT COUNT(*) FROM user_stage WHERE id BETWEEN 3 AND " + std::to_string(kLastNormalStage);
     if (!stored(normal, cleared) || !stored("SELECT progress FROM user_ranking WHERE id = 1", progress)) return;
-    if (cleared != kLastNormalStage || progress < kEventClears)
-        stop("the file holds " + std::to_string(cleared) + " of the normal stages and event progress " +
-             std::to_string(progress) + " at the end");
+    if (cleared != kLastNormalStage - 2 || progress < kEventClears)
+        stop("the file holds " + std::to_string(cleared) + " of the normal stages 3 to " +
+             std::to_string(kLastNormalStage) + " and event progress " + std::to_string(progress) + " at the end");
 }
 
 bool SessionPlayer::stored(const std::string& query, long long& value) {

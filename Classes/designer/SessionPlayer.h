@@ -69,7 +69,7 @@ private:
 
     void shootSolution(int stageNumber, bool event);
     void checkCleared(int stageNumber, bool event);
-    /// Before the quit: every normal stage up to the last and the event stages are in the file.
+    /// Before the quit: the normal stages from 3 to the last and the event stages are in the file.
     void checkPlayedThrough();
     /// A number read back from the file; the session stops when the file cannot be read.
     bool stored(const std::string& query, long long& value);
