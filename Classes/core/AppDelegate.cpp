@@ -26,7 +26,10 @@ constexpr float kDesignHeight = 1704;
 
 void AppDelegate::initGLContextAttrs() { setGLContextAttrs(engine::GLContextAttrs{8, 8, 8, 8, 24, 8}); }
 
+bool AppDelegate::s_launched = false;
+
 bool AppDelegate::applicationDidFinishLaunching() {
+    s_launched = false;
     engine::Director* director = engine::Director::getInstance();
     // The view is made by the platform layer before launch (named by the run options).
     director->setAnimationInterval(1.0 / 60);
@@ -46,6 +49,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     std::string spot = settings.interstitialSpot;
     NendInterstitialModule::createNADInterstitial(key.c_str(), spot.c_str());
     director->runWithScene(LoadingScene::createScene());
+    s_launched = true;
     return true;
 }
 
@@ -59,6 +63,9 @@ bool AppDelegate::openDatabase() {
 }
 
 void AppDelegate::tellDatabaseProblem(const std::string& reason) {
+    // Past the launch, the only way the file fails is a save, and the screen that saved tells
+    // the player in words about that save (GameManager::saveDataOrTell); these words would be wrong.
+    if (s_launched) return;
     NativeExt::CommonNativeBridge::showMsgBox("セーブデータを読み書きできないため、ゲームを始められません。\n"
                                               "セーブデータは書き換えていません。\n(" + reason + ")");
 }

@@ -17,11 +17,15 @@ public:
     /// Proves the database can be opened with the key, read and written; when it cannot, marks
     /// it unusable (which tells the player once) and returns false.
     static bool openDatabase();
-    /// The player's message: a message box of the host.
+    /// The player's message when the launch finds the file unusable: a message box of the host.
     static void tellDatabaseProblem(const std::string& reason);
     static void setAdCB();
     /// The custom event an advert code becomes; null for 200 (ignored) and unknown codes.
     static const char* adEventName(int code);
     /// What the host's advert callback does with a code (main thread).
     static void onAdCode(int code);
+
+private:
+    /// The launch is over (the player's data read): a later failure is a save's, told by its screen.
+    static bool s_launched;
 };

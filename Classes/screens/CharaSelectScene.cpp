@@ -52,9 +52,6 @@ UserCharacter recordOf(int id) {
     return found == all.end() ? UserCharacter() : found->second;
 }
 
-void replaceWith(engine::Scene* scene) {
-    if (scene) engine::Director::getInstance()->replaceScene(scene);
-}
 
 }  // namespace
 
@@ -287,25 +284,35 @@ void CharaSelectScene::pushDecide(engine::Ref*, TouchType) {
     int view = m_game->getViewCharaId();
     m_game->setCurrentCharaId(view);
     NativeExt::CommonNativeBridge::sendEvent("CharaSelect", characterOf(view).name, "", 1);
-    exitScene([] { replaceWith(StageSelectScene::createScene()); });
+    exitScene(StageSelectScene::createScene);
 }
 
-void CharaSelectScene::exitScene(std::function<void()> next) {
+void CharaSelectScene::exitScene(engine::Scene* (*next)()) {
     if (m_leaving || !next) return;
     m_leaving = true;
     if (m_sparkles) m_sparkles->setVisible(false);
     m_rootPlayer.play("charaselects_out", false);
-    m_listPlayer.playPast("charalist_out", 1, std::move(next));
+    m_listPlayer.playPast("charalist_out", 1, [this, next] {
+        if (engine::Scene* scene = next()) {
+            engine::Director::getInstance()->replaceScene(scene);
+            return;
+        }
+        // The next screen cannot open (it said why): this one comes back, usable.
+        m_leaving = false;
+        if (m_sparkles) m_sparkles->setVisible(true);
+        m_rootPlayer.play("charaselects_in", false);
+        m_listPlayer.play("charalist_in", false);
+    });
 }
 
 void CharaSelectScene::pushBack(engine::Ref*, TouchType) {
-    exitScene([] { replaceWith(StageSelectScene::createScene()); });
+    exitScene(StageSelectScene::createScene);
 }
 
 void CharaSelectScene::pushGacha(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
     if (!m_game->isEnableGacha()) return showHeartShortage();
-    exitScene([] { replaceWith(GachaScene::createScene()); });
+    exitScene(GachaScene::createScene);
 }
 
 void CharaSelectScene::pushReward(engine::Ref*, TouchType) { playRewardVideo(); }

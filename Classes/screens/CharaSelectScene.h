@@ -34,7 +34,8 @@ public:
     void initCharaButtons();
     void updateChara();
     void tapEffectCell(engine::Node* button, bool pressed);
-    void exitScene(std::function<void()> next);
+    /// The leave animation, then the screen `next` makes; when it makes none, this one comes back.
+    void exitScene(engine::Scene* (*next)());
     void onCompleteVideo();
 
     void pushBack(engine::Ref* sender, TouchType type);

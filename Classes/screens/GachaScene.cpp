@@ -322,24 +322,14 @@ int GachaScene::getGachaResult() {
 void GachaScene::playGachaAnimation() {
     // A draw needs a ready lever, something to draw and the hearts to pay for it.
     if (m_phase != kPhaseReady || isPoolEmpty() || !m_game->isEnableGacha()) return;
+    if (!recordDraw()) return;
     if (m_eventPop) m_popPlayer.play("eve_pop_out", false, [this] { m_eventPop->setVisible(false); });
     m_phase = kPhaseDrawing;
     if (engine::Node* mascot = m_root->getChildByName("gacharu_tex")) mascot->stopAllActions();
     m_mascotPlayer.play("gacharu_out", false);
-    m_drawnId = getGachaResult();
     auto drawn = m_game->characters.find(m_drawnId);
     NativeExt::CommonNativeBridge::sendEvent("Gacha", drawn == m_game->characters.end() ? "" : drawn->second.name, "", 1);
     m_game->setViewCharaId(m_drawnId);
-    UserCharacter& mine = m_game->userCharacters[m_drawnId];
-    mine.id = m_drawnId;
-    mine.count += 1;
-    mine.isNew = true;
-    mine.saved = false;
-    // The evolution is the player's with the copy that earns it, so a save at any later moment
-    // (the window closed mid-animation) keeps copies, evolution and cost together.
-    m_evolvedId = findEvolution(m_drawnId);
-    if (m_evolvedId > 0) m_game->userCharacters[m_evolvedId] = UserCharacter{m_evolvedId, true, 1, false};
-    m_game->addHeart(-m_game->getGachaCost());
     int start = m_rootPlayer.startOf("gacha_anim_start"), end = m_rootPlayer.endOf("gacha_anim_start");
     m_rootPlayer.playFrames(start, 51, [this, end] {
         restartParticle(m_particleRobo);
@@ -351,6 +341,29 @@ void GachaScene::playGachaAnimation() {
     });
     m_roboPlayer.play("gacha_anim", false);
     m_leverPlayer.play("arrow_gacha_anim", false);
+}
+
+// The copy, the evolution it earns and the cost are stored before the animation shows any of
+// them: a window closed mid-draw keeps what the player paid for and saw. A draw that cannot be
+// stored is put back and told; the lever stays ready and nothing is spent.
+bool GachaScene::recordDraw() {
+    const int heartBefore = m_game->getHeart();
+    const auto charactersBefore = m_game->userCharacters;
+    m_drawnId = getGachaResult();
+    UserCharacter& mine = m_game->userCharacters[m_drawnId];
+    mine.id = m_drawnId;
+    mine.count += 1;
+    mine.isNew = true;
+    mine.saved = false;
+    m_evolvedId = findEvolution(m_drawnId);
+    if (m_evolvedId > 0) m_game->userCharacters[m_evolvedId] = UserCharacter{m_evolvedId, true, 1, false};
+    m_game->addHeart(-m_game->getGachaCost());
+    if (m_game->saveDataOrTell("gacha draw")) return true;
+    m_game->setHeart(heartBefore);
+    m_game->userCharacters = charactersBefore;
+    m_drawnId = 0;
+    m_evolvedId = 0;
+    return false;
 }
 
 int GachaScene::findEvolution(int charaId) const {
@@ -492,7 +505,7 @@ void GachaScene::onGachaAnimEnd() {
         marker->setVisible(false);
     }
     m_game->setIsTutorialGacha(false);
-    m_game->saveData();
+    m_game->saveDataOrTell("gacha result");
     m_game->setScreenName("GachaResult");
 }
 

@@ -79,6 +79,8 @@ private:
     void startMascotIdle();
     void skipAnimation();
     /// The evolution the player's copies of `charaId` earn now; 0 for none.
+    /// Stores the draw with its cost; false (everything put back, the player told) when it cannot be.
+    bool recordDraw();
     int findEvolution(int charaId) const;
     void fillCard(const char* card, const char* charaNode, int charaId, bool first);
     bool isPoolEmpty() const;

@@ -302,7 +302,7 @@ void TitleScene::pushLicence(engine::Ref*, TouchType) {
 void TitleScene::pushCredit(engine::Ref*, TouchType) {}
 
 void TitleScene::pushCloseConfig(engine::Ref*, TouchType) {
-    m_game->saveData();
+    m_game->saveDataOrTell("settings");
     m_configPlayer.play(m_configOut, false);
     m_game->setIsPopShow(false);
 }

@@ -1,5 +1,10 @@
 // The character select through the real scene: the rows the master's ids make, the cell states,
-// taps on cells (new marks, not owned, drags) and choosing the shooter.
+// taps on cells (new marks, not owned, drags), choosing the shooter, and a gacha that cannot open.
+#include <filesystem>
+#include <fstream>
+
+#include "core/FileUtils.h"
+#include "layout/CSLoader.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrameCache.h"
 #include "ui/ListView.h"
@@ -174,6 +179,38 @@ TEST_F(CharaSelectTest, GachaWithShortHeartsOffersTheVideoAndTheWallButtonIsLive
     tapNode(find(select->getRootNode(), "btn_gacha"));
     EXPECT_TRUE(game()->getIsPopShow());
     EXPECT_EQ(layerOf<CharaSelectScene>(), select);
+}
+
+// The gacha's layout is damaged: it cannot open, and the character select comes back after its
+// leave animation, its buttons live (back leads to the stage select).
+TEST_F(CharaSelectTest, AGachaThatCannotOpenBringsTheCharacterSelectBack) {
+    testsupport::TempDir damaged;
+    std::filesystem::create_directories(damaged.path() + "/res");
+    std::ofstream(damaged.path() + "/res/Gacha.csb") << "not a layout";
+    auto& files = engine::FileUtils::getInstance();
+    struct Restore {
+        std::vector<std::string> paths;
+        ~Restore() {
+            engine::FileUtils::getInstance().setSearchPaths(paths);
+            engine::CSLoader::getInstance().purgeCache();
+        }
+    } restore{files.getSearchPaths()};
+    own(1, 1);
+    game()->setHeart(20);
+    CharaSelectScene* select = openCharaSelect();
+    ASSERT_NE(select, nullptr);
+    files.addSearchPath(damaged.path(), true);
+    engine::CSLoader::getInstance().purgeCache();
+    tapNode(find(select->getRootNode(), "btn_gacha"));
+    m_harness.advanceSeconds(2.0);
+    ASSERT_EQ(layerOf<CharaSelectScene>(), select);
+    EXPECT_EQ(game()->getHeart(), 20);
+    files.setSearchPaths(restore.paths);
+    engine::CSLoader::getInstance().purgeCache();
+    waitLock();
+    tapNode(find(select->getRootNode(), "btn_back"));
+    m_harness.advanceSeconds(1.5);
+    EXPECT_NE(layerOf<StageSelectScene>(), nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The gacha through the real scene: the weighted draw, the lever, the copies and evolutions,
 // the result buttons, the tutorial gacha, hearts short of the cost, an empty pool, a video that
-// brings the hearts up, and a draw cut off by closing the window.
+// brings the hearts up, and a draw cut off by closing the window, by a kill, or by a save that fails.
 #include "core/AppDelegate.h"
 #include "screens/PopupHeartShortage.h"
+#include "data/DatabaseStatus.h"
 #include "unit/gacha/GachaFixture.h"
 
 namespace {
@@ -172,6 +173,47 @@ TEST_F(GachaTest, ClosingTheWindowMidDrawKeepsCopyEvolutionAndCostTogether) {
     EXPECT_EQ(game()->getHeart(), 15);
     EXPECT_EQ(countOf(1), 3);
     EXPECT_EQ(countOf(2), 1);
+}
+
+// Killed mid-draw, with no background save: the draw was stored when the lever went, before the
+// animation showed any of it.
+TEST_F(GachaTest, AKillMidDrawFindsTheDrawItsEvolutionAndItsCostStored) {
+    game()->setHeart(20);
+    own(1, 2);
+    poolOf(1);
+    GachaScene* gacha = openGacha();
+    ASSERT_NE(gacha, nullptr);
+    pullToDraw(gacha);
+    m_harness.advanceFrames(20);
+    ASSERT_EQ(gacha->getPhase(), GachaScene::kPhaseDrawing);
+    restart();
+    EXPECT_EQ(game()->getHeart(), 15);
+    EXPECT_EQ(countOf(1), 3);
+    EXPECT_EQ(countOf(2), 1);
+}
+
+// A draw whose save does not reach the file is not a draw: nothing spent, nothing owned, the
+// lever ready again, and the player told once.
+TEST_F(GachaTest, ADrawThatCannotBeStoredSpendsNothingAndSaysSo) {
+    struct Restore {
+        ~Restore() { DatabaseStatus::reset(); }
+    } restore;
+    game()->setHeart(20);
+    own(1, 2);
+    poolOf(1);
+    GachaScene* gacha = openGacha();
+    ASSERT_NE(gacha, nullptr);
+    DatabaseStatus::markUnusable("the disk is full");
+    pullToDraw(gacha);
+    m_harness.advanceFrames(20);
+    EXPECT_EQ(gacha->getPhase(), GachaScene::kPhaseReady);
+    EXPECT_EQ(game()->getHeart(), 20);
+    EXPECT_EQ(countOf(1), 2);
+    EXPECT_EQ(countOf(2), 0);
+    auto boxes = m_host.callsTo("showMsg");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(boxes[0].args[0]), "データを保存できませんでした。");
+    EXPECT_TRUE(m_log.contains("gacha draw: the save did not reach the file"));
 }
 
 TEST_F(GachaTest, DrawAgainLeadsToAFreshGachaAndTheScreenshotOpensTheSharePanel) {

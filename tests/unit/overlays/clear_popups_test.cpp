@@ -2,24 +2,24 @@
 // paid and stored with the clear (capped like the count, never cutting hearts held; kept by a
 // game killed with the popup open, never paid twice), the event loop's reward popup likewise for
 // hearts or a character without touching the event score, a clear that cannot be stored told
-// and shown as paying nothing, the reminder question holds the
-// count back, the interstitial waits when a popup comes, the gacha button, and the native advert
-// shown after the count, giving way to popups and hidden on leaving.
+// and shown as paying nothing, the reminder question holds the count back, the interstitial
+// waits when a popup comes, the gacha button (and a gacha that cannot open), and the native
+// advert shown after the count, giving way to popups and hidden on leaving.
 #include <gtest/gtest.h>
 
-#include "core/AppDelegate.h"
-#include "core/Director.h"
 #include <filesystem>
 #include <fstream>
 
+#include "core/AppDelegate.h"
+#include "core/Director.h"
 #include "core/FileUtils.h"
 #include "data/DatabaseStatus.h"
-#include "layout/CSLoader.h"
 #include "data/SqliteConnection.h"
+#include "data/StringUtil.h"
+#include "layout/CSLoader.h"
 #include "screens/GachaScene.h"
 #include "screens/PopupRewardHeart.h"
 #include "ui/Button.h"
-#include "data/StringUtil.h"
 #include "unit/overlays/ClearFixture.h"
 
 using cleartest::ClearScreenTest;

@@ -174,6 +174,29 @@ TEST_F(UnusableDatabase, IsToldOnceAndNeverWrittenOver) {
     GameSettings::getInstance().set("db_passphrase", datatest::kPassphrase);
 }
 
+// Past the launch a save that fails is told by the save's own words, once: not also by the
+// launch's message that the game cannot start.
+TEST_F(UnusableDatabase, ASaveThatFailsInPlayIsToldOnceInItsOwnWords) {
+    DatabaseStatus::reset();
+    {
+        AppDelegate app;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        m_harness.advanceFrames(30);
+        {
+            SqliteConnection db;
+            ASSERT_EQ(db.open(dbPath(), datatest::kPassphrase), 0);
+            ASSERT_EQ(db.exec("CREATE TRIGGER refuse BEFORE INSERT ON user_data BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;"), 0);
+        }
+        game()->setHeart(77);
+        EXPECT_FALSE(game()->saveDataOrTell("a save in play"));
+        EXPECT_FALSE(DatabaseStatus::isUsable());
+        auto boxes = m_host.callsTo("showMsg");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(std::get<std::string>(boxes[0].args[0]), "データを保存できませんでした。");
+    }
+    DatabaseStatus::reset();
+}
+
 TEST_F(UnusableDatabase, AUsableOneIsLeftAsItWasByTheCheck) {
     table(sqliteDAO::kUserData)->replaceBySentence("id, heart", "1, 42");
     SqliteConnection::closeAll();
