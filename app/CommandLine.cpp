@@ -25,6 +25,10 @@ const char* CommandLine::usage() {
            "  --physics-demo       run the physics demo: bodies dropped onto polygon walls\n"
            "  --gallery            lay out every stage object kind with its animations\n"
            "  --tour DIR           tap through every screen and popup, one DIR/<screen>-<state>.png each\n"
+           "  --session            play on from where the data folder left off with taps and drags: the\n"
+           "                       tutorial and its gacha, normal stages to 10, event stages to 3; prints\n"
+           "                       \"stored: ...\" lines, then \"session: done\" (exit 0) or one\n"
+           "                       \"session: stopped: ...\" line (exit 4)\n"
            "  --profile            at the end print the median and p99 of the frames' update and draw\n"
            "designer tools (a stage run prints \"result: cleared|failed|unfinished\", exit 0, 3 or 4):\n"
            "  --stage N            play normal stage N right after loading (tutorial done when N > 2)\n"
@@ -36,7 +40,7 @@ const char* CommandLine::usage() {
            "  --survey             count the single shots (every 3 degrees, four pulls) that clear the stage;\n"
            "                       prints \"survey: ...\" instead of a result, exit 0\n"
            "exit codes: 0 done, 1 the window or the game could not start, 2 bad flags, settings or data\n"
-           "            folder, 3 stage failed, 4 stage unfinished, 5 the database cannot be used\n";
+           "            folder, 3 stage failed, 4 stage or session unfinished, 5 the database cannot be used\n";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
@@ -67,6 +71,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         else if (a == "--survey") cl.survey = true;
         else if (a == "--gallery") cl.gallery = true;
         else if (a == "--profile") cl.profile = true;
+        else if (a == "--session") cl.session = true;
         else if (a == "--play-tmx") value(i, cl.playTmx);
         else if (a == "--tour") value(i, cl.tourDir);
         else if (a == "--shots") value(i, cl.shots);
@@ -81,6 +86,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     int modes = (cl.shots.empty() ? 0 : 1) + (cl.autoplay ? 1 : 0) + (cl.solve ? 1 : 0) + (cl.survey ? 1 : 0);
     if (cl.error.empty() && modes > 1) cl.error = "--shots, --autoplay, --solve and --survey exclude each other";
     if (cl.error.empty() && cl.event && cl.stage == 0) cl.error = "--event needs --stage N";
+    bool otherRun =
+        cl.stage > 0 || !cl.playTmx.empty() || !cl.tourDir.empty() || cl.gallery || cl.demo || cl.physicsDemo;
+    if (cl.error.empty() && cl.session && otherRun)
+        cl.error = "--session plays the game from its title: not with --stage, --play-tmx, --tour, --gallery or a demo";
     if (cl.error.empty() && modes > 0 && cl.stage == 0 && cl.playTmx.empty())
         cl.error = "--shots, --autoplay, --solve and --survey need --stage N or --play-tmx FILE";
     return cl;

@@ -28,6 +28,8 @@ struct CommandLine {
     bool gallery = false;
     /// Folder for the screen tour's pictures (empty: no tour).
     std::string tourDir;
+    /// Play on from where the data folder left off, as a returning player (designer/SessionPlayer).
+    bool session = false;
     /// Print the frame timings at the end.
     bool profile = false;
     /// Set when the arguments could not be understood.

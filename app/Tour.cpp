@@ -7,15 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 
 #include "core/Director.h"
-#include "core/EventDispatcher.h"
 #include "core/GameManager.h"
-#include "core/Log.h"
-#include "core/Scene.h"
-#include "core/Scheduler.h"
-#include "core/Touch.h"
+#include "designer/ScreenQuery.h"
+#include "designer/StepRunner.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
 
@@ -42,107 +38,27 @@ std::vector<TourEntry> allEntries() {
 
 constexpr int kTitleFrames = 3600;
 
-bool visibleInScene(engine::Node* node) {
-    for (engine::Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return node != nullptr;
+PlayStep takePicture(const std::string& path) {
+    return PlayStep::run([path] {
+        engine::Window* window = engine::Application::getInstance()->getWindow();
+        if (window && window->saveScreenshot(path)) std::printf("tour: %s\n", path.c_str());
+        else std::printf("tour: cannot write %s\n", path.c_str());
+        std::fflush(stdout);
+    });
 }
 
-// First visible node of that name in the subtree (depth first, in child order).
-engine::Node* findVisible(engine::Node* from, const std::string& name) {
-    for (engine::Node* child : from->getChildren()) {
-        if (child->getName() == name && visibleInScene(child)) return child;
-        if (engine::Node* found = findVisible(child, name)) return found;
+// Every entry's steps, each named entry followed by its picture.
+void queueEntries(StepRunner& runner, const std::string& folder, std::vector<TourEntry> entries) {
+    for (TourEntry& entry : entries) {
+        for (TourStep& step : entry.steps) runner.append(std::move(step));
+        if (!entry.picture.empty()) runner.append(takePicture(folder + entry.picture + ".png"));
     }
-    return nullptr;
 }
-
-// Runs the entries one step at a time from the Director's scheduler.
-class TourRun {
-public:
-    TourRun(std::string folder, std::vector<TourEntry> entries)
-        : m_folder(std::move(folder)), m_entries(std::move(entries)) {}
-
-    void tick() {
-        if (m_entry >= m_entries.size()) return finish();
-        std::vector<TourStep>& steps = m_entries[m_entry].steps;
-        if (m_step >= steps.size()) return takePicture();
-        TourStep& step = steps[m_step];
-        if (m_frames == 0 && step.begin) step.begin();
-        if (step.done && !step.done(m_frames++)) return;
-        if (step.end) step.end();
-        ++m_step;
-        m_frames = 0;
-    }
-
-private:
-    void takePicture() {
-        const std::string& name = m_entries[m_entry].picture;
-        if (!name.empty()) {
-            std::string path = m_folder + name + ".png";
-            engine::Window* window = engine::Application::getInstance()->getWindow();
-            if (window && window->saveScreenshot(path)) std::printf("tour: %s\n", path.c_str());
-            else std::printf("tour: cannot write %s\n", path.c_str());
-            std::fflush(stdout);
-        }
-        ++m_entry;
-        m_step = 0;
-        m_frames = 0;
-    }
-    void finish() {
-        engine::Director* director = engine::Director::getInstance();
-        director->getScheduler()->unscheduleUpdate(this);
-        director->end();
-    }
-
-    std::string m_folder;
-    std::vector<TourEntry> m_entries;
-    size_t m_entry = 0, m_step = 0;
-    int m_frames = 0;
-};
 
 }  // namespace
 
 TourGroup::TourGroup(int order, std::function<std::vector<TourEntry>()> entries) {
     groups().push_back({order, std::move(entries)});
-}
-
-TourStep TourStep::wait(double seconds) {
-    int frames = static_cast<int>(seconds * 60 + 0.5);
-    return {nullptr, [frames](int n) { return n >= frames; }, nullptr};
-}
-
-TourStep TourStep::waitFor(std::function<bool()> ready, double seconds) {
-    int limit = static_cast<int>(seconds * 60);
-    return {nullptr, [ready = std::move(ready), limit](int n) {
-                if (ready()) return true;
-                if (n < limit) return false;
-                engine::log("tour: waited %d frames in vain; going on", limit);
-                return true;
-            },
-            nullptr};
-}
-
-TourStep TourStep::tap(const std::string& path) {
-    auto touch = std::make_shared<engine::Touch*>(nullptr);
-    auto begin = [path, touch] {
-        engine::Node* node = Tour::find(path);
-        if (!node) {
-            engine::log("tour: nothing to tap at \"%s\"", path.c_str());
-            return;
-        }
-        engine::Size size = node->getContentSize();
-        *touch = engine::Touch::create(900, node->convertToWorldSpace({size.width / 2, size.height / 2}));
-        (*touch)->retain();
-        engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(engine::EventTouch::EventCode::Began, *touch);
-    };
-    auto end = [touch] {
-        if (!*touch) return;
-        engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(engine::EventTouch::EventCode::Ended, *touch);
-        (*touch)->release();
-        *touch = nullptr;
-    };
-    return {begin, [](int n) { return n >= 1; }, end};
 }
 
 TourStep TourStep::type(const std::string& utf8) {
@@ -162,30 +78,20 @@ TourStep TourStep::type(const std::string& utf8) {
     return {begin, [](int n) { return n >= 2; }, nullptr};
 }
 
-TourStep TourStep::run(std::function<void()> action) { return {std::move(action), nullptr, nullptr}; }
-
-engine::Node* Tour::find(const std::string& path) {
-    engine::Node* node = engine::Director::getInstance()->getRunningScene();
-    std::istringstream names(path);
-    std::string name;
-    while (node && names >> name) node = findVisible(node, name);
-    return node;
-}
+engine::Node* Tour::find(const std::string& path) { return ScreenQuery::visible(path); }
 
 bool Tour::start(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder, ec)) return false;
     std::string dir = folder.back() == '/' ? folder : folder + "/";
-    std::vector<TourEntry> entries = allEntries();
+    // One tour per run; it stays until the program ends, which it asks for once every picture is taken.
+    static std::unique_ptr<StepRunner> s_run;
+    s_run = std::make_unique<StepRunner>([] { engine::Director::getInstance()->end(); });
     // Every tour starts where a player does: at the title.
-    entries.insert(entries.begin(), TourEntry{"", {TourStep::waitFor([] {
-        return GameManager::sharedGameManager()->getScreenName() == "Title";
-    }, kTitleFrames / 60.0)}});
-    // One tour per run; it stays until the program ends.
-    static std::unique_ptr<TourRun> s_run;
-    s_run = std::make_unique<TourRun>(dir, std::move(entries));
-    TourRun* run = s_run.get();
-    engine::Director::getInstance()->getScheduler()->scheduleUpdate(run, 0, false, [run](float) { run->tick(); });
+    s_run->append(PlayStep::waitFor(
+        [] { return GameManager::sharedGameManager()->getScreenName() == "Title"; }, kTitleFrames / 60.0));
+    queueEntries(*s_run, dir, allEntries());
+    s_run->start();
     return true;
 }

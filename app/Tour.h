@@ -16,31 +16,22 @@
 #include <string>
 #include <vector>
 
+#include "designer/PlayStep.h"
+
 namespace engine {
 class Node;
 }
 
-struct TourStep {
-    /// Runs once when the step starts.
-    std::function<void()> begin;
-    /// Asked every frame from the start (frames since then); the step ends when true.
-    std::function<bool(int frames)> done;
-    /// Runs once when the step ends.
-    std::function<void()> end;
+/// A step of the tour: the shared PlayStep (designer/PlayStep.h: wait, waitFor, tap, drag, run),
+/// plus typed text.
+struct TourStep : PlayStep {
+    TourStep(PlayStep step) : PlayStep(std::move(step)) {}
+    TourStep(std::function<void()> begin, std::function<bool(int frames)> done, std::function<void()> end)
+        : PlayStep{std::move(begin), std::move(done), std::move(end)} {}
 
-    /// Lets the game run for that long (1/60 s frames).
-    static TourStep wait(double seconds);
-    /// Waits until `ready` says so, at most `seconds` (then logs and goes on).
-    static TourStep waitFor(std::function<bool()> ready, double seconds);
-    /// A finger on the middle of a node, down for one frame. `path` names nodes separated by
-    /// spaces, each searched anywhere below the one before, from the running scene; only
-    /// visible nodes count.
-    static TourStep tap(const std::string& path);
     /// Typed text, as the keyboard (or an input method) hands it to the window: SDL text-input
     /// events, read by the window in the next frames.
     static TourStep type(const std::string& utf8);
-    /// A set-up the game itself cannot be tapped into yet (the state a real run would be in).
-    static TourStep run(std::function<void()> action);
 };
 
 struct TourEntry {
@@ -60,6 +51,6 @@ public:
     /// Schedules the tour: after the title shows, runs every entry, then ends the run.
     /// False when the folder cannot be made.
     static bool start(const std::string& folder);
-    /// The node at a tap path (see TourStep::tap), or null.
+    /// The node at a tap path (see PlayStep::tap), or null.
     static engine::Node* find(const std::string& path);
 };

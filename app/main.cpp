@@ -13,6 +13,7 @@
 #include "data/DatabaseStatus.h"
 #include "data/LoadingScene.h"
 #include "host/NativeBannerLauncher.h"
+#include "designer/SessionPlayer.h"
 #include "designer/StageRunner.h"
 #include "screens/TitleScene.h"
 #include "core/Director.h"
@@ -145,10 +146,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pelto: cannot create the tour folder %s\n", cl.tourDir.c_str());
         return 2;
     }
+    if (cl.session) {
+        SessionPlayer::getInstance().start();
+        // Headless, a session is played as fast as it simulates: only the screenshot is drawn.
+        options.drawEveryFrame = cl.profile;
+    }
     // Headless without a frame limit: leave shortly after the title shows, instead of spinning.
-    if (cl.headless && cl.frames == 0 && cl.tourDir.empty()) TitleScene::setQuitAfterFrames(30);
+    if (cl.headless && cl.frames == 0 && cl.tourDir.empty() && !cl.session) TitleScene::setQuitAfterFrames(30);
     AppDelegate app;
     int code = app.run(options);
     printProfile(cl, app);
-    return code;
+    // The session's last line comes after the quit's save.
+    return cl.session ? SessionPlayer::getInstance().finish(code) : code;
 }

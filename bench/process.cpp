@@ -1,9 +1,10 @@
 // The whole program as a user starts it: process start (dynamic loading, settings, the
 // encrypted database opened with its key derivation, audio, pictures, drawing) to the title's
 // "title shown" line, on a fresh data folder (the bundled master data imported) and on a warm
-// one; a headless stage 19 run with its solution and --profile; and, under a display (e.g.
-// xvfb-run), a window showing the title for 600 frames and for ten minutes. Counters: peak resident memory of the
-// process (MB) and the figures of its profile line.
+// one; a headless stage 19 run with its solution and --profile; under a display (e.g.
+// xvfb-run), a window showing the title for 600 frames and for ten minutes; and a whole
+// --session, headless and in a window. Counters: peak resident memory of the process (MB) and
+// the figures of its profile line.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -163,6 +164,29 @@ void BM_WindowTitle(benchmark::State& state) {
     state.counters["peak_MB"] = last.peakMB;
 }
 BENCHMARK(BM_WindowTitle)->ArgName("frames")->Arg(600)->Arg(36000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A whole session as a returning player plays it from a fresh folder (pelto --session: the
+// import, the tutorial and its gacha, stages 3–10, three event stages, the quit). Headless it
+// runs as fast as it simulates; in a window (under a display) in real time, about a minute and a half.
+void BM_Session(benchmark::State& state) {
+    bool window = state.range(0) != 0;
+    const char* display = std::getenv("DISPLAY");
+    if (window && (!display || !*display)) return state.SkipWithError("no display (run under xvfb-run)");
+    double peak = 0;
+    for (auto _ : state) {
+        std::string dir = freshFolder();
+        std::vector<std::string> args{"--session", "--data-dir", dir};
+        if (!window) args.insert(args.begin(), "--headless");
+        Run run = runProgram(args, "");
+        fs::remove_all(dir);
+        if (run.stdoutText.find("session: done") == std::string::npos)
+            return state.SkipWithError("the session did not play through");
+        state.SetIterationTime(run.seconds);
+        peak = std::max(peak, run.peakMB);
+    }
+    state.counters["peak_MB"] = peak;
+}
+BENCHMARK(BM_Session)->ArgName("window")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

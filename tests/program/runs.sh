@@ -57,6 +57,22 @@ case $2 in
     "$pelto" --shots "90:380" >/dev/null 2>&1; [[ $? == 2 ]] || fail "--shots without a stage was accepted"
     out=$("$pelto" --headless --data-dir "$data" --stage 3 --shots "north:far" 2>&1); [[ $? == 2 ]] || fail "bad shots accepted"
     grep -q "north:far" <<<"$out" || fail "the bad shot is not named"
+    "$pelto" --session --stage 3 >/dev/null 2>&1; [[ $? == 2 ]] || fail "--session with --stage was accepted"
+    ;;
+  session-stops)
+    # A session that cannot play through says once where it stopped, exits 4 and never says done.
+    stopped() {
+      local what=$1 code=$2 out=$3
+      [[ $code == 4 ]] || fail "$what: exit code $code, not 4"
+      [[ $(grep -c "^session: stopped: " <<<"$out") == 1 ]] || fail "$what: not one stopped line: $out"
+      ! grep -q "^session: done" <<<"$out" || fail "$what: said done"
+    }
+    out=$(timeout 120 "$pelto" --headless --data-dir "$data/short" --session --frames 300 2>/dev/null)
+    stopped "cut short by --frames" $? "$out"
+    # With no master data (an asset server that is not there) the start button leads nowhere.
+    out=$(timeout 120 "$pelto" --headless --data-dir "$data/bare" --session --asset-url file:///nonexistent/ 2>/dev/null)
+    stopped "no master data" $? "$out"
+    grep -q "^session: stopped: waited .* in vain for the stage select" <<<"$out" || fail "the step that timed out is not named: $out"
     ;;
   idle-run-ends)
     # Shots used up (or none given) and nothing moving: the run ends by itself, unfinished.
@@ -133,6 +149,10 @@ case $2 in
     stray=$(grep -Ev "$own" <<<"$out")
     [[ -z $stray ]] || fail "the solver wrote other lines to stdout: $(head -c 300 <<<"$stray")"
     grep -q "^result: " <<<"$out" || fail "the solver's run printed no result"
+    out=$(timeout 300 "$pelto" --headless --data-dir "$data" --session 2>/dev/null) || fail "the session exited $?: $out"
+    stray=$(grep -Ev '^(stored: (stage|score) [0-9]+|stored: draw|session: done)$' <<<"$out")
+    [[ -z $stray ]] || fail "the session wrote other lines to stdout: $(head -c 300 <<<"$stray")"
+    [[ $(tail -1 <<<"$out") == "session: done" ]] || fail "the session did not end with \"session: done\""
     ;;
   help-and-readme)
     # Every flag the parser takes is in --help and in the README's flag list, and nothing more.

@@ -1,19 +1,17 @@
 #!/usr/bin/env bash
-# Whole sessions driven through the screens, killed (SIGKILL) at random moments. The player is
-# ReturningPlayer of the session tests (tests/integration/session: the real AppDelegate and
-# screens, taps and drags only), which plays on from wherever its data folder was left: the
-# tutorial and its gacha, the normal stages into the second area, a few event stages. The pelto
-# program drives no screens from its command line except with --tour, which sets the player up
-# between its pictures; so the session is played by the test program here.
+# Whole sessions of the real program, killed (SIGKILL) at random moments. `pelto --headless
+# --session` plays on from wherever its data folder was left, with taps and drags only: the
+# tutorial and its gacha, the normal stages into the second area, a few event stages.
 # By turns a kill falls at a random time, right after a random line of the log, or a few lines
 # into a save. After every run the database must open with the key and be whole; every
 # "stored: …" line the run printed (read back from the file before it was printed) must still
 # hold; once past the tutorial nothing cleared is lost and the score never drops; and the hearts
 # are exactly the start hearts plus each cleared stage's reward once, less the draw's cost once it
-# is stored, plus the second area's reward at most once and only after it opened. A finished session starts over in a new folder.
-# Usage: session_kills.sh TEST_PROGRAM [RUNS] [SEED]
+# is stored, plus the second area's reward once the clears that open it are stored (it is paid in
+# the same save as the clear that opens it). A finished session starts over in a new folder.
+# Usage: session_kills.sh PELTO [RUNS] [SEED]
 set -uo pipefail
-player=$1
+pelto=$1
 runs=${2:-40}
 seed=${3:-$$}
 RANDOM=$seed
@@ -32,7 +30,7 @@ query() { printf "PRAGMA key = '%s';\n%s\n" "$key" "$1" | sqlcipher -batch -nohe
 
 # Sets ok, progress, hearts, cleared (" 1 2 … "), score and expected hearts bases from the file.
 read_state() {
-    progress=0 hearts=0 cleared=" " score=0 base=0 areaReward=0 draws=0
+    progress=0 hearts=0 cleared=" " score=0 base=0 areaReward=0 areaQuota=0 draws=0
     [[ -e $db ]] || return 0
     local out check
     out=$(query "SELECT 'I:begin'; PRAGMA integrity_check; SELECT 'I:end';
@@ -42,6 +40,7 @@ read_state() {
                  SELECT 'B:' || CAST((SELECT value FROM parameter WHERE key = 'startHeart') + COALESCE(SUM(heart), 0) AS INTEGER)
                    FROM stage WHERE id IN (SELECT id FROM user_stage WHERE id > 0);
                  SELECT 'A:' || reward FROM area_unlock WHERE id = 2;
+                 SELECT 'Q:' || clearCount FROM area_unlock WHERE id = 1;
                  SELECT 'G:' || CAST(value AS INTEGER) FROM parameter WHERE key = 'gachaCost';
                  SELECT 'D:' || COALESCE(SUM(count), 0) FROM user_character;")
     check=$(sed -n '/^I:begin$/,/^I:end$/p' <<<"$out" | sed '1d;$d')
@@ -52,6 +51,7 @@ read_state() {
     score=$(sed -n 's/^S://p' <<<"$out"); score=${score:-0}
     base=$(sed -n 's/^B://p' <<<"$out"); base=${base%.*}; base=${base:-0}
     areaReward=$(sed -n 's/^A://p' <<<"$out"); areaReward=${areaReward:-0}
+    areaQuota=$(sed -n 's/^Q://p' <<<"$out"); areaQuota=${areaQuota:-0}
     local cost owned
     cost=$(sed -n 's/^G://p' <<<"$out"); owned=$(sed -n 's/^D://p' <<<"$out")
     # Before the first launch has stored the starting character there may be none.
@@ -66,8 +66,7 @@ count() { wc -w <<<"$1"; }
 # A full session's length, for the time-based kills.
 mkdir -p "$data"
 start=$(date +%s.%N)
-SESSION_LOG=1 PELTO_SESSION_DATA=$data "$player" --gtest_also_run_disabled_tests --gtest_filter='ReturningPlayer.*' \
-    >"$work/probe.txt" 2>"$work/probe.log"
+"$pelto" --headless --session --data-dir "$data" >"$work/probe.txt" 2>"$work/probe.log"
 span=$(echo "$(date +%s.%N) - $start" | bc)
 grep -q "^session: done" "$work/probe.txt" || { echo "FAIL: the session does not play through unkilled:"; tail -20 "$work/probe.txt"; exit 1; }
 logLines=$(wc -l <"$work/probe.log")
@@ -79,8 +78,7 @@ fifo=$work/log.fifo
 mkfifo "$fifo"
 
 runOnce() {
-    SESSION_LOG=1 PELTO_SESSION_DATA=$data "$player" --gtest_also_run_disabled_tests --gtest_filter='ReturningPlayer.*' \
-        >"$out" 2>"$fifo" &
+    "$pelto" --headless --session --data-dir "$data" >"$out" 2>"$fifo" &
     local pid=$! n=0 at line saving=0
     sent=0
     case $((run % 3)) in
@@ -122,12 +120,11 @@ read_state
 for ((run = 1; run <= runs; run++)); do
     out=$work/out.txt
     beforeProgress=$progress beforeCleared=$cleared beforeScore=$score
-    beforeHadArea=$((progress == 2 && hearts == base + areaReward && areaReward > 0))
     runOnce
     if ((wasKilled)); then ((killed++)); else ((ended++)); fi
     read_state
     if ((!wasKilled)); then
-        [[ $code == 0 ]] || fail "a run that was left to end exited $code: $(grep -v '^\[ ' "$out" | tail -5)"
+        [[ $code == 0 ]] || fail "a run that was left to end exited $code: $(tail -5 "$out")"
         grep -q "^session: done" "$out" || fail "a run that was left to end did not finish the session"
     fi
     while read -r what value _; do
@@ -145,12 +142,9 @@ for ((run = 1; run <= runs; run++)); do
         ((score >= beforeScore)) || fail "the score fell from $beforeScore to $score"
     fi
     if ((progress == 2)); then
-        if ((hearts == base + areaReward && areaReward > 0)); then
-            (($(count "$cleared") >= 6)) || fail "the second area's reward was paid before it opened ($hearts hearts, cleared:$cleared)"
-        else
-            ((hearts == base)) || fail "$hearts hearts for the clears$cleared: each reward once makes $base (+$areaReward for the area)"
-            ((beforeHadArea == 0)) || fail "the second area's reward, stored before, is gone"
-        fi
+        expected=$base
+        ((areaQuota > 0 && $(count "$cleared") >= areaQuota)) && expected=$((base + areaReward))
+        ((hearts == expected)) || fail "$hearts hearts for the clears$cleared: each reward once makes $expected (the second area's $areaReward once $areaQuota are cleared)"
     fi
     if grep -q "^session: done" "$out"; then
         ((sessions++))

@@ -4,78 +4,23 @@
 
 #include "core/Node.h"
 #include "designer/StageRunner.h"
+#include "designer/StoredValues.h"
 
 namespace sessiontest {
-namespace {
-
-bool shownOnScreen(engine::Node* node) {
-    for (engine::Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return node != nullptr;
-}
-
-engine::Node* firstVisible(engine::Node* from, const std::string& name) {
-    for (engine::Node* child : from->getChildren()) {
-        if (child->getName() == name && shownOnScreen(child)) return child;
-        if (engine::Node* found = firstVisible(child, name)) return found;
-    }
-    return nullptr;
-}
-
-// The key as the program gives it: the settings' passphrase.
-void unlock(sqlite3* db) {
-    std::string pragma = "PRAGMA key = '" + GameSettings::getInstance().dbPassphrase + "';";
-    sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
-}
-
-}  // namespace
-
-engine::Node* SessionTest::visible(const std::string& path) {
-    engine::Node* at = engine::Director::getInstance()->getRunningScene();
-    size_t start = 0;
-    while (at && start < path.size()) {
-        size_t space = path.find(' ', start);
-        std::string name = path.substr(start, space == std::string::npos ? std::string::npos : space - start);
-        at = firstVisible(at, name);
-        if (space == std::string::npos) break;
-        start = space + 1;
-    }
-    return at;
-}
 
 bool SessionTest::tapUntil(const std::string& path, const std::function<bool()>& done, double seconds) {
     for (double waited = 0; waited < seconds; waited += 1) {
-        if (engine::Node* node = visible(path)) {
-            engine::Size size = node->getContentSize();
-            m_harness.tap(node->convertToWorldSpace({size.width / 2, size.height / 2}));
-        }
+        if (engine::Node* node = visible(path)) m_harness.tap(middleOf(node));
         if (waitFor(done, 1)) return true;
     }
     return false;
-}
-
-engine::Node* SessionTest::cellOf(int stageNumber) {
-    StageSelectScene* select = stageSelect();
-    if (!select || !select->getPageView()) return nullptr;
-    for (engine::ui::Widget* page : select->getPageView()->getPages())
-        for (engine::Node* cell : page->getChildren())
-            if (engine::Node* button = cell->getChildByName("btn_S"); button && button->getTag() == stageNumber)
-                return button;
-    return nullptr;
-}
-
-bool SessionTest::playing(int stageNumber, bool event) {
-    GameScene* scene = stage();
-    GameManager* game = GameManager::sharedGameManager();
-    return scene && !scene->isEnded() && game->getStageNumber() == stageNumber && game->getIsEventStage() == event;
 }
 
 bool SessionTest::tapCell(int stageNumber) {
     for (int attempt = 0; attempt < 10; ++attempt) {
         engine::Node* cell = cellOf(stageNumber);
         if (!cell) return false;
-        engine::Size size = cell->getContentSize();
-        m_harness.tap(cell->convertToWorldSpace({size.width / 2, size.height / 2}));
+        m_harness.tap(middleOf(cell));
         if (waitFor([&] { return playing(stageNumber); }, 1)) return true;
     }
     return false;
@@ -122,26 +67,11 @@ std::string SessionTest::sql(const std::string& query) const {
 }
 
 std::string SessionTest::sqlList(const std::string& query) const {
-    sqlite3* db = nullptr;
-    std::string out;
-    if (sqlite3_open_v2(dbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        ADD_FAILURE() << "the database does not open";
-        return out;
-    }
-    unlock(db);
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << query << ": " << sqlite3_errmsg(db);
-    } else {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(statement, 0);
-            if (!out.empty()) out += ' ';
-            out += text ? reinterpret_cast<const char*>(text) : "NULL";
-        }
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    StoredValues file(dbPath());
+    std::vector<std::string> values;
+    std::string error, out;
+    if (!file.column(query, values, error)) ADD_FAILURE() << error;
+    for (const std::string& value : values) out += (out.empty() ? "" : " ") + value;
     return out;
 }
 

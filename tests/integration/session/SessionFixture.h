@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sqlcipher/sqlite3.h>
 
 #include <chrono>
 #include <functional>
@@ -27,6 +26,7 @@
 #include "core/UserDefault.h"
 #include "data/DatabaseStatus.h"
 #include "data/SqliteConnection.h"
+#include "designer/ScreenQuery.h"
 #include "designer/ShotPlan.h"
 #include "designer/StageDriver.h"
 #include "gameplay/GameScene.h"
@@ -36,6 +36,9 @@
 #include "support/Harness.h"
 
 namespace sessiontest {
+
+// What is on the screen, found as the session player finds it (visible, cellOf, playing, …).
+using namespace ScreenQuery;
 
 class SessionTest : public ::testing::Test {
 protected:
@@ -90,18 +93,6 @@ protected:
     }
     void wait(double seconds) { m_harness.advanceSeconds(seconds); }
 
-public:
-    /// The first visible node of a path of names ("clear btn_next": btn_next somewhere below clear).
-    static engine::Node* visible(const std::string& path);
-    static GameScene* stage() { return StageDriver::findGameScene(); }
-    static bool onScreen(const char* name) { return GameManager::sharedGameManager()->getScreenName() == name; }
-    static StageSelectScene* stageSelect() { return dynamic_cast<StageSelectScene*>(visible("stage_select")); }
-    /// The cell button of a stage on the stage select ("btn_S" carries the stage as its tag).
-    static engine::Node* cellOf(int stageNumber);
-    /// That stage runs and has not ended yet.
-    static bool playing(int stageNumber, bool event = false);
-
-protected:
     /// A finger on the node of `path`, again each second (as a player taps a button that is still
     /// coming in) until `done`; false when it never was.
     bool tapUntil(const std::string& path, const std::function<bool()>& done, double seconds = 10);
@@ -115,7 +106,8 @@ protected:
     static std::vector<Shot> solution(int stage, bool event);
     static std::vector<Shot> shots(const std::string& text);
 
-    /// One value (the first column of the first row) read from the file; "" when no row.
+    /// One value (the first column of the first row) read back from the file through a
+    /// connection of its own; "" when no row.
     std::string sql(const std::string& query) const;
     long long sqlInt(const std::string& query) const { return std::atoll(sql(query).c_str()); }
     /// Every first column, joined by spaces.

@@ -14,15 +14,16 @@ protected:
     int firstClearReward(int stageNumber) const {
         return sqlInt("SELECT heart FROM stage WHERE id = " + std::to_string(stageNumber));
     }
-    /// A stage played with its stored solution, then the clear counted out, with what it stored.
-    void clearStage(int stageNumber) {
+    /// A stage played with its stored solution, then the clear counted out, with what it stored
+    /// (`areaReward`: the reward of the area this clear opens, paid in the same save).
+    void clearStage(int stageNumber, int areaReward = 0) {
         SCOPED_TRACE("stage " + std::to_string(stageNumber));
         int before = game()->getHeart();  // what the header shows as the stage starts
         ASSERT_TRUE(play(solution(stageNumber, false)));
         ASSERT_EQ(stage()->getResult(), GameScene::Result::kCleared);
         EXPECT_EQ(sqlInt("SELECT COUNT(*) FROM user_stage WHERE id = " + std::to_string(stageNumber)), 1);
-        EXPECT_EQ(hearts(), std::min(999, before + firstClearReward(stageNumber)))
-            << "the first clear's reward, stored with it";
+        EXPECT_EQ(hearts(), std::min(999, before + firstClearReward(stageNumber) + areaReward))
+            << "the first clear's reward (and the area's it opens), stored with it";
         // Some clears first ask whether reminders may come; the count waits for the answer.
         ASSERT_TRUE(waitFor([] { return onScreen("Clear") || visible("clear btn_ok"); }, 20));
         if (visible("clear btn_ok")) {
@@ -72,29 +73,30 @@ TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
         "btn_move_stage", [] { return cellOf(3) != nullptr; }, 20));
     EXPECT_FALSE(stageSelect()->isTutorialForm());
 
-    // Normal stages: 3 from its cell, then on with "next" to the sixth clear, which opens area 2.
+    // Normal stages: 3 from its cell, then on with "next" to the sixth clear, which opens area 2
+    // and pays its reward with the clear.
     int newestBefore = game()->getNewestUnlockStage();
+    int areaReward = sqlInt("SELECT reward FROM area_unlock WHERE id = 2");
+    ASSERT_GT(areaReward, 0);
     ASSERT_TRUE(tapCell(3));
     clearStage(3);
     for (int next = 4; next <= 6; ++next) {
         ASSERT_TRUE(tapUntil(
             "clear btn_next", [next] { return playing(next); }, 20))
             << "next to " << next;
-        clearStage(next);
+        clearStage(next, next == 6 ? areaReward : 0);
     }
     EXPECT_EQ(cleared(), "1 2 3 4 5 6");
     ASSERT_TRUE(waitFor([] { return visible("POP_stage_OP btn_close") != nullptr; }, 20)) << "the area-unlock popup";
-    int areaReward = sqlInt("SELECT reward FROM area_unlock WHERE id = 2");
     int held = game()->getHeart();
-    engine::Node* close = visible("POP_stage_OP btn_close");
-    engine::Vec2 closeAt =
-        close->convertToWorldSpace({close->getContentSize().width / 2, close->getContentSize().height / 2});
+    engine::Vec2 closeAt = middleOf(visible("POP_stage_OP btn_close"));
     ASSERT_TRUE(tapUntil(
-        "POP_stage_OP btn_close", [&] { return game()->getHeart() == std::min(999, held + areaReward); }, 10))
-        << "the unlock pays " << areaReward;
+        "POP_stage_OP btn_close", [] { return visible("POP_stage_OP btn_close") == nullptr; }, 10))
+        << "the popup closes";
     m_harness.tap(closeAt);  // an impatient second tap where the button was
     wait(1);
-    EXPECT_EQ(game()->getHeart(), std::min(999, held + areaReward)) << "the unlock pays once";
+    EXPECT_EQ(game()->getHeart(), held) << "closing the popup pays nothing: the clear paid the area";
+    EXPECT_EQ(hearts(), held);
     EXPECT_GT(game()->getNewestUnlockStage(), newestBefore) << "the second area's stages are open";
 
     // Stage 7, then stage 8 lost on its tough guy: the failed screen, a paid continue, and the
@@ -102,7 +104,7 @@ TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
     ASSERT_TRUE(tapUntil(
         "clear btn_next", [] { return playing(7); }, 20));
     clearStage(7);
-    EXPECT_EQ(hearts(), game()->getHeart()) << "the unlock's reward was stored with the next clear";
+    EXPECT_EQ(hearts(), game()->getHeart()) << "what the game holds is in the file";
     ASSERT_TRUE(tapUntil(
         "clear btn_next", [] { return playing(8); }, 20));
     ASSERT_TRUE(play(shots("24:380,66:380,66:380,66:380,66:380")));
