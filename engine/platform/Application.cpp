@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +24,18 @@ namespace engine {
 namespace {
 std::atomic<bool> g_quitSignal{false};
 void onQuitSignal(int) { g_quitSignal = true; }
+
+// glibc raises its mmap threshold to the size of each large block freed (up to 32 MB), so once
+// the first decoded picture or GL buffer goes, every later picture lands on the heap and the
+// holes they leave stay resident: in a window ~40 MB after a dozen scenes. A fixed threshold
+// keeps large blocks in their own mappings, which go back to the system when freed.
+constexpr int kMmapThresholdBytes = 256 * 1024;
+
+void keepLargeBlocksOffTheHeap() {
+#ifdef M_MMAP_THRESHOLD
+    mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
+#endif
+}
 }  // namespace
 
 Application* Application::s_instance = nullptr;
@@ -68,6 +81,7 @@ void Application::profiledFrame(Window& window, float dt) {
 }
 
 int Application::run(const RunOptions& options) {
+    keepLargeBlocksOffTheHeap();
     initGLContextAttrs();
     std::unique_ptr<Window> window = Window::create(options.headless, options.windowTitle);
     if (!window) return 1;
