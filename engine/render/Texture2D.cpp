@@ -24,6 +24,10 @@ bool allOpaque(const SDL_Surface* rgba) {
     }
     return true;
 }
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 }  // namespace
 
 Texture2D::Texture2D() { liveTextures().insert(this); }
@@ -104,10 +108,13 @@ SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer) {
     if (!m_surface && !reloadPixels()) return nullptr;
     // One device copy at a time: a texture drawn by another renderer moves there.
     dropDeviceTexture();
-    // Device copies in the byte order the targets use (ARGB8888 for SDL's software renderer and
-    // the window surfaces): copying between equal formats takes SDL's fast blitters instead of
-    // converting every pixel of every picture in every frame.
-    SurfacePtr upload(SDL_ConvertSurfaceFormat(m_surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    // SDL's software renderer gets its device copies in the byte order its targets use
+    // (ARGB8888): copying between equal formats takes its fast blitters instead of converting
+    // every pixel of every picture in every frame. A GPU renderer takes RGBA as it is; a
+    // converted copy there only adds a picture's size to each upload.
+    SurfacePtr upload;
+    if (isSoftwareRenderer(renderer))
+        upload.reset(SDL_ConvertSurfaceFormat(m_surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     m_device = SDL_CreateTextureFromSurface(renderer, upload ? upload.get() : m_surface.get());
     if (!m_device) {
         log("texture could not be uploaded: %s", SDL_GetError());
