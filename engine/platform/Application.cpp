@@ -16,6 +16,7 @@
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "platform/Window.h"
+#include "render/Font.h"
 #include "render/Renderer.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
@@ -135,10 +136,12 @@ int Application::run(const RunOptions& options) {
             window->present();
         }
         ++frames;
-        // A scene replaced another: the pictures only the old one showed leave memory.
+        // A scene replaced another: the pictures and fonts (with their drawn lines) only the old
+        // one showed leave memory.
         if (director->getRunningScene() != shown) {
             shown = director->getRunningScene();
             TextureCache::getInstance().removeUnusedTextures();
+            Font::purgeUnused();
         }
         if ((options.frames && frames >= options.frames) || director->isEndRequested()) break;
     }

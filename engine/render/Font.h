@@ -19,7 +19,7 @@ public:
     /// The shared font for a file (found through the search paths, or an absolute path) and a
     /// size in points; null (and one log line per file and size) when it cannot be opened.
     static std::shared_ptr<Font> get(const std::string& fontFile, int size);
-    /// Drops every font not held by a label and every cached line (tests, shutdown).
+    /// Drops every font no label holds, with its cached lines (after a scene change, tests).
     static void purgeUnused();
     ~Font();
     Font(const Font&) = delete;

@@ -4,11 +4,14 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "core/Director.h"
 #include "core/Scene.h"
 #include "platform/Application.h"
+#include "render/Font.h"
+#include "render/Label.h"
 #include "render/Sprite.h"
 #include "render/TextureCache.h"
 #include "support/Harness.h"
@@ -25,10 +28,16 @@ public:
     bool redCachedAfterSwitch = true;
     bool blueCachedAfterSwitch = false;
     bool secondSceneRan = false;
+    bool firstFontOpen = false;
+    bool firstFontClosedAfterSwitch = false;
 
     bool applicationDidFinishLaunching() override {
         Scene* first = Scene::create();
         first->addChild(Sprite::create(fixture("red.png")));
+        // A size no other scene uses: only this label holds the font and its drawn lines.
+        first->addChild(Label::create("only here", 37));
+        m_firstFont = Font::get(Label::getDefaultFontFile(), 37);
+        firstFontOpen = !m_firstFont.expired();
         first->schedule([this](float) {
             if (++m_firstFrames == 3) Director::getInstance()->replaceScene(makeSecond());
         }, "switch");
@@ -40,6 +49,7 @@ public:
 
 private:
     int m_firstFrames = 0;
+    std::weak_ptr<Font> m_firstFont;
 
     Scene* makeSecond() {
         Scene* second = Scene::create();
@@ -49,6 +59,7 @@ private:
             TextureCache& cache = TextureCache::getInstance();
             redCachedAfterSwitch = cache.getTextureForKey(fixture("red.png")) != nullptr;
             blueCachedAfterSwitch = cache.getTextureForKey(fixture("blue.png")) != nullptr;
+            firstFontClosedAfterSwitch = m_firstFont.expired();
             secondSceneRan = true;
         }, "look");
         return second;
@@ -78,6 +89,8 @@ TEST(SceneSwitch, PicturesOnlyTheOldSceneShowedLeaveTheCache) {
     ASSERT_TRUE(app.secondSceneRan);
     EXPECT_FALSE(app.redCachedAfterSwitch);
     EXPECT_TRUE(app.blueCachedAfterSwitch);
+    ASSERT_TRUE(app.firstFontOpen);
+    EXPECT_TRUE(app.firstFontClosedAfterSwitch);
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
