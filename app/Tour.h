@@ -6,10 +6,11 @@
 //         {"settings", {TourStep::tap("btn_settings"), TourStep::wait(0.5)}}}; });
 //
 // Entries run one after the other in group order, each from where the previous one left the
-// game, and the picture is taken when an entry's last step is done. Orders in use or kept:
-// title 10, settings 20, stage-select 30, event 40, game 50, clear 60, failed 65, popups 70,
-// chara-select 80, gacha 90, wall 100. A group leaves the game where a player could go on from
-// (no popup open), so the next group starts from a screen it can tap.
+// game, and the picture is taken when an entry's last step is done. Orders in use (each its
+// own: groups of one order would run in link order): loading 5, popups 10, title and stage
+// select 20, character select and gacha 30, wall 40, game 50, clear 60, failed 70. A group
+// leaves the game where a player could go on from (no popup open), so the next group starts
+// from a screen it can tap.
 #pragma once
 
 #include <functional>

@@ -131,7 +131,7 @@ bool GachaScene::init() {
     updateHeartText();
     if (auto* cost = dynamic_cast<engine::ui::Text*>(childAt(m_root, "girl_robo/Node_7/T_heart_00"))) {
         cost->setTextHorizontalAlignment(engine::TextHAlignment::Center);
-        cost->setString(m_game->words["gachaCostString"]);
+        cost->setString(m_game->getWord("gachaCostString"));
     }
     m_roboPlayer.bind(childAt(m_root, "girl_robo"), kGirlCsb);
     m_roboPlayer.play("robo_in", false);
@@ -183,8 +183,8 @@ void GachaScene::showEventPop() {
         m_popPlayer.bind(m_eventPop, kEventPopCsb);
     }
     bool empty = isPoolEmpty();
-    setText(m_eventPop, "gacha_com_1/Text_1", empty ? "いまはガチャを" : m_game->words["gachaEventPop1"]);
-    setText(m_eventPop, "gacha_com_1/Text_2", empty ? "ひけないみたい…" : m_game->words["gachaEventPop2"]);
+    setText(m_eventPop, "gacha_com_1/Text_1", empty ? "いまはガチャを" : m_game->getWord("gachaEventPop1"));
+    setText(m_eventPop, "gacha_com_1/Text_2", empty ? "ひけないみたい…" : m_game->getWord("gachaEventPop2"));
     m_eventPop->setVisible(true);
     m_popPlayer.play("eve_pop_in", false, [this] { m_popPlayer.play("eve_pop_wait", true); });
 }

@@ -118,7 +118,7 @@ void StageSelectScene::fillRankingHeadline(engine::Node* row) {
     auto* line = dynamic_cast<engine::ui::Text*>(child(row, "Text_ranking_1_1"));
     engine::Node* bubble = child(row, "POP_eve_AORI_bg_13");
     if (line) {
-        line->setString(m_game->rankings[1].rewardPopText);
+        line->setString(m_game->getRanking(1).rewardPopText);
         if (bubble) line->setTextAreaSize(bubble->getBoundingBox().size);
         line->setTextVerticalAlignment(engine::TextVAlignment::Bottom);
         line->setTextHorizontalAlignment(engine::TextHAlignment::Center);

@@ -115,6 +115,8 @@ void StageSelectScene::refreshRanking() {
     m_ranking->sendRanking([ranking, id] {
         ranking->getRank(id, [id](int rank, const std::string&, int score) {
             GameManager* game = GameManager::sharedGameManager();
+            // A player without a record gets a proper one (its score masked), not a blank.
+            game->addUserRanking(id);
             UserRanking& record = game->userRankings[id];
             record.rank = rank;
             record.saved = false;
@@ -172,7 +174,7 @@ void StageSelectScene::initEventPage() {
     setText(page, "rnking_text_01_1/text_center/eve_text_1_1", ranking.text1);
     setText(page, "rnking_text_02_1/text_center/eve_text_1_1", ranking.text2);
     setText(page, "rnking_text_03_1/text_center/eve_text_1_1", ranking.text3);
-    setText(page, "//ranking_text_01_2", rank > 0 ? std::to_string(rank) : m_game->words["nonparticipate"]);
+    setText(page, "//ranking_text_01_2", rank > 0 ? std::to_string(rank) : m_game->getWord("nonparticipate"));
     setText(page, "//ranking_text_02_2", std::to_string(score));
     setText(page, "//ranking_text_03_2", m_game->getPresentStringByRank(rank));
     auto monthDay = [](const std::string& date) {
@@ -280,7 +282,7 @@ engine::Node* StageSelectScene::createCell(int stage, float rotation, const engi
     const char* state = "stage_clear";
     if (stage > m_newestUnlockStage || !m_game->isExistsStageById(stage))
         state = "stage_NotSelects";
-    else if (m_game->userStages[stage].id < 1)
+    else if (m_game->getUserStage(stage).id < 1)
         state = "stage_no";
     if (engine::ActionTimeline* timeline = engine::CSLoader::createTimeline(kCellCsb)) {
         cell->runAction(timeline);
@@ -479,7 +481,7 @@ void StageSelectScene::startHoldingLoop() {
 void StageSelectScene::startTutorialGuide() {
     if (m_game->getTutorialProgress() == kTutorialDone || !m_tutorialOverlay) return;
     if (auto* text = dynamic_cast<engine::ui::Text*>(childAt(m_tutorialOverlay, "Node_10/Text")))
-        text->setString(m_game->words["tutorial1"]);
+        text->setString(m_game->getWord("tutorial1"));
     m_tutorialPlayer.play("in", false);
     // The tap mark's own timeline runs on the overlay, which has a "tap" node of the same shape.
     m_tapPlayer.bind(m_tutorialOverlay, "res/tap.csb");

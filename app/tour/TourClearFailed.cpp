@@ -137,7 +137,7 @@ std::vector<TourEntry> failedEntries() {
     };
 }
 
-TourGroup clearGroup(80, clearEntries);
-TourGroup failedGroup(90, failedEntries);
+TourGroup clearGroup(60, clearEntries);
+TourGroup failedGroup(70, failedEntries);
 
 }  // namespace

@@ -130,6 +130,6 @@ std::vector<TourEntry> gachaEntries() {
     };
 }
 
-TourGroup gachaGroup(75, gachaEntries);
+TourGroup gachaGroup(30, gachaEntries);
 
 }  // namespace

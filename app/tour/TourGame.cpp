@@ -91,6 +91,6 @@ std::vector<TourEntry> entries() {
     };
 }
 
-TourGroup gameGroup(77, entries);
+TourGroup gameGroup(50, entries);
 
 }  // namespace

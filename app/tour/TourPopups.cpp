@@ -85,6 +85,6 @@ std::vector<TourEntry> entries() {
     };
 }
 
-TourGroup group(70, entries);
+TourGroup group(10, entries);
 
 }  // namespace

@@ -88,6 +88,6 @@ std::vector<TourEntry> titleEntries() {
     };
 }
 
-TourGroup titleGroup(70, titleEntries);
+TourGroup titleGroup(20, titleEntries);
 
 }  // namespace

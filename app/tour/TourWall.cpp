@@ -68,6 +68,6 @@ std::vector<TourEntry> entries() {
     };
 }
 
-TourGroup wallGroup(75, entries);
+TourGroup wallGroup(40, entries);
 
 }  // namespace

@@ -46,8 +46,13 @@ case $2 in
     [[ $code == 0 ]] || fail "the tour exited $code"
     mapfile -t listed < <(sed -n 's/^tour: //p' <<<"$out")
     (( ${#listed[@]} >= 14 )) || fail "the tour listed ${#listed[@]} pictures"
-    for name in popup-heart-shortage popup-video popup-reward-heart popup-heart-shortage-cooldown popup-locked-stage \
-                popup-push popup-share popup-share-compose popup-share-typed popup-share-heart popup-share-picture; do
+    # Every screen of the game, and every popup.
+    for name in loading loading-waiting title title-settings stage-select stage-select-event stage-select-tutorial \
+                game-tutorial game-aim game-arrow game-pause game-event clear-normal clear-area-unlock clear-event \
+                failed-obstacle failed-continue chara-list chara-large-view gacha-lever gacha-result-evolution \
+                wall-loaded popup-heart-shortage popup-video popup-reward-heart popup-heart-shortage-cooldown \
+                popup-locked-stage popup-push popup-share popup-share-compose popup-share-typed popup-share-heart \
+                popup-share-picture; do
       printf '%s\n' "${listed[@]}" | grep -qx "$data/tour/$name.png" || fail "no $name.png listed"
     done
     python3 "$(dirname "$0")/png_not_blank.py" "${listed[@]}" || fail "a tour picture is missing or blank"

@@ -157,7 +157,12 @@ TEST_F(GachaTest, AnEmptyPoolLeavesTheLeverDisabledWithAMessage) {
     EXPECT_EQ(gacha->getGachaResult(), 0);
 }
 
-TEST_F(GachaTest, ClosingTheWindowMidDrawKeepsCopyEvolutionAndCostTogether) {
+// Closed mid-draw (the app goes to the background, which saves) or killed with no save at all:
+// either way the draw was stored when the lever went, copy, evolution and cost together.
+class GachaCutOffTest : public GachaTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GachaCutOffTest, MidDrawKeepsCopyEvolutionAndCostTogether) {
+    const bool killed = GetParam();
     game()->setHeart(20);
     own(1, 2);
     poolOf(1);
@@ -166,31 +171,15 @@ TEST_F(GachaTest, ClosingTheWindowMidDrawKeepsCopyEvolutionAndCostTogether) {
     pullToDraw(gacha);
     m_harness.advanceFrames(20);
     ASSERT_EQ(gacha->getPhase(), GachaScene::kPhaseDrawing);
-    // What quitting does: the app goes to the background, which saves.
-    AppDelegate app;
-    app.applicationDidEnterBackground();
+    if (!killed) AppDelegate().applicationDidEnterBackground();
     restart();
     EXPECT_EQ(game()->getHeart(), 15);
     EXPECT_EQ(countOf(1), 3);
     EXPECT_EQ(countOf(2), 1);
 }
 
-// Killed mid-draw, with no background save: the draw was stored when the lever went, before the
-// animation showed any of it.
-TEST_F(GachaTest, AKillMidDrawFindsTheDrawItsEvolutionAndItsCostStored) {
-    game()->setHeart(20);
-    own(1, 2);
-    poolOf(1);
-    GachaScene* gacha = openGacha();
-    ASSERT_NE(gacha, nullptr);
-    pullToDraw(gacha);
-    m_harness.advanceFrames(20);
-    ASSERT_EQ(gacha->getPhase(), GachaScene::kPhaseDrawing);
-    restart();
-    EXPECT_EQ(game()->getHeart(), 15);
-    EXPECT_EQ(countOf(1), 3);
-    EXPECT_EQ(countOf(2), 1);
-}
+INSTANTIATE_TEST_SUITE_P(ClosedOrKilled, GachaCutOffTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Killed" : "Closed"; });
 
 // A draw whose save does not reach the file is not a draw: nothing spent, nothing owned, the
 // lever ready again, and the player told once.

@@ -196,7 +196,9 @@ TEST_F(ClearPopupTest, CompletingTheEventLoopShowsItsRewardAndPaysItOnceAwayFrom
         // Paid and stored with the clear that completed the loop, before the popup is closed.
         EXPECT_EQ(savedHearts(), c.reward.heart_or_chara ? 35 : 30);
         EXPECT_EQ(table(sqliteDAO::kUserRanking)->getOneDataById(1, "loopCount"), std::to_string(c.loopCount + 1));
-        if (!c.reward.heart_or_chara) EXPECT_EQ(table(sqliteDAO::kUserCharacter)->getOneDataById(2, "count"), "1");
+        if (!c.reward.heart_or_chara) {
+            EXPECT_EQ(table(sqliteDAO::kUserCharacter)->getOneDataById(2, "count"), "1");
+        }
         EXPECT_EQ(textOf(clear->getUnlockPopup(), "Text_12"), c.text);
         EXPECT_EQ(visibleAt(clear->getUnlockPopup(), "Stage_heart_4"), c.reward.heart_or_chara);
 

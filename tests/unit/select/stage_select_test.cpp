@@ -336,6 +336,24 @@ TEST_F(StageSelectTest, TheRankingRefreshStoresTheReportedRankAndRaisesTheScore)
     EXPECT_EQ(game()->getRankingScore(1), 55);
 }
 
+// Opening the stage select reads the cells' states without adding a record for any stage (the
+// newest cleared stage is counted from those records), and a rank reported for a player with no
+// record yet makes a proper one, its score 0.
+TEST_F(StageSelectTest, ARankReportedWithoutARecordMakesAProperOne) {
+    game()->userRankings.erase(1);
+    size_t stages = game()->userStages.size();
+    openSelect();
+    std::string id = game()->rankings[1].lobiId;
+    m_host.fireSendRanking("ok");
+    m_host.fireRankingList(R"({"rankings":[{"ranking":{"id":")" + id +
+                           R"("},"order":{"rank":"9","name":"me","score":"0"}}]})");
+    m_harness.advanceFrames(2);
+    ASSERT_EQ(game()->userRankings.count(1), 1u);
+    EXPECT_EQ(game()->getUserRanking(1).rank, 9);
+    EXPECT_EQ(game()->getRankingScore(1), 0);
+    EXPECT_EQ(game()->userStages.size(), stages);
+}
+
 }  // namespace
 
 namespace {
