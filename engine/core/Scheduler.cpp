@@ -12,14 +12,14 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Schedule
     for (auto& e : m_updates) {
         if (e.target == target && !e.removed) {
             e.priority = priority;
-            e.fn = std::move(fn);
+            e.fn = std::make_shared<SchedulerFunc>(std::move(fn));
             std::stable_sort(m_updates.begin(), m_updates.end(),
                              [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
             return;
         }
     }
     if (paused) m_paused[target] = true;
-    UpdateEntry entry{target, priority, m_nextOrder++, std::move(fn)};
+    UpdateEntry entry{target, priority, m_nextOrder++, std::make_shared<SchedulerFunc>(std::move(fn))};
     auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), entry,
                                 [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
     m_updates.insert(pos, std::move(entry));
@@ -39,7 +39,7 @@ void Scheduler::schedule(SchedulerFunc cb, void* target, float interval, unsigne
                          bool paused, const std::string& key) {
     for (auto& t : m_timers) {
         if (t.target == target && t.key == key && !t.removed) {
-            t.fn = std::move(cb);
+            t.fn = std::make_shared<SchedulerFunc>(std::move(cb));
             t.interval = interval;
             t.repeat = repeat;
             t.delay = delay;
@@ -50,7 +50,7 @@ void Scheduler::schedule(SchedulerFunc cb, void* target, float interval, unsigne
         }
     }
     if (paused) m_paused[target] = true;
-    Timer t{target, key, std::move(cb), interval, delay, 0, repeat};
+    Timer t{target, key, std::make_shared<SchedulerFunc>(std::move(cb)), interval, delay, 0, repeat};
     t.repeat = repeat;
     t.delayDone = delay <= 0;
     m_timers.push_back(std::move(t));
@@ -121,7 +121,7 @@ void Scheduler::runTimer(Timer& t, float dt) {
         t.elapsed -= t.delay;
         t.delayDone = true;
         t.timesExecuted++;
-        t.fn(since);
+        if (*t.fn) (*t.fn)(since);
         if (t.repeat != kRepeatForever && t.timesExecuted > t.repeat) t.removed = true;
         return;
     }
@@ -129,7 +129,7 @@ void Scheduler::runTimer(Timer& t, float dt) {
     float since = static_cast<float>(t.elapsed);
     t.elapsed = t.interval > 0 ? std::max(0.0, t.elapsed - t.interval) : 0.0;
     t.timesExecuted++;
-    t.fn(since);
+    if (*t.fn) (*t.fn)(since);
     if (t.repeat != kRepeatForever && t.timesExecuted > t.repeat) t.removed = true;
 }
 
@@ -140,8 +140,8 @@ void Scheduler::update(float dt) {
     size_t updateCount = m_updates.size();
     for (size_t i = 0; i < updateCount && i < m_updates.size(); ++i) {
         if (m_updates[i].removed || isTargetPaused(m_updates[i].target)) continue;
-        SchedulerFunc fn = m_updates[i].fn;
-        fn(dt);
+        std::shared_ptr<SchedulerFunc> fn = m_updates[i].fn;
+        if (*fn) (*fn)(dt);
     }
     size_t timerCount = m_timers.size();
     for (size_t i = 0; i < timerCount && i < m_timers.size(); ++i) {

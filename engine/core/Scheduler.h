@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -65,13 +66,15 @@ private:
         void* target;
         int priority;
         uint64_t order;
-        SchedulerFunc fn;
+        // Shared, so the frame's copy calls the one callback (a mutable lambda keeps its state)
+        // and keeps it alive when the call unschedules it.
+        std::shared_ptr<SchedulerFunc> fn;
         bool removed = false;
     };
     struct Timer {
         void* target;
         std::string key;
-        SchedulerFunc fn;
+        std::shared_ptr<SchedulerFunc> fn;
         double interval, delay, elapsed = 0;
         unsigned int repeat, timesExecuted = 0;
         bool delayDone = false;

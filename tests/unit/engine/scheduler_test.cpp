@@ -47,6 +47,18 @@ TEST(Scheduler, OnceAndUnscheduleFromInsideACallback) {
     EXPECT_EQ(every, 3);
 }
 
+// A callback that keeps state of its own (a mutable lambda) keeps it from one call to the next,
+// for timers and per-frame updates alike.
+TEST(Scheduler, ACallbackKeepsItsOwnStateAcrossCalls) {
+    Scheduler s;
+    int target, updated, timerSeen = 0, updateSeen = 0;
+    s.schedule([&timerSeen, calls = 0](float) mutable { timerSeen = ++calls; }, &target, 0, false, "count");
+    s.scheduleUpdate(&updated, 0, false, [&updateSeen, calls = 0](float) mutable { updateSeen = ++calls; });
+    for (int i = 0; i < 5; ++i) s.update(1 / 60.f);
+    EXPECT_EQ(timerSeen, 5);
+    EXPECT_EQ(updateSeen, 5);
+}
+
 TEST(Scheduler, PausedTargetSkipsAndResumes) {
     Scheduler s;
     int target, calls = 0;
