@@ -18,25 +18,17 @@ trap 'rm -rf "$data"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 db=$data/pelto.db
 fail() { echo "FAIL (run $run, stage $stage, seed $seed): $*"; exit 1; }
-command -v sqlcipher >/dev/null || { echo "FAIL: the sqlcipher tool is missing (deps/debian-packages.txt)"; exit 1; }
-
-# The passphrase the program uses: the environment's, else the shipped settings file's.
-key=${PELTO_DB_PASSPHRASE:-$(sed -n 's/^db_passphrase *= *//p' "$here/../../res/settings.conf")}
-[[ ${#key} == 8 ]] || { echo "FAIL: no 8-character db_passphrase in res/settings.conf"; exit 1; }
-
-# Rows of the tagged queries after the key; an unreadable file prints the tool's error instead.
-query() { printf "PRAGMA key = '%s';\n%s\n" "$key" "$1" | sqlcipher -batch -noheader "$db" 2>&1; }
+. "$here/kill_support.sh"
+db_tool_ready
 
 # The stored state as "hearts|cleared ids" after checking the file is whole.
 stored() {
     [[ -e $db ]] || { echo "0|"; return 0; }
     local out
-    out=$(query "SELECT 'I:begin'; PRAGMA integrity_check; SELECT 'I:end';
+    out=$(query "$integrityCheck
                  SELECT 'H:' || heart FROM user_data WHERE id = 1;
                  SELECT 'C:' || id FROM user_stage WHERE id > 0 ORDER BY id;")
-    local check
-    check=$(sed -n '/^I:begin$/,/^I:end$/p' <<<"$out" | sed '1d;$d')
-    [[ $check == ok ]] || { echo "the database is not whole: $out"; return 1; }
+    [[ $(integrity_of "$out") == ok ]] || { echo "the database is not whole: $out"; return 1; }
     local hearts
     hearts=$(sed -n 's/^H://p' <<<"$out")
     echo "${hearts:-0}|$(sed -n 's/^C://p' <<<"$out" | tr '\n' ' ')"
@@ -63,42 +55,9 @@ span=$(echo "$(date +%s.%N) - $start" | bc)
 fifo=$data/log.fifo
 mkfifo "$fifo"
 
-# Starts a run of $stage and kills it at its moment, by turns: at a random time, right after a
-# random line of its log, or a few lines into its first save. Sets wasKilled and code.
-runOnce() {
-    "$pelto" --headless --data-dir "$data" --stage "$stage" --autoplay >"$out" 2>"$fifo" &
-    local pid=$! n=0 at line saving=0
-    sent=0
-    case $((run % 3)) in
-        0)
-            cat "$fifo" >/dev/null &
-            sleep "$(echo "scale=3; $span * 1.2 * $RANDOM / 32767" | bc)"
-            kill -KILL "$pid" 2>/dev/null && sent=1
-            ;;
-        1)
-            at=$((RANDOM % (lines + lines / 10) + 1))
-            while IFS= read -r line; do
-                ((++n < at)) && continue
-                kill -KILL "$pid" 2>/dev/null && sent=1
-                break
-            done <"$fifo"
-            ;;
-        2)
-            at=$((RANDOM % 6))
-            while IFS= read -r line; do
-                [[ $line == *"REPLACE INTO"* ]] && saving=1
-                ((saving && n++ >= at)) || continue
-                kill -KILL "$pid" 2>/dev/null && sent=1
-                break
-            done <"$fifo"
-            ;;
-    esac
-    wait "$pid" 2>/dev/null
-    code=$?
-    wait 2>/dev/null
-    # SIGKILL, or the closed log pipe if that came first: either way the run did not end itself.
-    wasKilled=$((code == 137 || (sent && code > 128)))
-}
+# Each run is killed at its moment: any time up to a little after a first run's length, any
+# line up to a little past a first run's log, or a few statements into its first save.
+killSpan=$(echo "$span * 1.2" | bc) killLines=$((lines + lines / 10)) saveMark="REPLACE INTO" maxSaves=1 maxDeep=6
 
 # What opens the second area: clears of the first, and the hearts that pays (imported by the probe run).
 read -r areaQuota areaReward <<<"$(db=$data/probe/pelto.db query "SELECT 'Q:' || (SELECT clearCount FROM area_unlock WHERE id = 1) || ' ' || (SELECT reward FROM area_unlock WHERE id = 2);" | sed -n 's/^Q://p')"
@@ -112,7 +71,7 @@ for ((run = 1; run <= runs; run++)); do
     # Every stage in turn until each has had a run that ended; then repeat clears at random.
     if ((next <= stages)); then stage=$next; else stage=$((RANDOM % stages + 1)); fi
     out=$data/out.txt
-    runOnce
+    kill_run "$out" "$pelto" --headless --data-dir "$data" --stage "$stage" --autoplay
     if ((wasKilled)); then
         ((killed++))
     else

@@ -22,18 +22,15 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 data=$work/data
 db=$data/pelto.db
 fail() { echo "FAIL (run $run, seed $seed): $*"; exit 1; }
-command -v sqlcipher >/dev/null || { echo "FAIL: the sqlcipher tool is missing (deps/debian-packages.txt)"; exit 1; }
-key=${PELTO_DB_PASSPHRASE:-$(sed -n 's/^db_passphrase *= *//p' "$here/../../res/settings.conf")}
-[[ ${#key} == 8 ]] || { echo "FAIL: no 8-character db_passphrase in res/settings.conf"; exit 1; }
-
-query() { printf "PRAGMA key = '%s';\n%s\n" "$key" "$1" | sqlcipher -batch -noheader "$db" 2>&1; }
+. "$here/kill_support.sh"
+db_tool_ready
 
 # Sets ok, progress, hearts, cleared (" 1 2 … "), score and expected hearts bases from the file.
 read_state() {
     progress=0 hearts=0 cleared=" " score=0 base=0 areaReward=0 areaQuota=0 draws=0
     [[ -e $db ]] || return 0
-    local out check
-    out=$(query "SELECT 'I:begin'; PRAGMA integrity_check; SELECT 'I:end';
+    local out
+    out=$(query "$integrityCheck
                  SELECT 'P:' || tutorialProgress || ' ' || heart FROM user_data WHERE id = 1;
                  SELECT 'C:' || id FROM user_stage WHERE id > 0 ORDER BY id;
                  SELECT 'S:' || score FROM user_ranking WHERE id = 1;
@@ -43,8 +40,7 @@ read_state() {
                  SELECT 'Q:' || clearCount FROM area_unlock WHERE id = 1;
                  SELECT 'G:' || CAST(value AS INTEGER) FROM parameter WHERE key = 'gachaCost';
                  SELECT 'D:' || COALESCE(SUM(count), 0) FROM user_character;")
-    check=$(sed -n '/^I:begin$/,/^I:end$/p' <<<"$out" | sed '1d;$d')
-    [[ $check == ok ]] || fail "the database is not whole: $out"
+    [[ $(integrity_of "$out") == ok ]] || fail "the database is not whole: $out"
     read -r progress hearts <<<"$(sed -n 's/^P://p' <<<"$out")"
     progress=${progress:-0} hearts=${hearts:-0}
     cleared=" $(sed -n 's/^C://p' <<<"$out" | tr '\n' ' ')"
@@ -77,42 +73,9 @@ rm -rf "$data"
 fifo=$work/log.fifo
 mkfifo "$fifo"
 
-runOnce() {
-    "$pelto" --headless --session --data-dir "$data" >"$out" 2>"$fifo" &
-    local pid=$! n=0 at line saving=0
-    sent=0
-    case $((run % 3)) in
-        0)
-            cat "$fifo" >/dev/null &
-            sleep "$(echo "scale=3; $span * 1.1 * $RANDOM / 32767" | bc)"
-            kill -KILL "$pid" 2>/dev/null && sent=1
-            ;;
-        1)
-            at=$((RANDOM % logLines + 1))
-            while IFS= read -r line; do
-                ((++n < at)) && continue
-                kill -KILL "$pid" 2>/dev/null && sent=1
-                break
-            done <"$fifo"
-            ;;
-        2)
-            # Into the k-th save of the run, a few statements deep.
-            local saves=$((RANDOM % 12 + 1)) deep=$((RANDOM % 4)) seen=0
-            while IFS= read -r line; do
-                if ((saving == 0)) && [[ $line == "SQL : REPLACE INTO \"user_data\""* ]]; then
-                    ((++seen >= saves)) && saving=1
-                fi
-                ((saving && n++ >= deep)) || continue
-                kill -KILL "$pid" 2>/dev/null && sent=1
-                break
-            done <"$fifo"
-            ;;
-    esac
-    wait "$pid" 2>/dev/null
-    code=$?
-    wait 2>/dev/null
-    wasKilled=$((code == 137 || (sent && code > 128)))
-}
+# Kills fall anywhere in a session and a little after, or a few statements into one of its saves
+# (each begins with the user_data row).
+killSpan=$(echo "$span * 1.1" | bc) killLines=$logLines saveMark='SQL : REPLACE INTO "user_data"' maxSaves=12 maxDeep=4
 
 killed=0 ended=0 sessions=0
 mkdir -p "$data"
@@ -120,7 +83,7 @@ read_state
 for ((run = 1; run <= runs; run++)); do
     out=$work/out.txt
     beforeProgress=$progress beforeCleared=$cleared beforeScore=$score
-    runOnce
+    kill_run "$out" "$pelto" --headless --session --data-dir "$data"
     if ((wasKilled)); then ((killed++)); else ((ended++)); fi
     read_state
     if ((!wasKilled)); then
