@@ -227,25 +227,29 @@ bool GameManager::saveData() {
 }
 
 bool GameManager::recordClear(int hearts) {
-    // Kept to be put back: what could not be stored must not be shown as paid either.
+    ClearPayout payout;
+    payout.serial = m_lastClear.serial + 1;
+    // The clear screen tells the player when it was not stored.
+    payout.stored = storeChange([this, hearts, &payout] {
+        if (m_isEventStage) payEventClear(payout);
+        else payNormalClear(hearts, payout);
+    }, nullptr);
+    m_lastClear = payout;
+    return payout.stored;
+}
+
+bool GameManager::storeChange(const std::function<void()>& change, const char* moment) {
     const int heartBefore = m_heart;
     const auto stagesBefore = userStages;
     const auto rankingsBefore = userRankings;
     const auto charactersBefore = userCharacters;
-    ClearPayout payout;
-    payout.serial = m_lastClear.serial + 1;
-    if (m_isEventStage) payEventClear(payout);
-    else payNormalClear(hearts, payout);
-    payout.stored = saveData();
-    // The clear screen tells the player; nothing of the clear stays in memory either.
-    if (!payout.stored) {
-        m_heart = heartBefore;
-        userStages = stagesBefore;
-        userRankings = rankingsBefore;
-        userCharacters = charactersBefore;
-    }
-    m_lastClear = payout;
-    return payout.stored;
+    change();
+    if (moment ? saveDataOrTell(moment) : saveData()) return true;
+    m_heart = heartBefore;
+    userStages = stagesBefore;
+    userRankings = rankingsBefore;
+    userCharacters = charactersBefore;
+    return false;
 }
 
 // The 999 cap limits what a reward pays; it never takes away hearts held above it.

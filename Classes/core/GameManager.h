@@ -2,6 +2,7 @@
 // stage object asks about. Main thread only: host callbacks are handed over to it first.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -212,6 +213,11 @@ public:
     /// saveData, and when it fails the player is told (one log line and a message box naming
     /// `moment`). The result of saveData.
     bool saveDataOrTell(const char* moment);
+    /// Makes `change` to the player's records and stores it in one save. When the save fails,
+    /// hearts, stages, rankings and characters are put back as they were and false comes back, so
+    /// nothing is shown as paid that is not in the file. `moment` tells the player (saveDataOrTell);
+    /// null leaves the telling to the caller.
+    bool storeChange(const std::function<void()>& change, const char* moment);
     /// Tells the player that something could not be saved.
     void tellSaveFailed(const char* moment);
     void addHeart(int n) { m_heart += n; }

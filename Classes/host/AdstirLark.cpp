@@ -121,11 +121,7 @@ void AdstirLark::noticeVideoResult() {
 bool AdstirLark::grantReward() {
     restoreVolumes();
     MLUtil::AdstirUtil::setAdstirEnable(false);
-    const int before = game()->getHeart();
-    game()->gainHearts(game()->getParameter("adReward"));
-    if (game()->saveDataOrTell("rewarded video")) return true;
-    game()->setHeart(before);
-    return false;
+    return game()->storeChange([] { game()->gainHearts(game()->getParameter("adReward")); }, "rewarded video");
 }
 
 void AdstirLark::restoreVolumes() {

@@ -272,12 +272,8 @@ void FailedScreen::pushOK(engine::Ref*, TouchType) {
         engine::log("failed screen: no continue is set up; the hearts are kept");
         return;
     }
-    m_game->addHeart(-m_game->getContinueCost());
     // A continue that could not be stored is not bought: the hearts stay and the player is told.
-    if (!m_game->saveDataOrTell("continue")) {
-        m_game->addHeart(m_game->getContinueCost());
-        return;
-    }
+    if (!m_game->storeChange([this] { m_game->addHeart(-m_game->getContinueCost()); }, "continue")) return;
     setText("POP_heart/pop_anim/heart_no/heart_text", std::to_string(m_game->getShowHeart()));
     runAction(engine::Sequence::create(engine::DelayTime::create(kContinueDelay), engine::CallFunc::create([this] {
         leaveRectangle();

@@ -347,23 +347,19 @@ void GachaScene::playGachaAnimation() {
 // them: a window closed mid-draw keeps what the player paid for and saw. A draw that cannot be
 // stored is put back and told; the lever stays ready and nothing is spent.
 bool GachaScene::recordDraw() {
-    const int heartBefore = m_game->getHeart();
-    const auto charactersBefore = m_game->userCharacters;
-    m_drawnId = getGachaResult();
-    UserCharacter& mine = m_game->userCharacters[m_drawnId];
-    mine.id = m_drawnId;
-    mine.count += 1;
-    mine.isNew = true;
-    mine.saved = false;
-    m_evolvedId = findEvolution(m_drawnId);
-    if (m_evolvedId > 0) m_game->userCharacters[m_evolvedId] = UserCharacter{m_evolvedId, true, 1, false};
-    m_game->addHeart(-m_game->getGachaCost());
-    if (m_game->saveDataOrTell("gacha draw")) return true;
-    m_game->setHeart(heartBefore);
-    m_game->userCharacters = charactersBefore;
-    m_drawnId = 0;
-    m_evolvedId = 0;
-    return false;
+    bool stored = m_game->storeChange([this] {
+        m_drawnId = getGachaResult();
+        UserCharacter& mine = m_game->userCharacters[m_drawnId];
+        mine.id = m_drawnId;
+        mine.count += 1;
+        mine.isNew = true;
+        mine.saved = false;
+        m_evolvedId = findEvolution(m_drawnId);
+        if (m_evolvedId > 0) m_game->userCharacters[m_evolvedId] = UserCharacter{m_evolvedId, true, 1, false};
+        m_game->addHeart(-m_game->getGachaCost());
+    }, "gacha draw");
+    if (!stored) m_drawnId = m_evolvedId = 0;
+    return stored;
 }
 
 int GachaScene::findEvolution(int charaId) const {
