@@ -87,7 +87,8 @@ private:
         {"database check", [](const LaunchRecorder&) { return DatabaseStatus::hasListener(); }},
         {"tables", [](const LaunchRecorder& r) { return r.m_created.size() == kTablesInKindOrder.size(); }},
         {"registry", registryFilled},
-        {"player state", [](const LaunchRecorder&) { return GameManager::sharedGameManager()->getHasFinishedInitialization(); }},
+        {"player state",
+         [](const LaunchRecorder&) { return GameManager::sharedGameManager()->getHasFinishedInitialization(); }},
         {"loading scene", loadingRuns},
         {"music", [](const LaunchRecorder&) { return SoundManager::getInstance()->getCurrentMusic() == "bgm_out"; }},
     };
