@@ -558,7 +558,9 @@ int GameManager::getNewestUnlockStage() {
             return 8 * i;
         }
     }
-    // Every quota met: the highest stage there is (all areas open).
+    // Every quota met: the highest stage there is (all areas open), and no clear left to count
+    // down, so no later clear announces an area.
+    m_requireClearCount = 0;
     int stages = getStageCount(false);
     return stages > 0 ? stages : 8 * unlockCount;
 }

@@ -24,25 +24,25 @@ ApiCenter::RequestPtr ApiCenter::getData(const std::string& url, Callback callba
 
 ApiCenter::RequestPtr ApiCenter::getData(const std::string& url, Callback callback, int connectTimeout,
                                          bool release) {
-    auto request = std::make_shared<engine::HttpRequest>();
-    request->setUrl(url);
-    request->setRequestType(engine::HttpRequest::Type::GET);
-    request->setResponseCallback(std::move(callback));
-    engine::HttpClient* client = getHttpClient();
-    if (connectTimeout > 0) client->setTimeoutForConnect(connectTimeout);
-    client->setMaxBodySize(static_cast<size_t>(GameSettings::getInstance().maxDownloadBytes));
-    client->send(request);
+    RequestPtr request = makeRequest(url, engine::HttpRequest::Type::GET, std::move(callback), connectTimeout);
+    getHttpClient()->send(request);
     return release ? nullptr : request;
 }
 
 void ApiCenter::getData(const std::string& url, engine::HttpRequest::Type type, void*, const std::string&,
                         Callback callback) {
+    if (!callback) callback = [](engine::HttpClient*, engine::HttpResponse*) {};
+    getHttpClient()->send(makeRequest(url, type, std::move(callback), kTypedConnectTimeout));
+}
+
+// The limits travel with the request: the client is shared, and its settings belong to every caller.
+ApiCenter::RequestPtr ApiCenter::makeRequest(const std::string& url, engine::HttpRequest::Type type,
+                                             Callback callback, int connectTimeout) {
     auto request = std::make_shared<engine::HttpRequest>();
     request->setUrl(url);
     request->setRequestType(type);
-    request->setResponseCallback(callback ? std::move(callback) : [](engine::HttpClient*, engine::HttpResponse*) {});
-    engine::HttpClient* client = getHttpClient();
-    client->setTimeoutForConnect(kTypedConnectTimeout);
-    client->setMaxBodySize(static_cast<size_t>(GameSettings::getInstance().maxDownloadBytes));
-    client->send(request);
+    request->setResponseCallback(std::move(callback));
+    request->setTimeoutForConnect(connectTimeout);
+    request->setMaxBodySize(static_cast<size_t>(GameSettings::getInstance().maxDownloadBytes));
+    return request;
 }

@@ -18,8 +18,9 @@ public:
 
     /// As the next one, with no connect timeout of its own.
     virtual RequestPtr getData(const std::string& url, Callback callback, bool release);
-    /// Sends a GET; a timeout above 0 becomes the client's connect timeout (seconds). Returns the
-    /// request unless `release` is true (then null: the client alone keeps it alive).
+    /// Sends a GET; a timeout above 0 is this request's connect timeout (seconds), otherwise the
+    /// client's holds. Returns the request unless `release` is true (then null: the client alone
+    /// keeps it alive).
     virtual RequestPtr getData(const std::string& url, Callback callback, int connectTimeout, bool release);
     /// Sends a request of `type` with a 20-second connect timeout; `target` and `tag` are unused.
     void getData(const std::string& url, engine::HttpRequest::Type type, void* target, const std::string& tag,
@@ -31,6 +32,8 @@ public:
 
 private:
     ApiCenter() = default;
+    static RequestPtr makeRequest(const std::string& url, engine::HttpRequest::Type type, Callback callback,
+                                  int connectTimeout);
     static ApiCenter* m_mySingleton;
     engine::HttpClient* m_client = nullptr;
 };

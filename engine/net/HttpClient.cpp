@@ -66,12 +66,26 @@ HttpClient::~HttpClient() {
 
 void HttpClient::send(std::shared_ptr<HttpRequest> request) {
     if (!request) return;
+    Job job = jobFor(std::move(request));
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_jobs.push_back({std::move(request), m_connectTimeout.load(), m_readTimeout.load(), m_maxBodySize.load(),
-                          m_lowSpeedBytes.load(), m_lowSpeedSeconds.load()});
+        m_jobs.push_back(std::move(job));
     }
     m_wake.notify_one();
+}
+
+// The limits are fixed when the request is sent: a later change of the client's settings, or
+// another request's own, never reaches a request already queued or running.
+HttpClient::Job HttpClient::jobFor(std::shared_ptr<HttpRequest> request) const {
+    const int connect = request->getTimeoutForConnect();
+    const int read = request->getTimeoutForRead();
+    const size_t body = request->getMaxBodySize();
+    return {std::move(request),
+            connect > 0 ? connect : m_connectTimeout.load(),
+            read > 0 ? read : m_readTimeout.load(),
+            body > 0 ? body : m_maxBodySize.load(),
+            m_lowSpeedBytes.load(),
+            m_lowSpeedSeconds.load()};
 }
 
 void HttpClient::workerLoop() {

@@ -30,10 +30,12 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    /// Queues the request; its callback runs on the main thread once it is done.
+    /// Queues the request; its callback runs on the main thread once it is done. The request's own
+    /// timeouts and body cap hold where it sets them; the client's settings fill in the rest.
     void send(std::shared_ptr<HttpRequest> request);
 
-    /// Seconds allowed for connecting (0: libcurl's own default). Applies to requests sent later.
+    /// Seconds allowed for connecting (0: libcurl's own default), for requests sent later that
+    /// set none of their own.
     void setTimeoutForConnect(int seconds) { m_connectTimeout = seconds; }
     int getTimeoutForConnect() const { return m_connectTimeout; }
     /// Seconds allowed for the whole transfer (0: no limit).
@@ -63,6 +65,7 @@ private:
         int lowSpeedSeconds;
     };
 
+    Job jobFor(std::shared_ptr<HttpRequest> request) const;
     void workerLoop();
     std::shared_ptr<HttpResponse> perform(const Job& job) const;
     void configure(void* curl, const Job& job, void* bodySink, char* error) const;

@@ -106,7 +106,30 @@ TEST_F(Http, ConnectTimeoutEndsAnUnansweredConnectInAboutTheAskedTime) {
     EXPECT_FALSE(outcome.succeed);
     EXPECT_GE(seconds, 0.9);
     EXPECT_LT(seconds, 2.5);
-    EXPECT_EQ(m_client->getTimeoutForConnect(), 1);
+    EXPECT_EQ(m_client->getTimeoutForConnect(), 30) << "the request's timeout is not the client's";
+}
+
+// A short time check sent first and a download with no timeout of its own, both in the queue at
+// once: the check gives up after its one second, the download waits the client's three.
+TEST_F(Http, EachRequestInFlightKeepsItsOwnConnectTimeout) {
+    StalledPort stalled;
+    m_client->setTimeoutForConnect(3);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    std::optional<Clock::time_point> checkEnd, downloadEnd;
+    ApiCenter* api = ApiCenter::getInstance();
+    auto check = api->getData(stalled.url(), [&](auto*, auto*) { checkEnd = Clock::now(); }, 1, false);
+    auto download = api->getData(stalled.url(), [&](auto*, auto*) { downloadEnd = Clock::now(); }, false);
+    EXPECT_EQ(check->getTimeoutForConnect(), 1);
+    EXPECT_EQ(download->getTimeoutForConnect(), 0) << "it takes the client's";
+    ASSERT_TRUE(m_main.pumpUntil([&] { return checkEnd && downloadEnd; }, 15));
+    const double checkSeconds = std::chrono::duration<double>(*checkEnd - start).count();
+    const double downloadSeconds = std::chrono::duration<double>(*downloadEnd - *checkEnd).count();
+    EXPECT_GE(checkSeconds, 0.9);
+    EXPECT_LT(checkSeconds, 2.5);
+    EXPECT_GE(downloadSeconds, 2.8) << "the download ran on the check's timeout";
+    EXPECT_LT(downloadSeconds, 4.5);
+    EXPECT_EQ(m_client->getTimeoutForConnect(), 3);
 }
 
 // Every download is capped: an announced, an endless and a file body past the cap all fail and
@@ -148,7 +171,7 @@ TEST_F(Http, ApiCenterCapsEveryDownloadAtTheSetting) {
     Outcome outcome = fetch(m_server.url("/endless"));
     EXPECT_FALSE(outcome.succeed);
     EXPECT_TRUE(outcome.body.empty());
-    EXPECT_EQ(m_client->getMaxBodySize(), 65536u);
+    EXPECT_EQ(m_client->getMaxBodySize(), engine::HttpClient::kDefaultMaxBodySize) << "the cap is the request's";
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
     GameSettings::getInstance().set("max_download_bytes", "4194304");
 }
@@ -185,9 +208,10 @@ TEST_F(Http, ReturnsTheRequestUnlessReleasedAndTypedFormAlwaysAnswers) {
     EXPECT_EQ(request->getUrl(), m_server.url("/version"));
     EXPECT_TRUE(m_main.pumpUntil([&] { return outcome.done; }));
 
-    // Without a callback the typed form still runs the request, with a 20-second connect timeout.
+    // Without a callback the typed form still runs the request; its 20-second connect timeout is
+    // its own and leaves the client's as it was.
     ApiCenter::getInstance()->getData(m_server.url("/version"), engine::HttpRequest::Type::GET, nullptr, "Tag", {});
-    EXPECT_EQ(m_client->getTimeoutForConnect(), 20);
+    EXPECT_EQ(m_client->getTimeoutForConnect(), 30);
     Outcome after = fetch(m_server.url("/version"));
     EXPECT_TRUE(after.succeed);
 }
@@ -274,7 +298,7 @@ TEST_F(Http, VerifyTimeAsksTheServerAndReportsTheVerdict) {
         offset = skew;
         std::optional<bool> verdict;
         MLUtil::TimeUtil::verifyTime(m_server.url("/time"), [&](bool ok) { verdict = ok; });
-        EXPECT_EQ(m_client->getTimeoutForConnect(), 2);
+        EXPECT_EQ(m_client->getTimeoutForConnect(), 30) << "the check's two seconds are its own";
         ASSERT_TRUE(m_main.pumpUntil([&] { return verdict.has_value(); }));
         EXPECT_EQ(*verdict, expected) << skew;
     }

@@ -44,13 +44,22 @@ TEST_F(TableCreation, BuiltInListsKeepNamesAndTypesAsGiven) {
     EXPECT_EQ(tables[sqliteDAO::kArea]->columnTypes[1], "TEXT NOT NULL DEFAULT 0");
 }
 
-TEST_F(TableCreation, KindRegistryGetsPathAndNamesWithoutColumns) {
+// The built-in columns come along: until an import brings the document's, a lookup by id needs
+// the table's key column.
+TEST_F(TableCreation, KindRegistryGetsPathNameAndTheBuiltInColumns) {
     TableCatalogue::registerKinds();
+    std::vector<TableBase*> tables = TableCatalogue::all();
+    ASSERT_EQ(tables.size(), kTablesInKindOrder.size());
     for (size_t kind = 0; kind < kTablesInKindOrder.size(); ++kind) {
+        SCOPED_TRACE(kTablesInKindOrder[kind]);
         sqliteDAO* instance = sqliteDAO::getInstance(static_cast<sqliteDAO::kTable>(kind));
         EXPECT_EQ(instance, sqliteDAO::getInstance(static_cast<sqliteDAO::kTable>(kind)));
         EXPECT_EQ(instance->tableName, kTablesInKindOrder[kind]);
         EXPECT_EQ(instance->getDBPath(), dbFile());
+        ASSERT_FALSE(instance->columnNames.empty());
+        EXPECT_EQ(instance->columnNames.front(), "id");
+        EXPECT_EQ(instance->columnNames, tables[kind]->columnNames);
+        EXPECT_EQ(instance->columnTypes, tables[kind]->columnTypes);
     }
 }
 

@@ -131,6 +131,30 @@ TEST_F(ClearPopupTest, AGameKilledWithTheUnlockPopupOpenKeepsTheRewardAndNeverPa
     }
 }
 
+// The clear that opens the last area leaves no quota to count down: a first clear inside that
+// area, later in the same run, opens nothing and shows no popup (not an empty one).
+TEST_F(ClearPopupTest, AFirstClearInTheLastAreaOpensNothing) {
+    game()->areaUnlocks[1] = AreaUnlock{1, 8, 0};
+    game()->areaUnlocks[2] = AreaUnlock{2, 8, 5};
+    for (int id = 1; id <= 7; ++id) game()->userStages[id] = UserStage{id, true};
+    game()->setStageNumber(8);
+    game()->setHeart(20);
+    RecordingClear* opening = playClear(3, 20);
+    ASSERT_TRUE(opening->getUnlockPopup()->isVisible()) << "stage 8 opens the second and last area";
+    tapWidget(popupClose(opening));
+    opening->removeFromParent();
+
+    game()->setStageNumber(9);
+    RecordingClear* clear = playClear(2, 28);
+    EXPECT_FALSE(game()->getLastClear().areaOpened);
+    EXPECT_EQ(game()->getLastClear().areaReward, 0);
+    EXPECT_FALSE(clear->getUnlockPopup()->isVisible());
+    EXPECT_FALSE(game()->getIsPopShow());
+    EXPECT_EQ(game()->getHeart(), 30);
+    EXPECT_EQ(game()->getRequireClearCount(), 0) << "no clear is needed any more";
+    clear->removeFromParent();
+}
+
 // A clear whose save does not reach the file: the player is told once (log and message box),
 // and the screen shows nothing as paid: no gain on the counter, no reward popup.
 TEST_F(ClearPopupTest, AClearThatCannotBeStoredIsToldAndShowsNothingAsPaid) {

@@ -175,7 +175,9 @@ TEST_F(Lookups, NewestUnlockStageFollowsTheAreaQuotas) {
 TEST_F(Lookups, EveryQuotaMetOpensTheHighestStage) {
     for (int i = 1; i <= 4; ++i) game()->areaUnlocks[i] = AreaUnlock{i, 2, 1};
     clear({1, 2, 9, 10, 17, 18});
+    game()->setRequireClearCount(1);
     EXPECT_EQ(game()->getNewestUnlockStage(), 32);  // no stage rows: all four areas
+    EXPECT_EQ(game()->getRequireClearCount(), 0) << "no clear is needed any more";
     for (int s = 1; s <= 40; ++s) table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", std::to_string(s) + ", 'x'");
     EXPECT_EQ(game()->getNewestUnlockStage(), 40);
 }
