@@ -8,7 +8,8 @@ class FolderInUseApp : public engine::Application {
 public:
     static constexpr int kExitFolderInUse = 6;
     static constexpr const char* kMessage =
-        "すでに起動しています。\n同じデータフォルダを使うpeltoがほかに動いているため、こちらは何も読み書きせずに終わります。";
+        "すでに起動しています。\n同じデータフォルダのpeltoがほかに動いているため、こちらはデータを読み書きしません。"
+        "ウィンドウを閉じてください。";
 
     FolderInUseApp() { setExitCode(kExitFolderInUse); }
     bool applicationDidFinishLaunching() override;

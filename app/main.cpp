@@ -51,6 +51,7 @@ int tellFolderInUse(const CommandLine& cl, const std::string& dir) {
     FolderInUseApp app;
     engine::RunOptions options;
     options.frames = cl.frames;
+    options.screenshotPath = cl.screenshot;
     int code = app.run(options);
     return code == 1 ? 1 : FolderInUseApp::kExitFolderInUse;
 }

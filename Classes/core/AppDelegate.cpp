@@ -72,7 +72,7 @@ void AppDelegate::tellDatabaseProblem(const std::string& reason) {
     // Past the launch (the loading scene's import included), the only way the file fails is a
     // save, and the screen that saved tells the player in words about that save
     // (GameManager::saveDataOrTell); these words would be wrong.
-    if (s_launched && !LoadingScene::isLoading()) return;
+    if (s_launched && !LoadingScene::isStoppingUnstorable()) return;
     if (engine::Application::getInstance())
         engine::Application::getInstance()->setExitCode(DatabaseStatus::kExitUnusable);
     NativeExt::CommonNativeBridge::showMsgBox("セーブデータを読み書きできないため、ゲームを始められません。\n"

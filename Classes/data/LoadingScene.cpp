@@ -55,11 +55,7 @@ std::string documentBase() {
 }  // namespace
 
 std::function<engine::Scene*()> LoadingScene::s_nextScene;
-bool LoadingScene::s_loading = false;
-
-LoadingScene::~LoadingScene() {
-    if (!m_finished) s_loading = false;
-}
+bool LoadingScene::s_stoppingUnstorable = false;
 
 bool LoadingScene::parseVersion(const std::string& text, int64_t& version) {
     // Digits, and a fraction only of zeros: the document's numbers arrive as "3" or "3.000000".
@@ -107,7 +103,6 @@ std::string LoadingScene::masterUrl() { return documentBase() + "game-master.jso
 
 bool LoadingScene::init() {
     if (!Layer::init()) return false;
-    s_loading = true;
     engine::FileUtils::getInstance().setSearchPaths({"res"});
     m_layout = engine::CSLoader::createNode("res/loading.csb");
     if (m_layout) {
@@ -220,9 +215,10 @@ void LoadingScene::onCompleteRequestMaster(engine::HttpClient*, engine::HttpResp
 void LoadingScene::stopUnstorable() {
     engine::log("master data not imported: the database could not store it; keeping version %lld",
                 static_cast<long long>(GameManager::sharedGameManager()->getVersion()));
+    s_stoppingUnstorable = true;
     DatabaseStatus::markUnusable("the master data could not be stored (the disk is full or the file cannot be written)");
+    s_stoppingUnstorable = false;
     m_finished = true;
-    s_loading = false;
     showWaitingFor("データを保存できません");
 }
 
@@ -248,7 +244,6 @@ bool LoadingScene::onParse(engine::HttpResponse* response, int kind) {
 void LoadingScene::onInitFinish() {
     if (m_finished) return;
     m_finished = true;
-    s_loading = false;
     showWaitingFor("じゅんびちゅう");
     auto& files = engine::FileUtils::getInstance();
     files.setSearchPaths({files.getWritablePath(), "res", "res/android_share", "res/houseWall"});

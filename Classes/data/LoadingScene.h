@@ -18,7 +18,6 @@ class Node;
 class LoadingScene : public engine::Layer {
 public:
     static engine::Scene* createScene();
-    ~LoadingScene() override;
     bool init() override;
 
     void checkVersionData();
@@ -38,9 +37,9 @@ public:
     /// What follows the loading scene (the title when unset): the designer tools' stage.
     static void setNextScene(std::function<engine::Scene*()> factory) { s_nextScene = std::move(factory); }
 
-    /// A loading scene is between its start and its hand-over to the next scene (the launch is
-    /// not over until then: the import may still find the file unusable).
-    static bool isLoading() { return s_loading; }
+    /// True while the scene says that the file could not take the master data: a failure of the
+    /// launch (told as one), not of a save in play.
+    static bool isStoppingUnstorable() { return s_stoppingUnstorable; }
     /// A master version as the version document stores it: a whole number 0 … 2^63-1; false for
     /// a negative, fractional or out-of-range one.
     static bool parseVersion(const std::string& text, int64_t& version);
@@ -63,5 +62,5 @@ private:
     std::chrono::steady_clock::time_point m_waitStart;
     int m_shownSeconds = -1;
     static std::function<engine::Scene*()> s_nextScene;
-    static bool s_loading;
+    static bool s_stoppingUnstorable;
 };

@@ -68,6 +68,13 @@ case $2 in
       [[ $(snapshot) == "$files" ]] || fail "'$run' changed the folder: $(diff <(echo "$files") <(snapshot) | head -5)"
     done
     [[ ! -e $data/tour ]] || fail "the refused tour made its folder"
+    # In a window (SDL's dummy video driver) the message box says it, and the exit code too.
+    timeout 60 "$pelto" --data-dir "$home" --frames 30 --screenshot "$data/box.png" >/dev/null 2>"$data/err"
+    code=$?
+    [[ $code == 6 ]] || fail "the window copy exited $code, not 6: $(head -c 300 "$data/err")"
+    ! grep -q "^pelto: the data folder" "$data/err" || fail "the window copy said it on stderr besides its message box"
+    python3 "$here/png_not_blank.py" "$data/box.png" || fail "the window copy showed nothing"
+    [[ $(snapshot) == "$files" ]] || fail "the window copy changed the folder"
     kill -TERM "$first"
     wait "$first"
     code=$?
