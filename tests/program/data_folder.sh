@@ -118,6 +118,13 @@ case $2 in
       ! grep -q "imported\|^result:" "$data/err" "$data/out" || fail "'$run' imported or played"
       [[ $(md5sum <"$db") == "$before" ]] || fail "'$run' wrote into the damaged file"
     done
+    # A window (SDL's dummy video driver) shows the message and no title, and ends in failure too.
+    timeout 120 "$pelto" --data-dir "$home" "${served[@]}" --frames 120 --screenshot "$data/box.png" >/dev/null 2>"$data/err"
+    code=$?
+    [[ $code == 5 ]] || fail "the window on a damaged file exited $code, not 5"
+    ! grep -q "imported\|title shown" "$data/err" || fail "the window imported or showed the title"
+    python3 "$here/png_not_blank.py" "$data/box.png" || fail "the window showed no message"
+    [[ $(md5sum <"$db") == "$before" ]] || fail "the window wrote into the damaged file"
     ;;
   full-disk-first-import)
     # A real write failure: the files of the run may not grow past 200 KiB (RLIMIT_FSIZE, with
@@ -129,6 +136,11 @@ case $2 in
     [[ $(grep -c "^pelto: the database cannot be used: the master data could not be stored" "$data/err") == 1 ]] ||
       fail "the full disk was not said once: $(grep -i "full\|disk\|^pelto:" "$data/err" | head -5)"
     ! grep -q "title shown\|master data version .* imported" "$data/err" || fail "the title came up on empty tables"
+    # In a window the same: the message instead of a title, and a failed exit however it ends.
+    (trap '' XFSZ; ulimit -f 200; exec timeout 120 "$pelto" --data-dir "$home" --frames 120 >/dev/null 2>"$data/err")
+    code=$?
+    [[ $code == 5 ]] || fail "the window on a full disk exited $code, not 5"
+    ! grep -q "title shown\|master data version .* imported" "$data/err" || fail "the window showed the title on empty tables"
     out=$(timeout 120 "$pelto" --headless --data-dir "$home" 2>&1) || fail "the launch with space exited $?"
     grep -q "master data version [0-9]* imported" <<<"$out" || fail "the launch with space did not import"
     out=$(timeout 120 "$pelto" --headless --data-dir "$home" --stage 1 --autoplay 2>/dev/null)
