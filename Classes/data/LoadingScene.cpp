@@ -155,8 +155,10 @@ void LoadingScene::onCompleteRequestVersion(engine::HttpResponse* response) {
         onInitFinish();
         return;
     }
+    uint64_t faultsBefore = SqliteConnection::storageFaults();
     if (!onParse(response, ParseCenter::kVersion)) {
-        onInitFinish();
+        if (SqliteConnection::storageFaults() != faultsBefore) stopUnstorable();
+        else onInitFinish();
         return;
     }
     auto rows = allRows(sqliteDAO::kVersionMaster);
@@ -213,7 +215,7 @@ void LoadingScene::onCompleteRequestMaster(engine::HttpClient*, engine::HttpResp
 }
 
 void LoadingScene::stopUnstorable() {
-    engine::log("master data not imported: the database could not store it; keeping version %lld",
+    engine::log("master data not imported: the database could not store the download; keeping version %lld",
                 static_cast<long long>(GameManager::sharedGameManager()->getVersion()));
     s_stoppingUnstorable = true;
     DatabaseStatus::markUnusable("the master data could not be stored (the disk is full or the file cannot be written)");
@@ -226,7 +228,8 @@ bool LoadingScene::onParse(engine::HttpResponse* response, int kind) {
     if (!response) return false;
     // A file found unusable is never written into, not even the version row.
     if (!DatabaseStatus::isUsable()) {
-        engine::log("%s: not stored: the database cannot be used", kind == ParseCenter::kMaster ? "master document" : "version document");
+        engine::log("%s: not stored: the database cannot be used",
+                    kind == ParseCenter::kMaster ? "master document" : "version document");
         return false;
     }
     const std::vector<char>& body = response->getResponseData();
