@@ -40,7 +40,8 @@ const char* CommandLine::usage() {
            "  --survey             count the single shots (every 3 degrees, four pulls) that clear the stage;\n"
            "                       prints \"survey: ...\" instead of a result, exit 0\n"
            "exit codes: 0 done, 1 the window or the game could not start, 2 bad flags, settings or data\n"
-           "            folder, 3 stage failed, 4 stage or session unfinished, 5 the database cannot be used\n";
+           "            folder, 3 stage failed, 4 stage or session unfinished, 5 the database cannot be used,\n"
+           "            6 another pelto runs on the same data folder (nothing of it touched)\n";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {

@@ -7,9 +7,11 @@
 #include "CommandLine.h"
 #include "DemoApp.h"
 #include "DesktopHost.h"
+#include "FolderInUseApp.h"
 #include "Gallery.h"
 #include "Tour.h"
 #include "core/AppDelegate.h"
+#include "data/DataFolderLock.h"
 #include "data/DatabaseStatus.h"
 #include "data/LoadingScene.h"
 #include "host/NativeBannerLauncher.h"
@@ -24,17 +26,54 @@
 #include "core/UserDefault.h"
 
 namespace {
-bool prepareDataFolder(const CommandLine& cl) {
+constexpr int kFolderReady = 0;
+constexpr int kFolderUnusable = 2;
+
+// Held until the process ends; closed on exec, so no helper we start keeps it.
+DataFolderLock& folderLock() {
+    static DataFolderLock lock;
+    return lock;
+}
+
+// Only a plain game (or demo) in a window says it in a message box; every other run says it on stderr.
+bool tellsInAWindow(const CommandLine& cl) {
+    return !cl.headless && cl.stage == 0 && cl.playTmx.empty() && cl.tourDir.empty() && !cl.session;
+}
+
+// Another copy has the folder: this one touches none of its files (no log, no database).
+int tellFolderInUse(const CommandLine& cl, const std::string& dir) {
+    if (!tellsInAWindow(cl)) {
+        std::fprintf(stderr, "pelto: the data folder %s is in use by another running pelto; this one ends and touches nothing\n",
+                     dir.c_str());
+        return FolderInUseApp::kExitFolderInUse;
+    }
+    host::DesktopHost::install();
+    FolderInUseApp app;
+    engine::RunOptions options;
+    options.frames = cl.frames;
+    options.screenshotPath = cl.screenshot;
+    int code = app.run(options);
+    return code == 1 ? 1 : FolderInUseApp::kExitFolderInUse;
+}
+
+// The lock comes before anything of the folder is opened, the log's rotation included.
+int prepareDataFolder(const CommandLine& cl) {
     auto& files = engine::FileUtils::getInstance();
     std::string dir = cl.dataDir.empty() ? engine::FileUtils::defaultWritablePath() : cl.dataDir;
     files.setWritablePath(dir);
     if (!files.isDirectoryExist(files.getWritablePath())) {
         std::fprintf(stderr, "pelto: cannot create the data folder %s\n", dir.c_str());
-        return false;
+        return kFolderUnusable;
     }
+    DataFolderLock::Result locked = folderLock().acquire(files.getWritablePath());
+    if (locked == DataFolderLock::Result::kInUse) return tellFolderInUse(cl, dir);
+    // Not lockable at all (a read-only folder): nothing can be saved there either, so the
+    // database check decides; the run goes on and says why it is unguarded.
+    if (locked == DataFolderLock::Result::kUnavailable)
+        std::fprintf(stderr, "pelto: %s; going on without the lock\n", folderLock().problem().c_str());
     engine::Log::setFile(files.getWritablePath() + "pelto.log");
     engine::UserDefault::getInstance().reload();
-    return true;
+    return kFolderReady;
 }
 
 bool loadSettings(const CommandLine& cl) {
@@ -107,7 +146,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pelto: %s\n%s", cl.error.c_str(), CommandLine::usage());
         return 2;
     }
-    if (!prepareDataFolder(cl) || !loadSettings(cl)) return 2;
+    if (int code = prepareDataFolder(cl); code != kFolderReady) return code;
+    if (!loadSettings(cl)) return 2;
 
     engine::RunOptions options;
     options.headless = cl.headless;

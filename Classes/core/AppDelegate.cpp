@@ -34,15 +34,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The view is made by the platform layer before launch (named by the run options).
     director->setAnimationInterval(1.0 / 60);
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ShowAll);
-    if (!openDatabase()) {
-        // Said, not hidden: no table is made, nothing loaded or imported, nothing played.
-        director->runWithScene(engine::Scene::create());
-        return true;
-    }
+    if (!openDatabase()) return stopUnusable();
     initSqlite();
     setAdCB();
     NativeExt::AdNativeBridge::initAdstirVideo();
     GameManager::sharedGameManager()->initialize();
+    // A player table that cannot be read: the loading scene would import into the damaged file.
+    if (!DatabaseStatus::isUsable()) return stopUnusable();
     const GameSettings& settings = GameSettings::getInstance();
     // Copied first: the module keeps pointers no longer than the call.
     std::string key = settings.interstitialKey;
@@ -50,6 +48,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     NendInterstitialModule::createNADInterstitial(key.c_str(), spot.c_str());
     director->runWithScene(LoadingScene::createScene());
     s_launched = true;
+    return true;
+}
+
+bool AppDelegate::stopUnusable() {
+    // Said, not hidden: nothing loaded or imported, nothing played; whichever way the run ends,
+    // it ends in failure.
+    setExitCode(DatabaseStatus::kExitUnusable);
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
     return true;
 }
 
@@ -63,9 +69,12 @@ bool AppDelegate::openDatabase() {
 }
 
 void AppDelegate::tellDatabaseProblem(const std::string& reason) {
-    // Past the launch, the only way the file fails is a save, and the screen that saved tells
-    // the player in words about that save (GameManager::saveDataOrTell); these words would be wrong.
-    if (s_launched) return;
+    // Past the launch (the loading scene's import included), the only way the file fails is a
+    // save, and the screen that saved tells the player in words about that save
+    // (GameManager::saveDataOrTell); these words would be wrong.
+    if (s_launched && !LoadingScene::isStoppingUnstorable()) return;
+    if (engine::Application::getInstance())
+        engine::Application::getInstance()->setExitCode(DatabaseStatus::kExitUnusable);
     NativeExt::CommonNativeBridge::showMsgBox("セーブデータを読み書きできないため、ゲームを始められません。\n"
                                               "セーブデータは書き換えていません。\n(" + reason + ")");
 }

@@ -26,6 +26,8 @@ public:
     static void onAdCode(int code);
 
 private:
+    /// The launch found the file unusable: an empty scene, and the run's exit code says so.
+    bool stopUnusable();
     /// The launch is over (the player's data read): a later failure is a save's, told by its screen.
     static bool s_launched;
 };

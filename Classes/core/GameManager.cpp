@@ -141,7 +141,8 @@ void GameManager::loadUserData() {
         m_dailyShareRecoverTime = std::atol(row.count("dailyShareRecoverTime") ? row.at("dailyShareRecoverTime").c_str() : "0");
         m_isMovieEnable = flag(row, "isMovieEnable");
         m_movieRecoverTime = std::atol(row.count("movieRecoverTime") ? row.at("movieRecoverTime").c_str() : "0");
-        m_version = number(row, "versionNumber");
+        // A master version is any whole number the document carries, past an int's range too.
+        m_version = std::strtoll(row.count("versionNumber") ? row.at("versionNumber").c_str() : "0", nullptr, 10);
     }
 }
 
@@ -178,10 +179,10 @@ std::vector<sqliteDAO::Replace> GameManager::pendingWrites() {
     writes.push_back({table(sqliteDAO::kUserData),
                       "id, heart, myCharaId, tutorialProgress, titleAdCount, menuAdCount, nextAdCount, "
                       "isDailyShare, dailyShareRecoverTime, isMovieEnable, movieRecoverTime, versionNumber",
-                      format("1, %d, %d, %d, %d, %d, %d, %d, %ld, %d, %ld, %d", m_heart, m_currentCharaId,
+                      format("1, %d, %d, %d, %d, %d, %d, %d, %ld, %d, %ld, %lld", m_heart, m_currentCharaId,
                              static_cast<int>(m_tutorialProgress), m_titleAdCount, m_menuAdCount, m_nextAdCount,
                              m_isDailyShare ? 1 : 0, m_dailyShareRecoverTime, m_isMovieEnable ? 1 : 0,
-                             m_movieRecoverTime, m_version)});
+                             m_movieRecoverTime, static_cast<long long>(m_version))});
     for (const auto& [id, record] : userCharacters) {
         if (id <= 0 || record.id <= 0 || record.saved) continue;
         writes.push_back({table(sqliteDAO::kUserCharacter), "id, isNew, count",

@@ -2,6 +2,7 @@
 // stage object asks about. Main thread only: host callbacks are handed over to it first.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -193,7 +194,7 @@ public:
     GM_PROPERTY(bool, m_isNativeAdShow, IsNativeAdShow, false)
     GM_PROPERTY(int, m_visibleRect, VisibleRect, 0)
     GM_PROPERTY(std::string, m_screenName, ScreenName, "")
-    GM_PROPERTY(int, m_version, Version, 0)
+    GM_PROPERTY(int64_t, m_version, Version, 0)
     /// Designer trials (the solver) replay a stage many times: their clears store nothing.
     GM_PROPERTY(bool, m_isTrialRun, IsTrialRun, false)
 

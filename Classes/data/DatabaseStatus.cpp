@@ -18,6 +18,24 @@ std::string openProblem(int rc) {
     return std::string("the file cannot be opened: ") + sqlite3_errstr(rc);
 }
 
+// Every page read and checked (quick_check: the structure, not the index contents): a damaged
+// page found only later, by a read in play, would come after the launch had written into the file.
+std::string damageProblem(SqliteConnection& db) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check(1);", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    std::string verdict;
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        verdict = text ? reinterpret_cast<const char*>(text) : "";
+    } else {
+        verdict = db.errorText();
+    }
+    sqlite3_finalize(stmt);
+    if (verdict == "ok") return "";
+    return "the file is damaged (" + verdict + ")";
+}
+
 // A write that touches the file's first page needs the file and its folder (for the journal)
 // writable; rolled back, it leaves the file as it was.
 std::string writeProblem(SqliteConnection& db) {
@@ -36,6 +54,8 @@ std::string DatabaseStatus::check(const std::string& path, const std::string& pa
     SqliteConnection db;
     int rc = db.open(path, passphrase);
     if (rc != SQLITE_OK) return openProblem(rc);
+    std::string damage = damageProblem(db);
+    if (!damage.empty()) return damage;
     return writeProblem(db);
 }
 

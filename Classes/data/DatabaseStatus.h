@@ -9,9 +9,11 @@
 class DatabaseStatus {
 public:
     using Listener = std::function<void(const std::string& reason)>;
+    /// What the program exits with once the file is found unusable, whichever way it ends.
+    static constexpr int kExitUnusable = 5;
 
-    /// Opens the file with the key and proves it can be read and written (a write that is rolled
-    /// back, so the file is never changed). Empty when usable, else the reason in a few words.
+    /// Opens the file with the key and proves it can be read (every page) and written (a write
+    /// that is rolled back, so the file is never changed). Empty when usable, else the reason in a few words.
     static std::string check(const std::string& path, const std::string& passphrase);
     static bool isUsable() { return state().reason.empty(); }
     static const std::string& reason() { return state().reason; }

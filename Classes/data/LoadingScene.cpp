@@ -1,5 +1,6 @@
 #include "data/LoadingScene.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -11,7 +12,9 @@
 #include "core/GameSettings.h"
 #include "core/Log.h"
 #include "data/ApiCenter.h"
+#include "data/DatabaseStatus.h"
 #include "data/ParseCenter.h"
+#include "data/SqliteConnection.h"
 #include "data/TimeUtil.h"
 #include "data/sqliteDAO.h"
 #include "gameplay/PhysicsShapeCache.h"
@@ -52,6 +55,41 @@ std::string documentBase() {
 }  // namespace
 
 std::function<engine::Scene*()> LoadingScene::s_nextScene;
+bool LoadingScene::s_stoppingUnstorable = false;
+
+bool LoadingScene::parseVersion(const std::string& text, int64_t& version) {
+    // Digits, and a fraction only of zeros: the document's numbers arrive as "3" or "3.000000".
+    size_t point = text.find('.');
+    std::string whole = text.substr(0, point);
+    if (whole.empty() || whole.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (point != std::string::npos && text.find_first_not_of('0', point + 1) != std::string::npos) return false;
+    errno = 0;
+    long long value = std::strtoll(whole.c_str(), nullptr, 10);
+    if (errno == ERANGE) return false;
+    version = value;
+    return true;
+}
+
+namespace {
+// The version a parsed version document carries, checked before it is stored (the INTEGER
+// column would turn 1.5 into 1 and keep -1).
+bool carriesWholeVersion(const ParseCenter& parser) {
+    auto names = parser.parsed.find("version_masterStructure");
+    auto records = parser.parsed.find("version_masterDetail");
+    std::string found;
+    if (names != parser.parsed.end() && !names->second.empty() && records != parser.parsed.end() &&
+        !records->second.empty()) {
+        const auto& columns = names->second.front();
+        const auto& record = records->second.front();
+        for (size_t i = 0; i < columns.size() && i < record.size(); ++i)
+            if (columns[i] == "versionNumber") found = record[i];
+    }
+    int64_t version = 0;
+    if (LoadingScene::parseVersion(found, version)) return true;
+    engine::log("version document: version \"%s\" is not a whole number from 0 up; nothing stored", found.c_str());
+    return false;
+}
+}  // namespace
 
 engine::Scene* LoadingScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -117,8 +155,10 @@ void LoadingScene::onCompleteRequestVersion(engine::HttpResponse* response) {
         onInitFinish();
         return;
     }
+    uint64_t faultsBefore = SqliteConnection::storageFaults();
     if (!onParse(response, ParseCenter::kVersion)) {
-        onInitFinish();
+        if (SqliteConnection::storageFaults() != faultsBefore) stopUnstorable();
+        else onInitFinish();
         return;
     }
     auto rows = allRows(sqliteDAO::kVersionMaster);
@@ -127,7 +167,13 @@ void LoadingScene::onCompleteRequestVersion(engine::HttpResponse* response) {
         onInitFinish();
         return;
     }
-    m_serverVersion = num(rows.front(), "versionNumber");
+    std::string version = text(rows.front(), "versionNumber");
+    if (!parseVersion(version, m_serverVersion)) {
+        engine::log("version master: version \"%s\" is not a whole number; keeping the stored master data",
+                    version.c_str());
+        onInitFinish();
+        return;
+    }
     GameManager* game = GameManager::sharedGameManager();
     if (game->getVersion() >= m_serverVersion && GameSettings::getInstance().assetEnv != "dev") {
         engine::log("****skip download master.");
@@ -149,20 +195,43 @@ void LoadingScene::reloadMasterData() {
 
 void LoadingScene::onCompleteRequestMaster(engine::HttpClient*, engine::HttpResponse* response) {
     GameManager* game = GameManager::sharedGameManager();
+    uint64_t faultsBefore = SqliteConnection::storageFaults();
     if (response && response->isSucceed() && onParse(response, ParseCenter::kMaster)) {
         // Recorded only now: a failed download must not make later runs skip the import.
         game->setVersion(m_serverVersion);
-        engine::log("master data version %d imported", m_serverVersion);
+        engine::log("master data version %lld imported", static_cast<long long>(m_serverVersion));
+    } else if (SqliteConnection::storageFaults() != faultsBefore) {
+        // The document was good but the file could not take it: the tables stay empty or old,
+        // and a title with nothing behind it would pass that off as a launch.
+        stopUnstorable();
+        return;
     } else {
         if (!response || !response->isSucceed())
             engine::log("master document: %s", failureReason(response).c_str());
-        engine::log("master data not imported; keeping version %d and the stored tables", game->getVersion());
+        engine::log("master data not imported; keeping version %lld and the stored tables",
+                    static_cast<long long>(game->getVersion()));
     }
     onInitFinish();
 }
 
+void LoadingScene::stopUnstorable() {
+    engine::log("master data not imported: the database could not store the download; keeping version %lld",
+                static_cast<long long>(GameManager::sharedGameManager()->getVersion()));
+    s_stoppingUnstorable = true;
+    DatabaseStatus::markUnusable("the master data could not be stored (the disk is full or the file cannot be written)");
+    s_stoppingUnstorable = false;
+    m_finished = true;
+    showWaitingFor("データを保存できません");
+}
+
 bool LoadingScene::onParse(engine::HttpResponse* response, int kind) {
     if (!response) return false;
+    // A file found unusable is never written into, not even the version row.
+    if (!DatabaseStatus::isUsable()) {
+        engine::log("%s: not stored: the database cannot be used",
+                    kind == ParseCenter::kMaster ? "master document" : "version document");
+        return false;
+    }
     const std::vector<char>& body = response->getResponseData();
     std::string document(body.begin(), body.end());
     if (kind == ParseCenter::kMaster) {
@@ -171,6 +240,7 @@ bool LoadingScene::onParse(engine::HttpResponse* response, int kind) {
     }
     ParseCenter parser(kind);
     if (!parser.dataParse(document)) return false;
+    if (kind == ParseCenter::kVersion && !carriesWholeVersion(parser)) return false;
     return DataCenter<sqliteDAO*>::dataRegisterAll(parser.registry, parser.parsed) == 0;
 }
 

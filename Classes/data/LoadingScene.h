@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -36,20 +37,30 @@ public:
     /// What follows the loading scene (the title when unset): the designer tools' stage.
     static void setNextScene(std::function<engine::Scene*()> factory) { s_nextScene = std::move(factory); }
 
+    /// True while the scene says that the file could not take the master data: a failure of the
+    /// launch (told as one), not of a save in play.
+    static bool isStoppingUnstorable() { return s_stoppingUnstorable; }
+    /// A master version as the version document stores it: a whole number 0 … 2^63-1; false for
+    /// a negative, fractional or out-of-range one.
+    static bool parseVersion(const std::string& text, int64_t& version);
+
     /// What the loading line says the scene waits for (shown with the seconds once it takes long).
     const std::string& getWaitingFor() const { return m_waitingFor; }
 
 private:
     void showWaitingFor(const std::string& what);
+    /// The import could not be stored (a full disk): told, and the game goes no further.
+    void stopUnstorable();
     void refreshWaitingText();
     static void initParameters();
     static void initJammers();
     static void initRankings();
     engine::Node* m_layout = nullptr;
-    int m_serverVersion = 0;
+    int64_t m_serverVersion = 0;
     bool m_finished = false;
     std::string m_waitingFor;
     std::chrono::steady_clock::time_point m_waitStart;
     int m_shownSeconds = -1;
     static std::function<engine::Scene*()> s_nextScene;
+    static bool s_stoppingUnstorable;
 };

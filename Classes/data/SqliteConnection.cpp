@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -10,6 +11,30 @@
 namespace {
 // The codec takes a key of exactly this many bytes.
 constexpr size_t kPassphraseLength = 8;
+// How long a statement waits for a lock another process holds for a moment (a reader, the
+// sqlcipher tool) before it fails with "database is locked".
+constexpr int kBusyTimeoutMs = 5000;
+
+std::atomic<uint64_t> s_storageFaults{0};
+
+// The file refused to take what was written (a full disk, a write error): not a refused document.
+bool isStorageFault(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
+void noteResult(int rc) {
+    if (isStorageFault(rc)) s_storageFaults.fetch_add(1, std::memory_order_relaxed);
+}
+
+// SQLite reports a statement that aborts only here (its own result code is gone once the
+// transaction is rolled back); set before the library's first use.
+void onSqliteLog(void*, int rc, const char*) { noteResult(rc); }
+
+void watchStatementErrors() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_LOG, onSqliteLog, nullptr); });
+}
 
 // One keyed handle per file path. The file's identity is kept too: a file that was removed or
 // replaced since gets a fresh handle instead of one that points at the old file.
@@ -46,6 +71,7 @@ bool fileIdentity(const std::string& path, dev_t& device, ino_t& inode) {
 
 int openKeyed(const std::string& path, const std::string& passphrase, sqlite3*& db) {
     int rc = sqlite3_open(path.c_str(), &db);
+    if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (rc == SQLITE_OK) rc = sqlite3_key(db, passphrase.data(), static_cast<int>(kPassphraseLength));
     // The codec only notices a wrong key on the first page read, so read one now.
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
@@ -64,6 +90,7 @@ int SqliteConnection::open(const std::string& path, const std::string& passphras
         engine::log("データベースの鍵が設定されていません");
         return SQLITE_AUTH;
     }
+    watchStatementErrors();
     HandleCache& kept = cache();
     std::lock_guard<std::mutex> lock(kept.mutex);
     dev_t device = 0;
@@ -90,8 +117,13 @@ int SqliteConnection::open(const std::string& path, const std::string& passphras
 
 int SqliteConnection::exec(const char* sql) {
     if (!m_db) return SQLITE_MISUSE;
-    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    // A COMMIT that cannot write aborts no statement, so the log above does not see it.
+    noteResult(rc);
+    return rc;
 }
+
+uint64_t SqliteConnection::storageFaults() { return s_storageFaults.load(std::memory_order_relaxed); }
 
 void SqliteConnection::closeAll() {
     HandleCache& kept = cache();

@@ -5,6 +5,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <cstdint>
 #include <string>
 
 class SqliteConnection {
@@ -22,6 +23,10 @@ public:
 
     /// Runs one statement of the game's own making, without rows (BEGIN, COMMIT, ROLLBACK, …).
     int exec(const char* sql);
+
+    /// How many times the file refused a write (full disk, I/O error) since the program began:
+    /// compared before and after a write, it tells a storage failure from a refused statement.
+    static uint64_t storageFaults();
 
     /// Closes every kept handle (the next open keys the file again).
     static void closeAll();
