@@ -55,6 +55,7 @@ TEST_F(UnreadableStage, DoesNotStartAndRecordsNothing) {
         {"its only girl refused", 4, "", stageMap(kFrame, player() + raw("Girl", "1e39", "300"))},
         // Played, these would clear at once and pay, or could never be won.
         {"no girl", 5, "", stageMap(kFrame, player())},
+        {"a stored map with no girl", 6, stageMap(kFrame, player()), ""},
         {"its only girl mistyped", 5, "", stageMap(kFrame, player() + object(2, "girl", 200, 300))},
         {"no player", 5, "", stageMap(kFrame, girl(2))},
         {"a player with no arrows", 5, "",
