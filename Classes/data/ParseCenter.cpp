@@ -74,9 +74,10 @@ bool isWholeNumber(double value) {
            value < 9223372036854775808.0;
 }
 
+// Digits with an optional sign, within 64 bits ("3" is a whole number as much as 3 is).
 bool isIntegerText(const std::string& text) {
-    size_t digits = text.find_first_not_of("+-") == 1 ? 1 : 0;
-    if (text.size() <= digits || text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+    size_t start = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (text.size() <= start || text.find_first_not_of("0123456789", start) != std::string::npos) return false;
     errno = 0;
     std::strtoll(text.c_str(), nullptr, 10);
     return errno == 0;
@@ -88,7 +89,7 @@ bool isRealText(const std::string& text) {
     return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value);
 }
 
-// Why a value does not fit its column, or empty when it does. Texts columns take anything.
+// Why a value does not fit its column, or empty when it does. TEXT columns take anything.
 std::string typeProblem(Affinity affinity, const picojson::value& value) {
     bool number = value.is<double>();
     if (affinity == Affinity::kInteger && (number ? !isWholeNumber(value.get<double>()) : !isIntegerText(value.get<std::string>())))
@@ -98,7 +99,11 @@ std::string typeProblem(Affinity affinity, const picojson::value& value) {
 }
 
 std::string shown(const picojson::value& value) {
-    if (value.is<double>()) return numberText(value.get<double>()).substr(0, 40);
+    if (value.is<double>()) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", value.get<double>());
+        return number;
+    }
     std::string text = "\"";
     text.append(value.get<std::string>(), 0, 40);
     return text.append("\"");
