@@ -60,13 +60,15 @@ std::string StageDocument::problemOfProperties(const engine::ValueMap& object) {
     return "";
 }
 
-std::string StageDocument::problemOf(const engine::ValueMap& object) {
+std::string StageDocument::problemOf(const engine::ValueMap& object, engine::Vec2 at) {
     for (const char* name : {"x", "y", "width", "height"}) {
         double v = object[name].asDouble();
         if (!isSaneCoordinate(v)) return describe(name, v);
     }
     std::string problem = problemOfPoints(object);
-    return problem.empty() ? problemOfProperties(object) : problem;
+    if (problem.empty()) problem = problemOfProperties(object);
+    if (problem.empty() && !(isSaneCoordinate(at.x) && isSaneCoordinate(at.y))) problem = "its place is out of range";
+    return problem;
 }
 
 void StageDocument::refuse(int stage, const char* layer, int number, const std::string& problem) {
@@ -103,9 +105,7 @@ void StageDocument::readPolygons(const engine::TMXMapInfo& map, const engine::TM
         if (!value.isMap()) continue;
         engine::ValueMap dict = value.asMap();
         engine::Vec2 at = map.getObjectPositionYUp(dict, group);
-        std::string problem = problemOf(dict);
-        if (problem.empty() && !(isSaneCoordinate(at.x) && isSaneCoordinate(at.y)))
-            problem = "its place is out of range";
+        std::string problem = problemOf(dict, at);
         if (!problem.empty()) {
             refuse(stage, "aPolygonLayer", number, problem);
             continue;
@@ -128,9 +128,7 @@ void StageDocument::readObjects(const engine::TMXMapInfo& map, const engine::TMX
             continue;
         }
         engine::Vec2 at = map.getObjectPositionYUp(dict, group);
-        std::string problem = problemOf(dict);
-        if (problem.empty() && !(isSaneCoordinate(at.x) && isSaneCoordinate(at.y)))
-            problem = "its place is out of range";
+        std::string problem = problemOf(dict, at);
         if (!problem.empty()) {
             refuse(stage, "aObjectLayer", tiledId, problem);
             continue;

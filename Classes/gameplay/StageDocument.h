@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Types.h"
 #include "plist/Value.h"
 
 namespace engine {
@@ -48,8 +49,8 @@ public:
     static bool isKnownType(const std::string& type);
 
 private:
-    /// Why the object cannot be built, or empty when it can.
-    static std::string problemOf(const engine::ValueMap& object);
+    /// Why the object (placed at `at`) cannot be built, or empty when it can.
+    static std::string problemOf(const engine::ValueMap& object, engine::Vec2 at);
     static std::string problemOfProperties(const engine::ValueMap& object);
     static std::string problemOfPoints(const engine::ValueMap& object);
     void refuse(int stage, const char* layer, int number, const std::string& problem);
