@@ -8,6 +8,9 @@
 #include "core/Log.h"
 
 namespace {
+// A stage cap beyond this is no cap: ten thousand bodies already take minutes to tear down.
+constexpr uint64_t kMaxStageCap = 10000;
+
 std::string trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r\n");
     if (b == std::string::npos) return "";
@@ -102,6 +105,12 @@ bool GameSettings::set(const std::string& key, const std::string& value) {
             return false;
         }
         maxDownloadBytes = n;
+    } else if (key == "stage_max_objects" || key == "stage_max_walls") {
+        if (!parseUnsigned(value, kMaxStageCap, n) || n < 1) {
+            engine::log("settings: %s must be a count from 1 to %d; ignored", key.c_str(), static_cast<int>(kMaxStageCap));
+            return false;
+        }
+        (key == "stage_max_objects" ? stageMaxObjects : stageMaxWalls) = static_cast<int>(n);
     } else {
         engine::log("settings: unknown key \"%s\"", key.c_str());
         return false;
@@ -140,6 +149,7 @@ void GameSettings::applyEnvironment() {
         {"PELTO_WALL_URL", "wall_url"},             {"PELTO_SCORE_MASK", "score_mask"},
         {"PELTO_INTERSTITIAL_KEY", "interstitial_key"}, {"PELTO_INTERSTITIAL_SPOT", "interstitial_spot"},
         {"PELTO_FONT", "font"},                     {"PELTO_MAX_DOWNLOAD_BYTES", "max_download_bytes"},
+        {"PELTO_STAGE_MAX_OBJECTS", "stage_max_objects"}, {"PELTO_STAGE_MAX_WALLS", "stage_max_walls"},
     };
     for (const auto& [env, key] : vars) {
         const char* v = std::getenv(env);

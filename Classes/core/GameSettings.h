@@ -24,6 +24,10 @@ public:
     std::string fontPath;
     /// The largest download the game accepts, in bytes: a few MB above the largest real document.
     uint64_t maxDownloadBytes = 4u << 20;
+    /// The most objects and walls a stage map may have: a map beyond them never starts, and a
+    /// master document holding one is refused (the largest shipped stage has a few dozen).
+    int stageMaxObjects = 400;
+    int stageMaxWalls = 400;
 
     /// Loads "key = value" lines ('#' starts a comment). Returns false (and logs) when unreadable.
     bool loadFile(const std::string& path);

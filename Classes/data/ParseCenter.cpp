@@ -1,6 +1,8 @@
 #include "data/ParseCenter.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +10,7 @@
 
 #include "core/JsonText.h"
 #include "core/Log.h"
+#include "data/MasterReferences.h"
 
 namespace {
 
@@ -52,9 +55,63 @@ const picojson::value* find(const picojson::object& object, const std::string& k
     return it == object.end() ? nullptr : &it->second;
 }
 
+// How the database stores a column, by the words of its declared type (as SQLite decides it).
+enum class Affinity { kInteger, kText, kReal, kOther };
+
+Affinity affinityOf(std::string type) {
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
+    auto has = [&type](const char* word) { return type.find(word) != std::string::npos; };
+    if (has("INT")) return Affinity::kInteger;
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return Affinity::kText;
+    if (has("REAL") || has("FLOA") || has("DOUB")) return Affinity::kReal;
+    return Affinity::kOther;
+}
+
+// A whole number a 64-bit integer holds: the database would clamp 1e300 to 2^63 - 1 and keep
+// 1.5 as a real in silence.
+bool isWholeNumber(double value) {
+    return std::isfinite(value) && std::trunc(value) == value && value >= -9223372036854775808.0 &&
+           value < 9223372036854775808.0;
+}
+
+// Digits with an optional sign, within 64 bits ("3" is a whole number as much as 3 is).
+bool isIntegerText(const std::string& text) {
+    size_t start = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (text.size() <= start || text.find_first_not_of("0123456789", start) != std::string::npos) return false;
+    errno = 0;
+    std::strtoll(text.c_str(), nullptr, 10);
+    return errno == 0;
+}
+
+bool isRealText(const std::string& text) {
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+// Why a value does not fit its column, or empty when it does. TEXT columns take anything.
+std::string typeProblem(Affinity affinity, const picojson::value& value) {
+    bool number = value.is<double>();
+    if (affinity == Affinity::kInteger && (number ? !isWholeNumber(value.get<double>()) : !isIntegerText(value.get<std::string>())))
+        return "is not a whole number of 64 bits";
+    if (affinity == Affinity::kReal && !number && !isRealText(value.get<std::string>())) return "is not a number";
+    return "";
+}
+
+std::string shown(const picojson::value& value) {
+    if (value.is<double>()) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", value.get<double>());
+        return number;
+    }
+    std::string text = "\"";
+    text.append(value.get<std::string>(), 0, 40);
+    return text.append("\"");
+}
+
 }  // namespace
 
-ParseCenter::ParseCenter(int kind) : m_label(kind == kVersion ? "version document" : "master document") {
+ParseCenter::ParseCenter(int kind) : m_kind(kind), m_label(kind == kVersion ? "version document" : "master document") {
     if (kind == kVersion) {
         registry["version_master"] = sqliteDAO::getInstance(sqliteDAO::kVersionMaster);
         return;
@@ -85,6 +142,11 @@ bool ParseCenter::dataParse(const std::string& text) {
             return false;
         }
     }
+    // Every table is read: now what the rows refer to must be among them.
+    if (m_kind == kMaster && !MasterReferences::check(parsed, m_label)) {
+        parsed.clear();
+        return false;
+    }
     return true;
 }
 
@@ -104,6 +166,7 @@ bool ParseCenter::parseTable(const std::string& name, const picojson::value& arr
     auto& detail = parsed[name + "Detail"];
     for (size_t i = 2; i < elements.size(); ++i) {
         if (!checkRecord(name, i, elements[i], structure[0].size())) return false;
+        if (!checkTypes(name, i, elements[i].get<picojson::object>(), structure)) return false;
         detail.push_back(parseInsertData(structure, elements[i].get<picojson::object>()));
     }
     return checkWeights(name);
@@ -161,6 +224,22 @@ bool ParseCenter::checkRecord(const std::string& name, size_t index, const picoj
         if (!value || value->is<std::string>() || value->is<double>()) continue;
         engine::log("%s: \"%s\" record %d %s is neither a number nor a text; nothing imported", m_label,
                     name.c_str(), static_cast<int>(index - 2), keyOf(i).c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ParseCenter::checkTypes(const std::string& name, size_t index, const picojson::object& record,
+                             const std::vector<std::vector<std::string>>& structure) {
+    for (size_t i = 0; i < structure[0].size(); ++i) {
+        const picojson::value* value = find(record, keyOf(i));
+        // An absent value reads as empty text or 0, as it always has.
+        if (!value) continue;
+        std::string problem = typeProblem(affinityOf(structure[1][i]), *value);
+        if (problem.empty()) continue;
+        engine::log("%s: \"%s\" record %d, column \"%s\" (%s): %s %s; nothing imported", m_label, name.c_str(),
+                    static_cast<int>(index - 2), structure[0][i].c_str(), structure[1][i].c_str(),
+                    shown(*value).c_str(), problem.c_str());
         return false;
     }
     return true;

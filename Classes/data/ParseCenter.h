@@ -16,8 +16,9 @@ public:
 
     explicit ParseCenter(int kind);
 
-    /// Parses and checks the whole document; false (logged, nothing kept) when it is not JSON or
-    /// any registered table is missing or malformed.
+    /// Parses and checks the whole document; false (logged, nothing kept) when it is not JSON,
+    /// any registered table is missing or malformed, a value does not fit its column's type, or
+    /// (master document) a reference does not resolve or a map cannot be played.
     bool dataParse(const std::string& text);
     /// The "key_%d" texts of a names or types object, `limit` of them (−1: its "num").
     std::vector<std::string> parseStructureData(const picojson::object& object);
@@ -35,7 +36,11 @@ private:
     bool checkStructure(const std::string& name, const picojson::value& names, const picojson::value& types);
     bool checkRecord(const std::string& name, size_t index, const picojson::value& record, size_t width);
     bool checkWeights(const std::string& name);
+    /// Each value fits its column's type: a whole number in an INTEGER column, a number in a REAL one.
+    bool checkTypes(const std::string& name, size_t index, const picojson::object& record,
+                    const std::vector<std::vector<std::string>>& structure);
 
+    int m_kind;
     // Names the document in log lines.
     const char* m_label;
 };

@@ -32,21 +32,14 @@ std::string GameScene::currentStageText() {
 bool GameScene::canStartCurrentStage() {
     GameManager* game = GameManager::sharedGameManager();
     std::string tmx = currentStageText();
-    const char* problem = nullptr;
-    if (tmx.empty()) {
-        problem = "there is no map for it";
-    } else {
-        StageDocument look = StageDocument::read(tmx, game->getStageNumber(), true);
-        if (!look.isReadable())
-            problem = "its map could not be read";
-        else if (!look.isPlayable())
-            problem = "every girl of its map was refused";
-    }
-    if (!problem) return true;
+    std::string problem = "there is no map for it";
+    if (!tmx.empty()) problem = StageDocument::read(tmx, game->getStageNumber(), true).getPlayProblem();
+    if (problem.empty()) return true;
     // Why, object by object.
     if (!tmx.empty()) StageDocument::read(tmx, game->getStageNumber());
-    // Played empty it would count as cleared and pay: the player stays where the tap came from.
-    engine::log("stage %d: %s; the stage does not start", game->getStageNumber(), problem);
+    // Played as it is it would be cleared at once and pay, or never be won: the player stays
+    // where the tap came from, and nothing is recorded.
+    engine::log("stage %d: %s; the stage does not start", game->getStageNumber(), problem.c_str());
     NativeExt::CommonNativeBridge::showMsgBox("ステージを読み込めませんでした。");
     return false;
 }
@@ -90,9 +83,8 @@ void GameScene::addLoadedObject(const std::string& type, engine::ValueMap& dict)
     if (type == "Player") {
         object = createPlayer(dict);
     } else if (auto it = kFactories.find(type); it != kFactories.end()) {
+        // Unknown kinds never get here: the map's reading named and skipped them.
         object = (this->*(it->second))(dict);
-    } else {
-        engine::log("stage: object %d has the unknown type \"%s\"; skipped", dict["tiledId"].asInt(), type.c_str());
     }
     if (object) m_objects.push_back(object);
 }

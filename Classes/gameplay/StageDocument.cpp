@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/GameSettings.h"
 #include "core/Log.h"
 #include "tmx/TMXMapInfo.h"
 
@@ -54,23 +55,102 @@ std::string StageDocument::problemOfProperties(const engine::ValueMap& object) {
     }
     if (const engine::Value* arrows = object.find("arrow")) {
         double count = arrows->asDouble();
-        if (!std::isfinite(count) || count < 0 || count > kMaxArrows) return describe("arrow", count);
+        if (!std::isfinite(count) || count < kMinArrows || count > kMaxArrows) return describe("arrow", count);
     }
     return "";
 }
 
-std::string StageDocument::problemOf(const engine::ValueMap& object) {
+std::string StageDocument::problemOf(const engine::ValueMap& object, engine::Vec2 at) {
     for (const char* name : {"x", "y", "width", "height"}) {
         double v = object[name].asDouble();
         if (!isSaneCoordinate(v)) return describe(name, v);
     }
     std::string problem = problemOfPoints(object);
-    return problem.empty() ? problemOfProperties(object) : problem;
+    if (problem.empty()) problem = problemOfProperties(object);
+    if (problem.empty() && !(isSaneCoordinate(at.x) && isSaneCoordinate(at.y))) problem = "its place is out of range";
+    return problem;
 }
 
 void StageDocument::refuse(int stage, const char* layer, int number, const std::string& problem) {
     ++m_refused;
     if (!m_quiet) engine::log("stage %d: %s object %d refused: %s", stage, layer, number, problem.c_str());
+}
+
+bool StageDocument::isKnownType(const std::string& type) {
+    static const char* const kTypes[] = {"Player", "Girl", "Obstacle", "Box", "Toggle",
+                                         "Gear",   "Star", "Bomb",     "Fire", "Fugu"};
+    for (const char* known : kTypes)
+        if (type == known) return true;
+    return false;
+}
+
+std::string StageDocument::getPlayProblem() const {
+    if (!m_readable) return "its map could not be read";
+    const GameSettings& settings = GameSettings::getInstance();
+    if (m_declaredObjects > static_cast<size_t>(settings.stageMaxObjects))
+        return "it has " + std::to_string(m_declaredObjects) + " objects (at most " +
+               std::to_string(settings.stageMaxObjects) + ")";
+    if (m_declaredPolygons > static_cast<size_t>(settings.stageMaxWalls))
+        return "it has " + std::to_string(m_declaredPolygons) + " walls and markers (at most " +
+               std::to_string(settings.stageMaxWalls) + ")";
+    if (m_players == 0) return "it has no player";
+    if (m_girls == 0) return "it has no girl";
+    return "";
+}
+
+void StageDocument::readPolygons(const engine::TMXMapInfo& map, const engine::TMXObjectGroup& group, int stage) {
+    int number = 0;
+    for (const engine::Value& value : group.getObjects()) {
+        ++number;
+        if (!value.isMap()) continue;
+        engine::ValueMap dict = value.asMap();
+        engine::Vec2 at = map.getObjectPositionYUp(dict, group);
+        std::string problem = problemOf(dict, at);
+        if (!problem.empty()) {
+            refuse(stage, "aPolygonLayer", number, problem);
+            continue;
+        }
+        dict.set("x", engine::Value(static_cast<int>(at.x)));
+        dict.set("y", engine::Value(static_cast<int>(at.y)));
+        m_polygons.push_back(std::move(dict));
+    }
+}
+
+void StageDocument::readObjects(const engine::TMXMapInfo& map, const engine::TMXObjectGroup& group, int stage) {
+    int tiledId = 0;
+    for (const engine::Value& value : group.getObjects()) {
+        ++tiledId;  // every object counts, known kind, refused or not
+        if (!value.isMap()) continue;
+        engine::ValueMap dict = value.asMap();
+        const std::string type = dict["type"].asString();
+        if (!isKnownType(type)) {
+            m_unknownTypes[type].push_back(tiledId);
+            continue;
+        }
+        engine::Vec2 at = map.getObjectPositionYUp(dict, group);
+        std::string problem = problemOf(dict, at);
+        if (!problem.empty()) {
+            refuse(stage, "aObjectLayer", tiledId, problem);
+            continue;
+        }
+        m_girls += type == "Girl";
+        m_players += type == "Player";
+        dict.set("x", engine::Value(static_cast<double>(at.x)));
+        dict.set("y", engine::Value(static_cast<double>(at.y)));
+        dict.set("tiledId", engine::Value(tiledId));
+        m_objects.push_back(std::move(dict));
+    }
+}
+
+void StageDocument::logUnknownTypes(int stage) const {
+    constexpr size_t kNamed = 5;
+    for (const auto& [type, numbers] : m_unknownTypes) {
+        std::string list;
+        for (size_t i = 0; i < numbers.size() && i < kNamed; ++i) list += (i ? ", " : "") + std::to_string(numbers[i]);
+        if (numbers.size() > kNamed) list += ", …";
+        engine::log("stage %d: unknown object type \"%.40s\"; %d object(s) skipped (%s)", stage, type.c_str(),
+                    static_cast<int>(numbers.size()), list.c_str());
+    }
 }
 
 StageDocument StageDocument::read(const std::string& tmx, int stage, bool quiet) {
@@ -79,47 +159,17 @@ StageDocument StageDocument::read(const std::string& tmx, int stage, bool quiet)
     engine::TMXMapInfo map = engine::TMXMapInfo::createWithXML(tmx, "stage");
     document.m_readable = map.isValid();
     if (!document.m_readable) return document;
-    if (const engine::TMXObjectGroup* polygons = map.getObjectGroup("aPolygonLayer")) {
-        int number = 0;
-        for (const engine::Value& value : polygons->getObjects()) {
-            ++number;
-            if (!value.isMap()) continue;
-            engine::ValueMap dict = value.asMap();
-            engine::Vec2 at = map.getObjectPositionYUp(dict, *polygons);
-            std::string problem = problemOf(dict);
-            if (problem.empty() && !(isSaneCoordinate(at.x) && isSaneCoordinate(at.y)))
-                problem = "its place is out of range";
-            if (!problem.empty()) {
-                document.refuse(stage, "aPolygonLayer", number, problem);
-                continue;
-            }
-            dict.set("x", engine::Value(static_cast<int>(at.x)));
-            dict.set("y", engine::Value(static_cast<int>(at.y)));
-            document.m_polygons.push_back(std::move(dict));
-        }
-    }
-    if (const engine::TMXObjectGroup* objects = map.getObjectGroup("aObjectLayer")) {
-        int tiledId = 0;
-        for (const engine::Value& value : objects->getObjects()) {
-            ++tiledId;  // every object counts, known kind, refused or not
-            if (!value.isMap()) continue;
-            engine::ValueMap dict = value.asMap();
-            bool girl = dict["type"].asString() == "Girl";
-            if (girl) ++document.m_girlsDeclared;
-            engine::Vec2 at = map.getObjectPositionYUp(dict, *objects);
-            std::string problem = problemOf(dict);
-            if (problem.empty() && !(isSaneCoordinate(at.x) && isSaneCoordinate(at.y)))
-                problem = "its place is out of range";
-            if (!problem.empty()) {
-                document.refuse(stage, "aObjectLayer", tiledId, problem);
-                continue;
-            }
-            if (girl) ++document.m_girlsKept;
-            dict.set("x", engine::Value(static_cast<double>(at.x)));
-            dict.set("y", engine::Value(static_cast<double>(at.y)));
-            dict.set("tiledId", engine::Value(tiledId));
-            document.m_objects.push_back(std::move(dict));
-        }
-    }
+    const engine::TMXObjectGroup* polygons = map.getObjectGroup("aPolygonLayer");
+    const engine::TMXObjectGroup* objects = map.getObjectGroup("aObjectLayer");
+    document.m_declaredPolygons = polygons ? polygons->getObjects().size() : 0;
+    document.m_declaredObjects = objects ? objects->getObjects().size() : 0;
+    const GameSettings& settings = GameSettings::getInstance();
+    // A map beyond the caps is never played: building it would only cost time.
+    if (document.m_declaredPolygons > static_cast<size_t>(settings.stageMaxWalls) ||
+        document.m_declaredObjects > static_cast<size_t>(settings.stageMaxObjects))
+        return document;
+    if (polygons) document.readPolygons(map, *polygons, stage);
+    if (objects) document.readObjects(map, *objects, stage);
+    if (!quiet) document.logUnknownTypes(stage);
     return document;
 }

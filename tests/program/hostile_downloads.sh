@@ -44,6 +44,22 @@ case $2 in
     grep -q "master data version 999 imported" <<<"$out" || fail "the document with a large weight was not imported"
     reaches_title "$out" "weight 1500000000"
     ;;
+  dangling-reference)
+    # Gacha row 2 draws character 99, which the document does not have: the whole document is
+    # refused with the row named, and the tables and version of the first launch stay.
+    scramble <"$bundle/game-master.json.encrypted" | sed 's/{"key_0":2,"key_1":4,"key_2":30}/{"key_0":2,"key_1":99,"key_2":30}/' | serve_master
+    served_has '{"key_0":2,"key_1":99,"key_2":30}'
+    out=$(run --asset-url "file://$data/assets/") || fail "exited $? on a dangling reference"
+    grep -qF 'master document: "gacha" row id 2: characterId 99 is no "character" row; nothing imported' <<<"$out" ||
+      fail "no line naming the row"
+    grep -q "master data not imported; keeping version [0-9]* and the stored tables" <<<"$out" || fail "the document was imported"
+    reaches_title "$out" "dangling reference"
+    command -v sqlcipher >/dev/null || fail "the sqlcipher tool is missing (deps/debian-packages.txt)"
+    key=$(sed -n 's/^db_passphrase *= *//p' "$here/res/settings.conf")
+    stored=$(printf "PRAGMA key = '%s';\nSELECT 'G:' || characterId FROM gacha WHERE id = 2;\n" "$key" |
+      sqlcipher -batch -noheader "$data/home/pelto.db" 2>&1 | sed -n 's/^G://p')
+    [[ $stored == 4 ]] || fail "the stored gacha row 2 draws '$stored', not 4"
+    ;;
   endless-download)
     sed 's/"key_1":[0-9]*}/"key_1":999}/' "$bundle/version-master.json" >"$folder/version-master.json"
     ln -s /dev/zero "$folder/game-master.json.encrypted"

@@ -107,6 +107,27 @@ case $2 in
     grep -q "the stage does not start" <<<"$out" || fail "no line saying the stage does not start"
     grep -q "^result: cleared" <<<"$out" && fail "an unreadable map was cleared"
     ;;
+  mistyped-girl)
+    # The map's only girl is typed "girl": the stage would be cleared at once and pay. It never
+    # starts, says why, and the data folder holds what it held before.
+    here=$(cd "$(dirname "$0")" && pwd)
+    . "$here/kill_support.sh"
+    db_tool_ready
+    db=$data/pelto.db
+    state() { query "SELECT 'S:' || heart || '|' || (SELECT count(*) FROM user_stage WHERE id > 0) FROM user_data;" | sed -n 's/^S://p'; }
+    "$pelto" --headless --data-dir "$data" >/dev/null 2>&1 || fail "the first launch exited $?"
+    before=$(state)
+    [[ -n $before ]] || fail "no player record after the first launch"
+    sed 's/type="Girl"/type="girl"/' "$root/assets/stages/normal/3.tmx" >"$data/mistyped.tmx"
+    out=$(timeout 120 "$pelto" --headless --data-dir "$data" --play-tmx "$data/mistyped.tmx" --stage 3 --shots "90:380" 2>&1)
+    code=$?
+    [[ $code == 4 ]] || fail "the map with a mistyped girl exited $code, not 4"
+    grep -q "^result: unfinished" <<<"$out" || fail "no \"result: unfinished\""
+    grep -q "^result: cleared" <<<"$out" && fail "the map with no girl was cleared"
+    grep -qF "stage 3: it has no girl; the stage does not start" <<<"$out" || fail "no line saying why"
+    [[ $(grep -c 'unknown object type "girl"' <<<"$out") == 1 ]] || fail "the unknown type is not named once"
+    [[ $(state) == "$before" ]] || fail "the records moved from $before to $(state)"
+    ;;
   unusable-database)
     "$pelto" --headless --data-dir "$data" --stage 1 --autoplay >/dev/null 2>&1 || fail "the first run failed"
     # Each way of spoiling the database: exit 5, one line saying so, no result, the file untouched.

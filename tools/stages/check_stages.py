@@ -41,6 +41,8 @@ OBJECT_TYPES = {
     "Fire": {"floor": ("string", False)},
     "Fugu": {},
 }
+# The arrows a player may carry; the game refuses a player outside them.
+MIN_ARROWS, MAX_ARROWS = 1, 1000
 CHOICES = {"boxType": ("Orange", "Apple", "Grape"), "floor": ("left", "right", "up", "down")}
 # Properties that are only notes for designers; the game ignores them.
 NOTE_PROPERTIES = ("note",)
@@ -311,8 +313,8 @@ def check_object_values(obj, values, stage, master):
         obj.add('"kareshi" = false still adds a boyfriend (only its presence counts); remove the property')
     if obj.type == "Obstacle" and values["obsType"] and values["obsType"] not in master.obstacle_keys:
         obj.add(f'"obsType" {values["obsType"]!r} is not a key of assets/master/jammer.tsv')
-    if obj.type == "Player" and values["arrow"] is not None and values["arrow"] < 1:
-        obj.add(f'"arrow" must be at least 1, not {values["arrow"]}')
+    if obj.type == "Player" and values["arrow"] is not None and not MIN_ARROWS <= values["arrow"] <= MAX_ARROWS:
+        obj.add(f'"arrow" must be {MIN_ARROWS} to {MAX_ARROWS}, not {values["arrow"]}; the game refuses the player')
     if obj.type == "Gear" and values["speed"] is not None and values["speed"] <= 0:
         obj.add(f'"speed" (seconds per turn) must be above 0, not {values["speed"]}')
     if obj.type == "Gear" and values["event"]:
@@ -413,8 +415,32 @@ def check_layers(root, report, master, map_size):
     if "aObjectLayer" in groups and players != 1:
         report.add(f"a stage needs exactly one Player, this one has {players}")
     if "aObjectLayer" in groups and girls == 0:
-        report.add("a stage without a Girl is cleared before the first shot")
+        report.add("a stage without a Girl never starts (it would pay for nothing)")
+    check_caps(groups, report)
     check_motion(stage, report)
+
+
+def stage_caps(root=ROOT):
+    """The game's caps on objects and walls, from res/settings.conf (400 each without it)."""
+    caps = {"stage_max_objects": 400, "stage_max_walls": 400}
+    try:
+        with open(os.path.join(root, "res", "settings.conf"), encoding="utf-8") as handle:
+            for line in handle:
+                key, _, value = line.split("#", 1)[0].partition("=")
+                if key.strip() in caps and value.strip().isdigit():
+                    caps[key.strip()] = int(value.strip())
+    except OSError:
+        pass
+    return caps
+
+
+def check_caps(groups, report):
+    caps = stage_caps()
+    for name, cap_key, what in (("aObjectLayer", "stage_max_objects", "objects"),
+                                ("aPolygonLayer", "stage_max_walls", "walls and markers")):
+        count = sum(len(element.findall("object")) for element, _ in groups.get(name, [])[:1])
+        if count > caps[cap_key]:
+            report.add(f"{count} {what} in {name}, more than {cap_key} = {caps[cap_key]}; the stage never starts")
 
 
 def check_row_file(path, event, report):

@@ -74,6 +74,12 @@ BROKEN = [
     ("object outside the map", 'type="Box" x="700" y="1400"', 'type="Box" x="700" y="1600"', ["object 8", "outside"]),
     ("wall outside the map", 'id="1" x="0" y="1504"', 'id="1" x="10" y="1504"', ["object 1", "outside"]),
     ("rotated object", 'type="Girl" x="784"', 'type="Girl" rotation="90" x="784"', ["object 5", "rotated"]),
+    ("more arrows than the game takes", 'name="arrow" type="int" value="3"', 'name="arrow" type="int" value="1001"',
+     ["object 4", '"arrow" must be 1 to 1000']),
+    ("its only girl mistyped", 'type="Girl"', 'type="girl"', ['unknown type "girl"', "without a Girl never starts"]),
+    ("more objects than the cap", '</objectgroup>\n</map>',
+     "".join(f'<object id="{100 + i}" type="Star" x="100" y="600" width="32" height="32"/>' for i in range(395)) +
+     '</objectgroup>\n</map>', ["objects in aObjectLayer", "stage_max_objects = 400"]),
     ("no player", 'type="Player"', 'type="Fugu"', ["exactly one Player", "object 4", '"arrow"']),
     ("no idea", 'name="idea" value="Hit the switch, then her."', 'name="idea" value=" "', ['"idea"']),
     ("wrong map size", 'width="30" height="48"', 'width="30" height="40"', ["30 x 40"]),

@@ -3,6 +3,7 @@
 // hooks, the event loop's progress, and the next-stage button's way on.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "gameplay/GameScene.h"
@@ -13,6 +14,12 @@ using cleartest::RecordingClear;
 using cleartest::kWholeAnimation;
 
 namespace {
+
+// The smallest stage that starts: a player and a girl (no quote inside, it goes into SQL text).
+const std::string kPlayableMap =
+    "<map width=\"30\" height=\"48\" tilewidth=\"32\" tileheight=\"32\"><objectgroup name=\"aObjectLayer\">"
+    "<object id=\"1\" type=\"Player\" x=\"448\" y=\"1300\" width=\"32\" height=\"32\"/>"
+    "<object id=\"2\" type=\"Girl\" x=\"200\" y=\"300\" width=\"32\" height=\"32\"/></objectgroup></map>";
 
 struct CountCase {
     const char* name;
@@ -253,7 +260,7 @@ TEST_F(ClearScreenTest, NextOnALockedOrMissingStageOpensTheLockedPopupAndStays) 
 }
 
 TEST_F(ClearScreenTest, NextOpensTheNextStageOnceHoweverOftenItIsPressed) {
-    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map width=\"30\" height=\"48\" tilewidth=\"32\" tileheight=\"32\"/>'");
+    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '" + kPlayableMap + "'");
     game()->setStageNumber(3);
     RecordingClear* clear = addClear();
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
@@ -275,7 +282,7 @@ TEST_F(ClearScreenTest, NextToAStageThatCannotStartStaysAndCanBePressedAgain) {
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), running);
     EXPECT_EQ(game()->getStageNumber(), 3);
     // Once the stage can be read, the same button leads on.
-    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map width=\"30\" height=\"48\" tilewidth=\"32\" tileheight=\"32\"/>'");
+    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '" + kPlayableMap + "'");
     clear->pushStageNext(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     m_harness.advanceFrames(2);
     EXPECT_NE(engine::Director::getInstance()->getRunningScene(), running);
@@ -283,7 +290,7 @@ TEST_F(ClearScreenTest, NextToAStageThatCannotStartStaysAndCanBePressedAgain) {
 }
 
 TEST_F(ClearScreenTest, ButtonsDoNothingWhileAPopupIsOpen) {
-    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '<map width=\"30\" height=\"48\" tilewidth=\"32\" tileheight=\"32\"/>'");
+    table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", "4, '" + kPlayableMap + "'");
     game()->setStageNumber(3);
     game()->setIsPopShow(true);
     RecordingClear* clear = addClear();

@@ -31,12 +31,15 @@ class Stage : public StageTest {};
 
 TEST_F(Stage, ObjectsAreNumberedInDocumentOrderUnknownKindsIncluded) {
     GameScene* game = start(stageMap(kFrame, playerAt(1) + girlAt(2, 200, 300) + object(3, "Dragon", 100, 100) +
-                                                 girlAt(4, 600, 300) + object(5, "Box", 700, 700, property("boxType", "string", "Apple"))));
+                                                 girlAt(4, 600, 300) + object(5, "Box", 700, 700, property("boxType", "string", "Apple")) +
+                                                 object(6, "Dragon", 100, 200)));
     ASSERT_TRUE(game);
     std::vector<int> ids;
     for (GameObject* o : game->getObjects()) ids.push_back(o->getTiledId());
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 4, 5}));
-    EXPECT_TRUE(m_log.contains("unknown type \"Dragon\""));
+    // One line for the kind, naming both of its objects.
+    EXPECT_EQ(m_log.count("unknown object type \"Dragon\""), 1u);
+    EXPECT_TRUE(m_log.contains("2 object(s) skipped (3, 6)"));
     EXPECT_EQ(game->getWalls().size(), 3u);
     EXPECT_EQ(GameManager::sharedGameManager()->stageGirls.size(), 2u);
 }
@@ -48,7 +51,8 @@ TEST_F(Stage, MotionGroupsMoveWallsAndTheirObjectsTogether) {
                           wall(7, 500, 900, 128, 32, property("after", "int", "2"));
     GameScene* game = start(stageMap(kFrame + moving + waiting,
                                      playerAt(1) + object(2, "Box", 300, 500, property("boxType", "string", "Apple") +
-                                                                                  property("after", "int", "1"))));
+                                                                                  property("after", "int", "1")) +
+                                         girlAt(3, 100, 1300)));
     ASSERT_TRUE(game);
     ASSERT_EQ(game->getWalls().size(), 5u);  // the two "after" markers are no walls
     Wall* glider = game->getWalls()[3];
@@ -186,12 +190,6 @@ TEST_F(Aiming, PausingWhileDrawingStopsThePullSound) {
 
 class Outcomes : public StageTest {};
 
-TEST_F(Outcomes, AStageWithoutGirlsClearsOnItsFirstFrame) {
-    GameScene* game = start(stageMap(kFrame, playerAt(1)));
-    ASSERT_TRUE(game);
-    EXPECT_EQ(game->getResult(), GameScene::Result::kCleared);
-}
-
 TEST_F(Outcomes, TheLastArrowHittingTheLastGirlClears) {
     GameScene* game = start(stageMap(kFrame, playerAt(1, 448, property("arrow", "int", "1")) + girlAt(2, 448, 500)));
     ASSERT_TRUE(game);
@@ -258,10 +256,12 @@ TEST_F(Outcomes, FirstClearEarnsTheStageHeartsAndLaterClearsTheSmallerReward) {
     // Outside the reminder question's stages: its popup would hold the count back.
     state->parameters["pushEndStage"] = 0;
     state->setHeart(10);
-    std::string map = stageMap(kFrame, playerAt(1));
+    std::string map = stageMap(kFrame, playerAt(1) + girlAt(2, 448, 500));
     for (int expected : {14, 15}) {
         GameScene* game = start(map);
         ASSERT_TRUE(game);
+        play({{90, 380}}, 600);
+        ASSERT_EQ(game->getResult(), GameScene::Result::kCleared);
         m_harness.advanceSeconds(6);
         EXPECT_EQ(state->getHeart(), expected);
         EXPECT_EQ(state->userStages[3].id, 3);

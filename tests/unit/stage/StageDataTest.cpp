@@ -1,6 +1,8 @@
-// Stages from outside: a stage that cannot be read never starts (and so is never a win), and
-// numbers no stage has are refused object by object before they reach the physics.
+// Stages from outside: a stage that cannot be read or won never starts (and so is never a win),
+// and numbers no stage has are refused object by object before they reach the physics.
 #include "StageFixture.h"
+
+#include <functional>
 
 #include "RecordingHost.h"
 #include "data/sqliteDAO.h"
@@ -28,6 +30,13 @@ std::string raw(const std::string& type, const std::string& x, const std::string
            height + "\"/>";
 }
 
+// `count` copies of what `make` gives for the numbers first, first + 1, …
+std::string many(int count, int first, const std::function<std::string(int)>& make) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += make(first + i);
+    return text;
+}
+
 class UnreadableStage : public StageTest {
 protected:
     host::RecordingHost m_host;
@@ -44,6 +53,19 @@ TEST_F(UnreadableStage, DoesNotStartAndRecordsNothing) {
         {"no row", 999, "", ""},
         {"a row that is no map", 3, "<map", ""},
         {"its only girl refused", 4, "", stageMap(kFrame, player() + raw("Girl", "1e39", "300"))},
+        // Played, these would clear at once and pay, or could never be won.
+        {"no girl", 5, "", stageMap(kFrame, player())},
+        {"a stored map with no girl", 6, stageMap(kFrame, player()), ""},
+        {"its only girl mistyped", 5, "", stageMap(kFrame, player() + object(2, "girl", 200, 300))},
+        {"no player", 5, "", stageMap(kFrame, girl(2))},
+        {"a player with no arrows", 5, "",
+         stageMap(kFrame, object(1, "Player", 448, 1300, property("arrow", "int", "0")) + girl(2))},
+        {"a player with more arrows than any stage", 5, "",
+         stageMap(kFrame, object(1, "Player", 448, 1300, property("arrow", "int", "2000000000")) + girl(2))},
+        {"401 objects", 5, "",
+         stageMap(kFrame, player() + girl(2) + many(399, 3, [](int id) { return object(id, "Star", 300, 600); }))},
+        {"401 walls", 5, "",
+         stageMap(kFrame + many(400, 2, [](int id) { return wall(id, 100, 600, 64, 32); }), player() + girl(2))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,10 +101,44 @@ TEST_F(UnreadableStage, TheTitleStaysWhenItsStageCannotStart) {
     EXPECT_TRUE(game->userStages.empty());
 }
 
-TEST_F(UnreadableStage, AValidMapWithoutGirlsStillStartsAndClears) {
-    GameScene* game = start(stageMap(kFrame, player()));
-    ASSERT_TRUE(game);
-    EXPECT_EQ(game->getResult(), GameScene::Result::kCleared);
+TEST_F(UnreadableStage, EachReasonIsLoggedAndUnknownKindsAreNamedOnceEach) {
+    struct Case {
+        const char* what;
+        std::string map;
+        const char* line;
+    } cases[] = {
+        {"no girl", stageMap(kFrame, player()), "it has no girl; the stage does not start"},
+        {"no player", stageMap(kFrame, girl(2)), "it has no player; the stage does not start"},
+        {"arrows", stageMap(kFrame, object(1, "Player", 448, 1300, property("arrow", "int", "1001")) + girl(2)),
+         "object 1 refused: arrow 1001 is out of range"},
+        {"objects", stageMap(kFrame, player() + girl(2) + many(399, 3, [](int id) { return object(id, "Box", 9, 9); })),
+         "it has 401 objects (at most 400)"},
+        {"walls", stageMap(kFrame + many(400, 2, [](int id) { return wall(id, 9, 9, 64, 32); }), player() + girl(2)),
+         "it has 401 walls and markers (at most 400)"},
+        {"unknown kinds", stageMap(kFrame, player() + object(2, "girl", 1, 1) + object(3, "Dragon", 1, 1) + object(4, "girl", 1, 1)),
+         "stage 3: unknown object type \"girl\"; 2 object(s) skipped (2, 4)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_log.clear();
+        GameScene::setStageOverride(c.map);
+        EXPECT_EQ(GameScene::createScene(), nullptr);
+        EXPECT_EQ(m_log.count(c.line), 1u);
+    }
+    EXPECT_EQ(m_log.count("unknown object type \"Dragon\"; 1 object(s) skipped (3)"), 1u);
+}
+
+TEST_F(UnreadableStage, TheCapsAreSettings) {
+    GameSettings& settings = GameSettings::getInstance();
+    std::string map = stageMap(kFrame + wall(2, 9, 9, 64, 32), player() + girl(2) + object(3, "Star", 300, 600));
+    settings.stageMaxObjects = 2;
+    GameScene::setStageOverride(map);
+    EXPECT_EQ(GameScene::createScene(), nullptr);
+    settings.stageMaxObjects = 3;
+    settings.stageMaxWalls = 1;
+    EXPECT_EQ(GameScene::createScene(), nullptr);
+    settings.stageMaxWalls = 2;
+    EXPECT_TRUE(start(map));
 }
 
 class HostileNumbers : public StageTest {};
@@ -123,14 +179,6 @@ TEST_F(HostileNumbers, AnObjectNoStageHasIsRefusedWithOneLineAndTheRestPlays) {
         m_harness.advanceSeconds(2);
         EXPECT_EQ(game->getResult(), GameScene::Result::kUnfinished);
     }
-}
-
-TEST_F(HostileNumbers, APlayerWithMoreArrowsThanAnyStageIsRefused) {
-    GameScene* game =
-        start(stageMap(kFrame, object(1, "Player", 448, 1300, property("arrow", "int", "2000000000")) + girl(2)));
-    ASSERT_TRUE(game);
-    EXPECT_EQ(game->getPlayer(), nullptr);
-    EXPECT_TRUE(m_log.contains("object 1 refused: arrow"));
 }
 
 TEST_F(HostileNumbers, MasterSizesBeyondAnyScreenAreNotTaken) {
