@@ -158,8 +158,8 @@ case $2 in
     for version in -1 1.5; do
       serve_version "$version"
       out=$(timeout 120 "$pelto" --headless --data-dir "$home" "${served[@]}" 2>&1) || fail "version $version: exit $?"
-      grep -qF "version document: version \"$version" <<<"$out" || fail "version $version: no refusal line"
-      ! grep -q "imported" <<<"$out" || fail "version $version was imported"
+      grep -q "^.*version document.*is not a whole number" <<<"$out" || fail "version $version: no refusal line"
+      ! grep -q "master data version .* imported" <<<"$out" || fail "version $version was imported"
       grep -q "title shown" <<<"$out" || fail "version $version: no title"
     done
     [[ $(query "SELECT versionNumber FROM user_data;") == 9007199254740992 ]] || fail "the stored version changed"

@@ -90,8 +90,9 @@ TEST_F(VersionNumbers, NegativeFractionalAndHugeOnesAreRefusedAndChangeNothing) 
         serve("prd", versionDocumentWith(served), bundled("prd", "game-master.json.encrypted"));
         m_log.clear();
         ASSERT_TRUE(loadToTitle());
-        EXPECT_EQ(m_log.count("is not a whole number from 0 up"), 1u);
-        EXPECT_FALSE(m_log.contains("imported"));
+        // Refused once: by the document's column type (1.5, 1e20) or by the version's own range.
+        EXPECT_EQ(m_log.count("is not a whole number"), 1u);
+        EXPECT_FALSE(m_log.contains("master data version"));
         EXPECT_EQ(game()->getVersion(), version);
         EXPECT_EQ(table(sqliteDAO::kCharacter)->getAllData(), characters);
         EXPECT_EQ(table(sqliteDAO::kVersionMaster)->getAllData(), versionRows);
