@@ -10,11 +10,13 @@
 #include "core/Log.h"
 #include "core/SoundManager.h"
 #include "gameplay/Arrow.h"
+#include "gameplay/FlightPredictor.h"
 #include "gameplay/PhysicsShapeCache.h"
 #include "gameplay/StageDocument.h"
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
 #include "physics/PhysicsBody.h"
+#include "physics/PhysicsWorld.h"
 #include "plist/Value.h"
 #include "plist/ValueMap.h"
 #include "render/ParticleSystem.h"
@@ -25,7 +27,6 @@ using engine::Vec2;
 
 namespace {
 constexpr float kCsbScale = 0.25f;
-constexpr float kArrowLeaveDistance = 221.0f;
 constexpr float kScreenMargin = 100.0f;
 const char* const kCountdownLayout = "res/Countdown.csb";
 
@@ -218,10 +219,10 @@ void PlayerObject::shotArrow(const Vec2& velocity) {
     playVibration(0);
     if (!arrow) return;
     const Vec2 dir = velocity.getNormalized();
-    const Vec2 world = getShootingPos() + dir * kArrowLeaveDistance * arrow->getScale();
+    const Vec2 world = getLaunchStart(dir);
     arrow->setPosition(getParent() ? getParent()->convertToNodeSpace(world) : world);
     // A slow start while the arrow's launch frames play; the full speed comes after them.
-    if (arrow->getPhysicsBody()) arrow->getPhysicsBody()->setVelocity(dir);
+    arrow->launch(dir);
     if (m_launchTimeline) m_launchTimeline->play(m_launchAnim, false);
     if (m_launchParticle) m_launchParticle->resetSystem();
     onArrowLaunched(arrow, velocity);
@@ -257,7 +258,7 @@ void PlayerObject::onArrowLaunched(Arrow* arrow, const Vec2& velocity) {
 }
 
 void PlayerObject::onLaunchFramesEnd(Arrow* arrow, const Vec2& velocity) {
-    if (arrow->getPhysicsBody()) arrow->getPhysicsBody()->setVelocity(velocity);
+    arrow->fly(velocity);
     if (m_isShotSePending) {
         SoundManager::getInstance()->playSE("se_shot");
         m_isShotSePending = false;
@@ -290,6 +291,19 @@ void PlayerObject::onFollowThroughEnd() {
 Vec2 PlayerObject::getShootingPos() const {
     if (!m_aimRoot || !m_aimArm) return convertToWorldSpace(Vec2());
     return m_aimRoot->convertToWorldSpace(m_aimArm->getPosition());
+}
+
+Vec2 PlayerObject::getLaunchStart(const Vec2& direction) const {
+    const Vec2 bow = getShootingPos();
+    engine::PhysicsWorld* world = getPhysicsBody() ? getPhysicsBody()->getWorld() : nullptr;
+    if (!world) return bow + direction * kArrowLead;
+    // Aimed steeply at a floor or wall close by, the arrow starts nearer the bow.
+    constexpr float kStepBack = 4.0f;
+    for (float lead = kArrowLead; lead > 0; lead -= kStepBack) {
+        const Vec2 centre = bow + direction * lead;
+        if (!FlightPredictor::overlaps(*world, centre, direction)) return centre;
+    }
+    return bow;
 }
 
 Arrow* PlayerObject::getArrowById(int id) const {
