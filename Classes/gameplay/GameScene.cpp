@@ -252,8 +252,18 @@ void GameScene::showRectangle(bool show) {
 
 void GameScene::update(float) {
     onGameClear();
-    if (m_player) m_player->onGameOver();
+    // A swallowed last arrow is stopped, but its bomb's blast may still reach the last girl.
+    if (m_player && !isBlastUnderWay()) m_player->onGameOver();
     drawAimLine();
+}
+
+bool GameScene::isBlastUnderWay() const {
+    for (GameObject* object : m_objects) {
+        auto* bomb = dynamic_cast<Bomb*>(object);
+        // A lit bomb hides itself once its blast is over.
+        if (bomb && bomb->getIsHit() && bomb->isVisible()) return true;
+    }
+    return false;
 }
 
 // --- touches and shots ---

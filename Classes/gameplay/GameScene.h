@@ -135,6 +135,7 @@ public:
 
 private:
     void onStageLoaded();
+    bool isBlastUnderWay() const;
     void installListeners();
     void installContactListener();
     void pauseAll(bool pause);
