@@ -77,6 +77,11 @@ void setText(engine::Node* root, const std::string& name, const std::string& tex
         label->setString(text);
 }
 
+void pauseTree(engine::Node* node, bool pause) {
+    pause ? node->pause() : node->resume();
+    for (engine::Node* child : node->getChildren()) pauseTree(child, pause);
+}
+
 void setBodyEnabled(engine::Node* node, bool enabled) {
     if (node && node->getPhysicsBody()) node->getPhysicsBody()->setEnabled(enabled);
 }
@@ -593,9 +598,11 @@ void GameScene::pauseAll(bool pause) {
         m_player->pauseAnim(pause);
         if (pause && !m_player->getIsEnablePlayLoopSE()) m_player->stopSePull();
     }
-    for (Wall* wall : m_walls) pause ? wall->pause() : wall->resume();
+    // Every animation of the stage stops, on the children too: a box, star or bomb must not
+    // finish vanishing behind the menu.
+    for (Wall* wall : m_walls) pauseTree(wall, pause);
     for (GameObject* object : m_objects) {
-        pause ? object->pause() : object->resume();
+        pauseTree(object, pause);
         if (auto* girl = dynamic_cast<GirlObject*>(object)) girl->pauseWaitAnim(pause);
     }
     pause ? disableObjectBodies() : restoreObjectBodies();
@@ -612,8 +619,10 @@ void GameScene::disableObjectBodies() {
 }
 
 void GameScene::restoreObjectBodies() {
-    // Only what was on: an opened box, a taken star or a used switch stays used.
-    for (GameObject* object : m_bodiesOnAtPause) setBodyEnabled(object, true);
+    // Only what was on and is still there: an opened box, a taken star, a spent bomb or a used
+    // switch stays used (a used-up gimmick hides itself).
+    for (GameObject* object : m_bodiesOnAtPause)
+        if (object->isVisible()) setBodyEnabled(object, true);
     m_bodiesOnAtPause.clear();
 }
 

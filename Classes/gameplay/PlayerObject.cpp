@@ -41,6 +41,12 @@ int eventCharaId(GameManager* manager) {
     return it == manager->rankings.end() ? 0 : it->second.charaId;
 }
 
+// The node and everything under it: the arrow's frames and trail stop with it.
+void pauseTree(Node* node, bool pause) {
+    pause ? node->pause() : node->resume();
+    for (Node* child : node->getChildren()) pauseTree(child, pause);
+}
+
 void setVisibleIf(Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
@@ -313,7 +319,7 @@ Arrow* PlayerObject::getArrowById(int id) const {
 
 void PlayerObject::pauseArrows(bool pause) {
     for (const auto& [id, arrow] : m_arrows) {
-        if (pause) arrow->pause(); else arrow->resume();
+        pauseTree(arrow, pause);
         // An arrow that has stopped keeps its body off: a resume must not bring it back.
         if (arrow->getPhysicsBody()) arrow->getPhysicsBody()->setEnabled(!pause && !arrow->getIsHit());
     }
