@@ -262,7 +262,7 @@ const char* StageRunner::resultText() const {
 int StageRunner::exitCode() const {
     // Nothing of the run could be stored: whatever happened on the stage, it did not count.
     if (!DatabaseStatus::isUsable()) return kExitDatabaseUnusable;
-    if (m_options.mode == Mode::kSurvey) return m_reported ? 0 : 4;
+    if (m_options.mode == Mode::kSurvey || m_options.mode == Mode::kAim) return m_reported ? 0 : 4;
     switch (m_result) {
         case GameScene::Result::kCleared: return 0;
         case GameScene::Result::kFailed: return 3;
