@@ -49,6 +49,8 @@ bool StageDriver::isAtRest(GameScene* scene) {
     PlayerObject* player = scene ? scene->getPlayer() : nullptr;
     if (!player) return true;
     if (!player->getIsEnableShot() && player->getArrowCount() > 0) return false;
+    // A swallowed arrow has stopped, but its bomb's blast may still be on its way to a girl.
+    if (scene->isBlastUnderWay()) return false;
     for (const auto& [id, arrow] : player->getArrows())
         if (!arrow->getIsHit()) return false;
     return true;

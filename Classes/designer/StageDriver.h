@@ -31,7 +31,8 @@ public:
     bool isDone() const { return m_next >= m_shots.size() && !m_touch; }
     /// Done, and no arrow is flying any more.
     bool isSettled() const;
-    /// No arrow of the stage is flying, and the player is not between two shots.
+    /// No arrow of the stage is flying, no bomb is going off, and the player is not between two
+    /// shots.
     static bool isAtRest(GameScene* scene);
     size_t getShotsFired() const { return m_next; }
     /// Frames since the last drag came to where it is held (-1: not held yet).

@@ -119,6 +119,8 @@ public:
     const std::vector<GameObject*>& getObjects() const { return m_objects; }
     bool isEnded() const { return m_ended; }
     bool isPaused() const { return m_paused; }
+    /// A bomb is lit or its blast is still out: the stage may yet change.
+    bool isBlastUnderWay() const;
     Result getResult() const { return m_result; }
     size_t getAimDotCount() const { return m_dots.size(); }
     const std::vector<engine::Sprite*>& getAimDots() const { return m_dots; }
@@ -135,7 +137,6 @@ public:
 
 private:
     void onStageLoaded();
-    bool isBlastUnderWay() const;
     void installListeners();
     void installContactListener();
     void pauseAll(bool pause);

@@ -185,6 +185,24 @@ TEST_F(Dispatcher, ABombChainGoesOffInTurnAndOnlyItsSecondBlastReachesTheGirl) {
     EXPECT_EQ(game->getResult(), GameScene::Result::kCleared);
 }
 
+TEST_F(Dispatcher, AStageIsNotAtRestWhileABombThatSwallowedTheArrowGoesOff) {
+    // What ends a designer's run or a solver's trial: the blast may still reach her.
+    // Her last arrow: nothing but the bombs keeps the stage from rest once it is swallowed.
+    game = start(stageMap(kFrame, object(1, "Player", 124, 1504, property("arrow", "int", "1")) +
+                                      object(2, "Bomb", 400, 900) + object(3, "Bomb", 650, 900) + girl(4, 830, 860)));
+    ASSERT_TRUE(game);
+    m_harness.advanceSeconds(1.5);
+    auto* first = nth<Bomb>(1);
+    Arrow* arrow = arrowAt(bodyAt(first) - Vec2(200, 0), {900, 0});
+    ASSERT_TRUE(arrow);
+    m_harness.advanceSeconds(0.3);
+    ASSERT_TRUE(arrow->getIsHit());
+    ASSERT_TRUE(first->getIsHit() && first->isVisible());
+    EXPECT_FALSE(StageDriver::isAtRest(game));
+    m_harness.advanceSeconds(3);
+    EXPECT_TRUE(StageDriver::isAtRest(game));
+}
+
 TEST_F(Dispatcher, ABlastReachesEveryKindAroundItAndTouchesNoArrow) {
     ASSERT_TRUE(startReady(object(2, "Bomb", 564, 800) + object(3, "Box", 366, 790) + object(4, "Star", 682, 780) +
                            object(5, "Toggle", 516, 640, property("trigger", "int", "9")) +
