@@ -228,16 +228,11 @@ Vec2 flyStep(ScratchSpace& scratch, cpBody* arrow, Vec2 from, Vec2 heading) {
     return positionOf(arrow);
 }
 
-}  // namespace
-
-FlightPredictor::Flight FlightPredictor::predict(const engine::PhysicsWorld& world, const Launch& launch,
-                                                 const Limits& limits) {
-    Flight flight;
-    std::vector<ArrowPart> parts = arrowParts();
-    if (parts.empty()) return flight;
-    ScratchSpace scratch(world.getGravity());
-    cpBody* arrow = scratch.addArrow(parts, launch.start, angleOf(launch.direction));
-    scratch.copyStage(world, parts.front().filter);
+// The launch as the player gives it: the slow start without gravity along the aim, then full
+// speed; the flight ends where the limits or a stopping contact say.
+FlightPredictor::Flight fly(ScratchSpace& scratch, cpBody* arrow, const FlightPredictor::Launch& launch,
+                            const FlightPredictor::Limits& limits) {
+    FlightPredictor::Flight flight;
     Vec2 here = launch.start, heading = launch.direction;
     float flown = 0;
     flight.path.push_back(here);
@@ -248,11 +243,10 @@ FlightPredictor::Flight FlightPredictor::predict(const engine::PhysicsWorld& wor
             scratch.setGravity(true);
             cpBodySetVelocity(arrow, cpv(launch.velocity.x, launch.velocity.y));
         }
-        Vec2 next = flyStep(scratch, arrow, here, heading);
-        Vec2 moved = next - here;
+        const Vec2 next = flyStep(scratch, arrow, here, heading);
         // Held along the aim until full speed; a still arrow keeps the way it faced.
-        if (step >= launch.slowSteps && (moved.x != 0 || moved.y != 0)) heading = moved;
-        flown += moved.length();
+        if (step >= launch.slowSteps && next != here) heading = next - here;
+        flown += (next - here).length();
         here = next;
         const ScratchSpace::State& state = scratch.state();
         if (state.bounces > limits.bounces) break;
@@ -262,6 +256,18 @@ FlightPredictor::Flight FlightPredictor::predict(const engine::PhysicsWorld& wor
         if (state.stopped || flown >= limits.length || isOutside(here, limits)) break;
     }
     return flight;
+}
+
+}  // namespace
+
+FlightPredictor::Flight FlightPredictor::predict(const engine::PhysicsWorld& world, const Launch& launch,
+                                                 const Limits& limits) {
+    std::vector<ArrowPart> parts = arrowParts();
+    if (parts.empty()) return {};
+    ScratchSpace scratch(world.getGravity());
+    cpBody* arrow = scratch.addArrow(parts, launch.start, angleOf(launch.direction));
+    scratch.copyStage(world, parts.front().filter);
+    return fly(scratch, arrow, launch, limits);
 }
 
 bool FlightPredictor::overlaps(const engine::PhysicsWorld& world, Vec2 centre, Vec2 direction) {
