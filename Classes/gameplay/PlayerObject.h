@@ -26,8 +26,9 @@ public:
     static constexpr int kShakeTag = 1;
     /// How far ahead of the bow an arrow appears (its picture's offset at the arrow's scale).
     static constexpr float kArrowLead = 221.0f * 0.25f;
-    /// Steps of the world the arrow drifts slowly before full speed (its launch frames).
-    static constexpr int kSlowStartSteps = 6;
+    /// Steps of the world the arrow drifts slowly before full speed: its five launch frames (one
+    /// fewer when the release comes before the frame's actions; a sixtieth of a unit either way).
+    static constexpr int kSlowStartSteps = 5;
 
     static PlayerObject* create();
     bool init() override;
