@@ -39,6 +39,10 @@ const char* CommandLine::usage() {
            "  --solve              search shots that clear the stage, print them in the --shots form, play them\n"
            "  --survey             count the single shots (every 3 degrees, four pulls) that clear the stage;\n"
            "                       prints \"survey: ...\" instead of a result, exit 0\n"
+           "  --aim ANGLE:PULL     hold that drag and print its aim line, \"aim: x,y x,y ...\" (each dot's\n"
+           "                       centre in design units), then quit (exit 0)\n"
+           "  --trace              with --shots or --autoplay: print \"trace: F x,y\" every frame of the first\n"
+           "                       arrow (frame, its centre in design units) until it stops or leaves the screen\n"
            "exit codes: 0 done, 1 the window or the game could not start, 2 bad flags, settings or data\n"
            "            folder, 3 stage failed, 4 stage or session unfinished, 5 the database cannot be used,\n"
            "            6 another pelto runs on the same data folder (nothing of it touched)\n";
@@ -76,6 +80,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         else if (a == "--play-tmx") value(i, cl.playTmx);
         else if (a == "--tour") value(i, cl.tourDir);
         else if (a == "--shots") value(i, cl.shots);
+        else if (a == "--aim") value(i, cl.aim);
+        else if (a == "--trace") cl.trace = true;
         else if (a == "--stage") {
             uint64_t n = 0;
             if (value(i, v) && (!parseCount(v, n) || n < 1 || n > 100000)) cl.error = "--stage needs a stage number, not \"" + v + "\"";
@@ -84,14 +90,16 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             if (value(i, v) && !parseCount(v, cl.frames)) cl.error = "--frames needs a whole number, not \"" + v + "\"";
         } else cl.error = "unknown option \"" + a + "\"";
     }
-    int modes = (cl.shots.empty() ? 0 : 1) + (cl.autoplay ? 1 : 0) + (cl.solve ? 1 : 0) + (cl.survey ? 1 : 0);
-    if (cl.error.empty() && modes > 1) cl.error = "--shots, --autoplay, --solve and --survey exclude each other";
+    int modes = (cl.shots.empty() ? 0 : 1) + (cl.autoplay ? 1 : 0) + (cl.solve ? 1 : 0) + (cl.survey ? 1 : 0) +
+                (cl.aim.empty() ? 0 : 1);
+    if (cl.error.empty() && modes > 1) cl.error = "--shots, --autoplay, --solve, --survey and --aim exclude each other";
+    if (cl.error.empty() && cl.trace && cl.shots.empty() && !cl.autoplay) cl.error = "--trace needs --shots or --autoplay";
     if (cl.error.empty() && cl.event && cl.stage == 0) cl.error = "--event needs --stage N";
     bool otherRun =
         cl.stage > 0 || !cl.playTmx.empty() || !cl.tourDir.empty() || cl.gallery || cl.demo || cl.physicsDemo;
     if (cl.error.empty() && cl.session && otherRun)
         cl.error = "--session plays the game from its title: not with --stage, --play-tmx, --tour, --gallery or a demo";
     if (cl.error.empty() && modes > 0 && cl.stage == 0 && cl.playTmx.empty())
-        cl.error = "--shots, --autoplay, --solve and --survey need --stage N or --play-tmx FILE";
+        cl.error = "--shots, --autoplay, --solve, --survey and --aim need --stage N or --play-tmx FILE";
     return cl;
 }

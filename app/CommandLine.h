@@ -25,6 +25,10 @@ struct CommandLine {
     bool autoplay = false;
     bool solve = false;
     bool survey = false;
+    /// Designer tools: print the aim line of the shot "ANGLE:PULL" held (not released) and quit;
+    /// print the first arrow's centre every frame of a --shots run.
+    std::string aim;
+    bool trace = false;
     bool gallery = false;
     /// Folder for the screen tour's pictures (empty: no tour).
     std::string tourDir;

@@ -109,12 +109,14 @@ int runStage(const CommandLine& cl, const engine::RunOptions& options) {
     run.stage = cl.stage;
     run.event = cl.event;
     run.tmxPath = cl.playTmx;
-    run.shots = cl.shots;
+    run.shots = cl.aim.empty() ? cl.shots : cl.aim;
+    run.trace = cl.trace;
     run.frames = cl.frames;
     run.endWhenIdle = cl.headless;
     run.mode = cl.survey  ? StageRunner::Mode::kSurvey
                : cl.solve ? StageRunner::Mode::kSolve
                : cl.autoplay ? StageRunner::Mode::kAutoplay
+               : !cl.aim.empty() ? StageRunner::Mode::kAim
                : cl.shots.empty() ? StageRunner::Mode::kPlay : StageRunner::Mode::kShots;
     std::string error;
     StageRunner& runner = StageRunner::getInstance();

@@ -11,11 +11,19 @@
 #include "gameplay/GameScene.h"
 #include "gameplay/PlayerObject.h"
 
-StageDriver* StageDriver::create(std::vector<Shot> shots) { return engine::createWithInit<StageDriver>(std::move(shots)); }
+StageDriver* StageDriver::create(std::vector<Shot> shots, bool holdLast) {
+    return engine::createWithInit<StageDriver>(std::move(shots), holdLast);
+}
 
-bool StageDriver::init(std::vector<Shot> shots) {
+StageDriver::~StageDriver() {
+    // A held drag is never released to the scene; its touch goes with the driver.
+    if (m_touch) m_touch->release();
+}
+
+bool StageDriver::init(std::vector<Shot> shots, bool holdLast) {
     if (!Node::init()) return false;
     m_shots = std::move(shots);
+    m_holdLast = holdLast;
     scheduleUpdate();
     return true;
 }
@@ -41,12 +49,18 @@ bool StageDriver::isAtRest(GameScene* scene) {
     PlayerObject* player = scene ? scene->getPlayer() : nullptr;
     if (!player) return true;
     if (!player->getIsEnableShot() && player->getArrowCount() > 0) return false;
+    // A swallowed arrow has stopped, but its bomb's blast may still be on its way to a girl.
+    if (scene->isBlastUnderWay()) return false;
     for (const auto& [id, arrow] : player->getArrows())
         if (!arrow->getIsHit()) return false;
     return true;
 }
 
 void StageDriver::update(float) {
+    if (m_framesHeld >= 0) {
+        ++m_framesHeld;
+        return;
+    }
     if (m_touch) {
         continueDrag();
         return;
@@ -78,6 +92,10 @@ void StageDriver::continueDrag() {
     m_touch->moveTo(engine::Vec2(m_from.x + (m_to.x - m_from.x) * t, m_from.y + (m_to.y - m_from.y) * t));
     dispatcher->dispatchTouchEvent(engine::EventTouch::EventCode::Moved, m_touch);
     if (m_dragFrame < kDragFrames) return;
+    if (m_holdLast && m_next >= m_shots.size()) {
+        m_framesHeld = 0;
+        return;
+    }
     engine::Touch* touch = m_touch;
     m_touch = nullptr;
     dispatcher->dispatchTouchEvent(engine::EventTouch::EventCode::Ended, touch);

@@ -20,18 +20,23 @@ public:
     static constexpr float kDragStartY = 852;
     static constexpr int kDragFrames = 6;
 
-    static StageDriver* create(std::vector<Shot> shots);
+    /// With `holdLast`, the last drag is held where it ends, never released (to show its aim).
+    static StageDriver* create(std::vector<Shot> shots, bool holdLast = false);
+    ~StageDriver() override;
     using engine::Node::init;
-    bool init(std::vector<Shot> shots);
+    bool init(std::vector<Shot> shots, bool holdLast);
     void update(float dt) override;
 
     /// Every shot has been fired.
     bool isDone() const { return m_next >= m_shots.size() && !m_touch; }
     /// Done, and no arrow is flying any more.
     bool isSettled() const;
-    /// No arrow of the stage is flying, and the player is not between two shots.
+    /// No arrow of the stage is flying, no bomb is going off, and the player is not between two
+    /// shots.
     static bool isAtRest(GameScene* scene);
     size_t getShotsFired() const { return m_next; }
+    /// Frames since the last drag came to where it is held (-1: not held yet).
+    int getFramesHeld() const { return m_framesHeld; }
 
     /// The game scene of the running scene, or null.
     static GameScene* findGameScene();
@@ -47,4 +52,6 @@ private:
     int m_dragFrame = 0;
     engine::Vec2 m_from;
     engine::Vec2 m_to;
+    bool m_holdLast = false;
+    int m_framesHeld = -1;
 };

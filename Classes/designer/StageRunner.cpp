@@ -1,6 +1,7 @@
 #include "designer/StageRunner.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
@@ -12,6 +13,9 @@
 #include "data/DatabaseStatus.h"
 #include "designer/StageDriver.h"
 #include "designer/StageSolver.h"
+#include "gameplay/Arrow.h"
+#include "gameplay/PlayerObject.h"
+#include "render/Sprite.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
 
@@ -31,27 +35,40 @@ std::string StageRunner::storedSolutionPath(int stage, bool event, const std::st
            std::to_string(stage) + ".solution";
 }
 
+bool StageRunner::readMap(std::string& error) {
+    if (m_options.tmxPath.empty()) return true;
+    // A map named on the command line is where the designer is, not under the game's resources.
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::absolute(m_options.tmxPath, ec);
+    if (ec || !std::filesystem::is_regular_file(path, ec)) {
+        error = "the map " + m_options.tmxPath + " is not a file";
+        return false;
+    }
+    m_options.tmxPath = path.string();
+    m_tmx = engine::FileUtils::getInstance().getStringFromFile(m_options.tmxPath);
+    if (m_tmx.empty()) error = "cannot read the map " + m_options.tmxPath;
+    return !m_tmx.empty();
+}
+
 bool StageRunner::configure(const Options& options, std::string& error) {
     m_options = options;
     auto& files = engine::FileUtils::getInstance();
-    if (!options.tmxPath.empty()) {
-        m_tmx = files.getStringFromFile(options.tmxPath);
-        if (m_tmx.empty()) {
-            error = "cannot read the map " + options.tmxPath;
-            return false;
-        }
-    }
+    if (!readMap(error)) return false;
     std::string shots = options.shots;
     if (options.mode == Mode::kAutoplay) {
-        std::string path = storedSolutionPath(options.stage, options.event, options.tmxPath);
+        std::string path = storedSolutionPath(options.stage, options.event, m_options.tmxPath);
         shots = files.getStringFromFile(path);
         if (shots.empty()) {
             error = "no stored solution at " + path + " (find one with --solve)";
             return false;
         }
     }
-    if ((options.mode == Mode::kShots || options.mode == Mode::kAutoplay) && !ShotPlan::parse(shots, m_shots, error))
+    bool firesShots = options.mode == Mode::kShots || options.mode == Mode::kAutoplay || options.mode == Mode::kAim;
+    if (firesShots && !ShotPlan::parse(shots, m_shots, error)) return false;
+    if (options.mode == Mode::kAim && m_shots.size() != 1) {
+        error = "--aim takes one ANGLE:PULL, not \"" + shots + "\"";
         return false;
+    }
     m_configured = true;
     GameScene::setStageOverride(m_tmx);
     GameScene::setOnResult([this](GameScene::Result result) { onResult(result); });
@@ -97,7 +114,7 @@ engine::Scene* StageRunner::firstScene() {
 }
 
 engine::Scene* StageRunner::withDesignerTools(engine::Scene* scene) {
-    if (!m_shots.empty()) scene->addChild(StageDriver::create(m_shots));
+    if (!m_shots.empty()) scene->addChild(StageDriver::create(m_shots, m_options.mode == Mode::kAim));
     if (!m_tmx.empty()) {
         auto* keys = engine::EventListenerCustom::create(engine::Window::kKeyDownEvent, [this](engine::EventCustom* e) {
             const int* key = static_cast<const int*>(e->getUserData());
@@ -170,6 +187,8 @@ void StageRunner::tick(float) {
         report();
         return;
     }
+    if (endsWithAim()) return;
+    if (m_options.trace) traceArrow();
     if (endsIdle()) return;
     if (m_framesSinceResult < 0 || m_reported) return;
     if (++m_framesSinceResult >= kFramesAfterResult) report();
@@ -194,6 +213,44 @@ bool StageRunner::endsIdle() {
     return true;
 }
 
+bool StageRunner::endsWithAim() {
+    if (m_options.mode != Mode::kAim || !m_started || m_reported) return false;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    GameScene* game = StageDriver::findGameScene(scene);
+    StageDriver* driver = nullptr;
+    for (engine::Node* child : scene ? scene->getChildren() : std::vector<engine::Node*>{})
+        if (auto* d = dynamic_cast<StageDriver*>(child)) driver = d;
+    if (!game || !driver || driver->getFramesHeld() < kAimFrames) return false;
+    std::string line = "aim:";
+    char point[48];
+    for (engine::Sprite* dot : game->getAimDots()) {
+        engine::Vec2 p = dot->getParent() ? dot->getParent()->convertToWorldSpace(dot->getPosition()) : dot->getPosition();
+        std::snprintf(point, sizeof point, " %.1f,%.1f", p.x, p.y);
+        line += point;
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    m_reported = true;
+    if (engine::Application::getInstance()) engine::Application::getInstance()->setExitCode(0);
+    engine::Director::getInstance()->end();
+    return true;
+}
+
+void StageRunner::traceArrow() {
+    if (m_traceDone) return;
+    GameScene* game = StageDriver::findGameScene(engine::Director::getInstance()->getRunningScene());
+    PlayerObject* player = game ? game->getPlayer() : nullptr;
+    Arrow* arrow = player ? player->getArrowById(0) : nullptr;
+    if (!arrow) return;
+    engine::Vec2 p = arrow->getParent() ? arrow->getParent()->convertToWorldSpace(arrow->getPosition()) : arrow->getPosition();
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    const engine::Size size = engine::Director::getInstance()->getVisibleSize();
+    bool gone = arrow->getIsHit() || !arrow->isVisible();
+    if (!gone) std::printf("trace: %d %.1f,%.1f\n", m_traceFrame++, p.x, p.y);
+    bool outside = p.x < origin.x || p.y < origin.y || p.x > origin.x + size.width || p.y > origin.y + size.height;
+    m_traceDone = gone || outside;
+}
+
 const char* StageRunner::resultText() const {
     switch (m_result) {
         case GameScene::Result::kCleared: return "cleared";
@@ -205,7 +262,7 @@ const char* StageRunner::resultText() const {
 int StageRunner::exitCode() const {
     // Nothing of the run could be stored: whatever happened on the stage, it did not count.
     if (!DatabaseStatus::isUsable()) return kExitDatabaseUnusable;
-    if (m_options.mode == Mode::kSurvey) return m_reported ? 0 : 4;
+    if (m_options.mode == Mode::kSurvey || m_options.mode == Mode::kAim) return m_reported ? 0 : 4;
     switch (m_result) {
         case GameScene::Result::kCleared: return 0;
         case GameScene::Result::kFailed: return 3;

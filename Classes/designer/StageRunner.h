@@ -18,13 +18,16 @@ class StageSolver;
 
 class StageRunner {
 public:
-    enum class Mode { kPlay, kShots, kAutoplay, kSolve, kSurvey };
+    enum class Mode { kPlay, kShots, kAutoplay, kSolve, kSurvey, kAim };
     struct Options {
         int stage = 0;
         bool event = false;
         std::string tmxPath;
+        /// The shots to fire; with kAim the one shot whose drag is held and its aim line printed.
         std::string shots;
         Mode mode = Mode::kPlay;
+        /// Print the first arrow's centre every frame ("trace: F x,y").
+        bool trace = false;
         /// Frames of the stage (loading not counted) after which the run ends unfinished; 0: none.
         uint64_t frames = 0;
         /// Once every shot is fired and no arrow has moved for two seconds, the run ends
@@ -33,6 +36,8 @@ public:
     };
     /// Frames of stillness after the last shot that end an idle run.
     static constexpr int kIdleFrames = 120;
+    /// Frames a held drag waits before its aim line is read: one redraw of the line at least.
+    static constexpr int kAimFrames = 4;
 
     static StageRunner& getInstance();
 
@@ -69,6 +74,9 @@ private:
     void onResult(GameScene::Result result);
     bool isIdle() const;
     bool endsIdle();
+    bool endsWithAim();
+    void traceArrow();
+    bool readMap(std::string& error);
 
     Options m_options;
     bool m_configured = false;
@@ -81,4 +89,6 @@ private:
     int m_idleFrames = 0;
     bool m_started = false;
     std::unique_ptr<StageSolver> m_solver;
+    int m_traceFrame = 0;
+    bool m_traceDone = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/AudioEngine.h"
 #include "core/Director.h"
 #include "core/GameManager.h"
 #include "core/Log.h"
@@ -23,6 +24,8 @@ StageSolver::StageSolver(SceneFactory factory, int maxShots, bool survey)
     GameManager* game = GameManager::sharedGameManager();
     // Trials are not the player's clears: nothing of them is stored.
     game->setIsTrialRun(true);
+    // Nor heard: trials run far faster than their sounds play, which would fill every channel.
+    engine::AudioEngine::useSilentBackend();
     int heart = game->getHeart();
     auto stages = game->userStages;
     auto rankings = game->userRankings;
@@ -39,6 +42,8 @@ StageSolver::StageSolver(SceneFactory factory, int maxShots, bool survey)
 
 StageSolver::~StageSolver() {
     GameManager::sharedGameManager()->setIsTrialRun(false);
+    // The next sound opens the device again.
+    engine::AudioEngine::end();
     if (m_scene) m_scene->release();
 }
 

@@ -21,6 +21,10 @@ bool isFarOffScreen(const Vec2& p, float margin) {
     const engine::Size size = engine::Director::getInstance()->getVisibleSize();
     return p.x < -margin || p.x > size.width + margin || p.y < -margin || p.y > size.height + margin;
 }
+
+float rotationOf(const Vec2& direction) {
+    return -std::atan2(direction.y, direction.x) * 180.0f / std::numbers::pi_v<float>;
+}
 }  // namespace
 
 Arrow* Arrow::create() { return engine::createWithInit<Arrow>(); }
@@ -52,11 +56,31 @@ void Arrow::update(float dt) {
     if (m_life < 0) onHit();
 }
 
+void Arrow::launch(const Vec2& direction) {
+    m_launching = true;
+    m_lastPosition = getPosition();
+    setRotation(rotationOf(direction));
+    engine::PhysicsBody* body = getPhysicsBody();
+    if (!body) return;
+    // Gravity would swing a slow arrow upright (tip into the floor) before it is even shot.
+    body->setGravityEnable(false);
+    body->setVelocity(direction.getNormalized());
+}
+
+void Arrow::fly(const Vec2& velocity) {
+    m_launching = false;
+    engine::PhysicsBody* body = getPhysicsBody();
+    if (!body) return;
+    body->setGravityEnable(true);
+    body->setVelocity(velocity);
+}
+
 void Arrow::rotateToFront() {
     const Vec2 p = getPosition();
-    const float degrees = -std::atan2(p.y - m_lastPosition.y, p.x - m_lastPosition.x) * 180.0f / std::numbers::pi_v<float>;
-    setRotation(degrees);
+    const Vec2 moved = p - m_lastPosition;
     m_lastPosition = p;
+    if (m_launching || (moved.x == 0 && moved.y == 0)) return;
+    setRotation(rotationOf(moved));
 }
 
 void Arrow::onPowerUp() {
@@ -69,6 +93,12 @@ void Arrow::onHit() {
     if (m_hitPending || m_isHit) return;
     m_hitPending = true;
     scheduleOnce([this](float) { stopForGood(); }, kHitDelay, "arrow_hit");
+}
+
+void Arrow::stopNow() {
+    if (m_isHit) return;
+    unschedule("arrow_hit");
+    stopForGood();
 }
 
 void Arrow::stopForGood() {

@@ -28,12 +28,21 @@ public:
     virtual bool getIsHit() const { return m_isHit; }
     virtual void setIsHit(bool isHit) { m_isHit = isHit; }
 
-    /// Turns the arrow along the way it moved since the last call.
+    /// The launch start: the arrow points along `direction` and drifts that way at one unit a
+    /// second, without gravity, until `fly` gives it its speed.
+    void launch(const engine::Vec2& direction);
+    /// Full speed: gravity takes it from here.
+    void fly(const engine::Vec2& velocity);
+    bool isLaunching() const { return m_launching; }
+    /// Turns the arrow along the way it moved since the last call (along the aim while launching;
+    /// an arrow that did not move keeps its direction).
     void rotateToFront();
     /// The star power: stars trail the arrow for the rest of its flight.
     void onPowerUp();
     /// Stops the arrow shortly after (hidden, body off, no more updates); later calls do nothing.
     void onHit();
+    /// Stops it at once: swallowed by a bomb, it is gone this moment.
+    void stopNow();
 
     /// The arrow's own timeline ("res/Aroow.csb"), already running on the arrow; null without it.
     engine::ActionTimeline* getTimeline() const { return m_timeline; }
@@ -49,5 +58,6 @@ private:
     bool m_isHit = false;
     float m_life = kLife;
     bool m_hitPending = false;
+    bool m_launching = false;
     engine::ActionTimeline* m_timeline = nullptr;
 };

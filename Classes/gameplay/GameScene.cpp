@@ -16,6 +16,7 @@
 #include "gameplay/Bomb.h"
 #include "gameplay/Box.h"
 #include "gameplay/Fire.h"
+#include "gameplay/FlightPredictor.h"
 #include "gameplay/Fugu.h"
 #include "gameplay/GameObject.h"
 #include "gameplay/GirlObject.h"
@@ -54,8 +55,8 @@ constexpr float kMinPull = 150;
 constexpr float kMaxPull = 380;
 constexpr float kShotScale = 2.5f;
 constexpr int kAimReflections = 10;
-constexpr int kAimCategories = categoryBits(Category::Wall) | categoryBits(Category::Obstacle) |
-                               categoryBits(Category::Toggle) | 16384;
+constexpr size_t kMaxDots = 25;
+constexpr float kDotSpacing = 50;
 
 engine::Node* child(engine::Node* node, const std::string& name) {
     return node ? node->getChildByName(name) : nullptr;
@@ -74,6 +75,11 @@ engine::ActionTimeline* playOnce(engine::Node* target, const std::string& file, 
 void setText(engine::Node* root, const std::string& name, const std::string& text) {
     if (auto* label = dynamic_cast<engine::ui::Text*>(root ? root->getChildByName("//" + name) : nullptr))
         label->setString(text);
+}
+
+void pauseTree(engine::Node* node, bool pause) {
+    pause ? node->pause() : node->resume();
+    for (engine::Node* child : node->getChildren()) pauseTree(child, pause);
 }
 
 void setBodyEnabled(engine::Node* node, bool enabled) {
@@ -251,8 +257,18 @@ void GameScene::showRectangle(bool show) {
 
 void GameScene::update(float) {
     onGameClear();
-    if (m_player) m_player->onGameOver();
+    // A swallowed last arrow is stopped, but its bomb's blast may still reach the last girl.
+    if (m_player && !isBlastUnderWay()) m_player->onGameOver();
     drawAimLine();
+}
+
+bool GameScene::isBlastUnderWay() const {
+    for (GameObject* object : m_objects) {
+        auto* bomb = dynamic_cast<Bomb*>(object);
+        // A lit bomb hides itself once its blast is over.
+        if (bomb && bomb->getIsHit() && bomb->isVisible()) return true;
+    }
+    return false;
 }
 
 // --- touches and shots ---
@@ -320,49 +336,22 @@ Vec2 GameScene::getReflectVector(Vec2 v, Vec2 n) {
     return Vec2(v.x + 2 * e * n.x, v.y + 2 * e * n.y);
 }
 
-bool GameScene::castAim(Vec2 from, Vec2 to, Vec2& point, Vec2& normal) {
-    if (!m_scene || !m_scene->getPhysicsWorld()) return false;
-    bool found = false;
-    float best = INFINITY;
-    m_scene->getPhysicsWorld()->rayCast(
-        [&](engine::PhysicsWorld&, const engine::PhysicsRayCastInfo& info, void*) {
-            engine::PhysicsBody* body = info.shape ? info.shape->getBody() : nullptr;
-            if (!body || !(body->getCategoryBitmask() & kAimCategories)) return true;
-            if ((info.contact.x == from.x && info.contact.y == from.y) || (info.contact.x == to.x && info.contact.y == to.y))
-                return true;
-            float d = length(Vec2(info.contact.x - from.x, info.contact.y - from.y));
-            if (d < best) {
-                best = d;
-                point = info.contact;
-                normal = info.normal;
-                found = true;
-            }
-            return true;
-        },
-        from, to, nullptr);
-    return found;
+FlightPredictor::Flight GameScene::predictFlight(Vec2 pull) {
+    engine::PhysicsWorld* world = m_scene ? m_scene->getPhysicsWorld() : nullptr;
+    if (!m_player || !world || length(pull) == 0) return {};
+    const Vec2 velocity = getShotPower(pull) * kShotScale;
+    const Vec2 dir = velocity.getNormalized();
+    FlightPredictor::Launch launch{m_player->getLaunchStart(dir), dir, velocity, PlayerObject::kSlowStartSteps};
+    FlightPredictor::Limits limits;
+    limits.length = kDotSpacing * kMaxDots;
+    limits.bounces = kAimReflections;
+    limits.steps = static_cast<int>(Arrow::kLife / engine::PhysicsWorld::kFixedStep);
+    limits.origin = engine::Director::getInstance()->getVisibleOrigin();
+    limits.screen = engine::Director::getInstance()->getVisibleSize();
+    return FlightPredictor::predict(*world, launch, limits);
 }
 
-std::vector<Vec2> GameScene::aimPath(Vec2 direction) {
-    std::vector<Vec2> path;
-    if (!m_player || length(direction) == 0) return path;
-    Vec2 dir = direction;
-    Vec2 start = m_player->getShootingPos();
-    Vec2 end = getScreenEndPoint(start, dir);
-    path.push_back(start);
-    for (int i = 0; i < kAimReflections; ++i) {
-        Vec2 point, normal;
-        if (!castAim(start, end, point, normal)) {
-            path.push_back(end);
-            return path;
-        }
-        path.push_back(point);
-        dir = getReflectVector(dir, normal);
-        start = point;
-        end = getScreenEndPoint(start, dir);
-    }
-    return path;
-}
+std::vector<Vec2> GameScene::aimPath(Vec2 pull) { return predictFlight(pull).path; }
 
 void GameScene::drawAimLine() {
     ++m_frameCounter;
@@ -370,34 +359,34 @@ void GameScene::drawAimLine() {
     for (engine::Sprite* dot : m_dots) dot->removeFromParent();
     m_dots.clear();
     if (!m_dragging || length(m_pull) < kMinPull) return;
-    float len = length(m_pull);
-    placeDots(aimPath(Vec2(m_pull.x / len, m_pull.y / len)));
+    placeDots(aimPath(m_pull));
 }
 
 void GameScene::placeDots(const std::vector<Vec2>& path) {
     if (!m_dotBatch) return;
-    int budget = 1200;
+    // Dots every 50 along the flight, the spacing running on across bends and steps.
     float d = 0;
-    for (size_t i = 0; i + 1 < path.size(); ++i) {
-        Vec2 p = path[i], q = path[i + 1];
-        float segment = length(Vec2(q.x - p.x, q.y - p.y));
-        // With no dot on this segment the spacing simply runs on past it.
-        float carry = std::trunc(d - segment);
-        while (d < segment) {
-            if (budget < 0) return;
-            auto* dot = engine::Sprite::createWithTexture(m_dotBatch->getTexture());
-            if (!dot) return;
-            dot->setPosition(p.x + d * (q.x - p.x) / segment, p.y + d * (q.y - p.y) / segment);
-            dot->setRotation(-std::atan2(q.y - p.y, q.x - p.x) * 180 / static_cast<float>(M_PI));
-            if (budget < 500) dot->setOpacity(static_cast<uint8_t>(budget * 0.5f));
-            addChild(dot, 5);
-            m_dots.push_back(dot);
-            budget -= 50;
-            carry = std::trunc(50 - segment + d);
-            d += 50;
+    for (size_t i = 0; i + 1 < path.size() && m_dots.size() < kMaxDots; ++i) {
+        const Vec2 p = convertToNodeSpace(path[i]), q = convertToNodeSpace(path[i + 1]);
+        const float segment = length(q - p);
+        for (; d < segment && m_dots.size() < kMaxDots; d += kDotSpacing) {
+            if (!addDot(p + (q - p) * (d / segment), q - p)) return;
         }
-        d = carry;
+        d -= segment;
     }
+}
+
+bool GameScene::addDot(Vec2 at, Vec2 heading) {
+    auto* dot = engine::Sprite::createWithTexture(m_dotBatch->getTexture());
+    if (!dot) return false;
+    dot->setPosition(at);
+    dot->setRotation(-std::atan2(heading.y, heading.x) * 180 / static_cast<float>(M_PI));
+    // The last ten fade out.
+    const int budget = 1200 - static_cast<int>(kDotSpacing) * static_cast<int>(m_dots.size());
+    if (budget < 500) dot->setOpacity(static_cast<uint8_t>(budget * 0.5f));
+    addChild(dot, 5);
+    m_dots.push_back(dot);
+    return true;
 }
 
 // --- contacts ---
@@ -516,10 +505,8 @@ void GameScene::onContactBomb(engine::PhysicsContact& contact) {
     auto* bomb = dynamic_cast<Bomb*>(objectOfContact(contact));
     if (!bomb) return;
     Arrow* arrow = arrowOfContact(contact);
-    if (arrow && !arrow->getIsStar()) {
-        arrow->setVisible(false);
-        setBodyEnabled(arrow, false);
-    }
+    // Swallowed: stopped for good this moment, so nothing (a pause closing) brings it back.
+    if (arrow && !arrow->getIsStar()) arrow->stopNow();
     engine::PhysicsShape* hitting = getContactedObject(contact, false);
     if (hitting && hitting->getCategoryBitmask() == categoryBits(Category::Arrow)) bomb->setIsFirst(true);
     bomb->onHit();
@@ -611,9 +598,11 @@ void GameScene::pauseAll(bool pause) {
         m_player->pauseAnim(pause);
         if (pause && !m_player->getIsEnablePlayLoopSE()) m_player->stopSePull();
     }
-    for (Wall* wall : m_walls) pause ? wall->pause() : wall->resume();
+    // Every animation of the stage stops, on the children too: a box, star or bomb must not
+    // finish vanishing behind the menu.
+    for (Wall* wall : m_walls) pauseTree(wall, pause);
     for (GameObject* object : m_objects) {
-        pause ? object->pause() : object->resume();
+        pauseTree(object, pause);
         if (auto* girl = dynamic_cast<GirlObject*>(object)) girl->pauseWaitAnim(pause);
     }
     pause ? disableObjectBodies() : restoreObjectBodies();
@@ -630,8 +619,10 @@ void GameScene::disableObjectBodies() {
 }
 
 void GameScene::restoreObjectBodies() {
-    // Only what was on: an opened box, a taken star or a used switch stays used.
-    for (GameObject* object : m_bodiesOnAtPause) setBodyEnabled(object, true);
+    // Only what was on and is still there: an opened box, a taken star, a spent bomb or a used
+    // switch stays used (a used-up gimmick hides itself).
+    for (GameObject* object : m_bodiesOnAtPause)
+        if (object->isVisible()) setBodyEnabled(object, true);
     m_bodiesOnAtPause.clear();
 }
 

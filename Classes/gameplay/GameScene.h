@@ -11,6 +11,7 @@
 #include "core/ButtonLarkAdapter.h"
 #include "core/Scene.h"
 #include "core/Types.h"
+#include "gameplay/FlightPredictor.h"
 #include "gameplay/TutorialGuide.h"
 #include "plist/Value.h"
 
@@ -60,8 +61,9 @@ public:
     /// Where the ray from `point` along `direction` leaves the visible screen.
     static engine::Vec2 getScreenEndPoint(engine::Vec2 point, engine::Vec2 direction);
     void drawAimLine();
-    /// The predicted path of a shot along `direction` from the shooting position (≤ 11 points).
-    std::vector<engine::Vec2> aimPath(engine::Vec2 direction);
+    /// Where a shot of this pull would fly if released now: the arrow's centre step by step.
+    FlightPredictor::Flight predictFlight(engine::Vec2 pull);
+    std::vector<engine::Vec2> aimPath(engine::Vec2 pull);
 
     // Stage loading (the stage document and its factories).
     void loadTiledData(const std::string& tmx, std::function<void()> onLoaded);
@@ -117,6 +119,8 @@ public:
     const std::vector<GameObject*>& getObjects() const { return m_objects; }
     bool isEnded() const { return m_ended; }
     bool isPaused() const { return m_paused; }
+    /// A bomb is lit or its blast is still out: the stage may yet change.
+    bool isBlastUnderWay() const;
     Result getResult() const { return m_result; }
     size_t getAimDotCount() const { return m_dots.size(); }
     const std::vector<engine::Sprite*>& getAimDots() const { return m_dots; }
@@ -148,8 +152,8 @@ private:
     static std::string currentStageText();
     static bool canStartCurrentStage();
     void linkMotions();
-    bool castAim(engine::Vec2 from, engine::Vec2 to, engine::Vec2& point, engine::Vec2& normal);
     void placeDots(const std::vector<engine::Vec2>& path);
+    bool addDot(engine::Vec2 at, engine::Vec2 heading);
 
     GameManager* m_game;
     TutorialGuide m_guide;

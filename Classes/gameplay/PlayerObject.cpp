@@ -10,11 +10,13 @@
 #include "core/Log.h"
 #include "core/SoundManager.h"
 #include "gameplay/Arrow.h"
+#include "gameplay/FlightPredictor.h"
 #include "gameplay/PhysicsShapeCache.h"
 #include "gameplay/StageDocument.h"
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
 #include "physics/PhysicsBody.h"
+#include "physics/PhysicsWorld.h"
 #include "plist/Value.h"
 #include "plist/ValueMap.h"
 #include "render/ParticleSystem.h"
@@ -25,7 +27,6 @@ using engine::Vec2;
 
 namespace {
 constexpr float kCsbScale = 0.25f;
-constexpr float kArrowLeaveDistance = 221.0f;
 constexpr float kScreenMargin = 100.0f;
 const char* const kCountdownLayout = "res/Countdown.csb";
 
@@ -38,6 +39,12 @@ constexpr int kFlyStart = 6;
 int eventCharaId(GameManager* manager) {
     auto it = manager->rankings.find(1);
     return it == manager->rankings.end() ? 0 : it->second.charaId;
+}
+
+// The node and everything under it: the arrow's frames and trail stop with it.
+void pauseTree(Node* node, bool pause) {
+    pause ? node->pause() : node->resume();
+    for (Node* child : node->getChildren()) pauseTree(child, pause);
 }
 
 void setVisibleIf(Node* node, bool visible) {
@@ -218,10 +225,10 @@ void PlayerObject::shotArrow(const Vec2& velocity) {
     playVibration(0);
     if (!arrow) return;
     const Vec2 dir = velocity.getNormalized();
-    const Vec2 world = getShootingPos() + dir * kArrowLeaveDistance * arrow->getScale();
+    const Vec2 world = getLaunchStart(dir);
     arrow->setPosition(getParent() ? getParent()->convertToNodeSpace(world) : world);
     // A slow start while the arrow's launch frames play; the full speed comes after them.
-    if (arrow->getPhysicsBody()) arrow->getPhysicsBody()->setVelocity(dir);
+    arrow->launch(dir);
     if (m_launchTimeline) m_launchTimeline->play(m_launchAnim, false);
     if (m_launchParticle) m_launchParticle->resetSystem();
     onArrowLaunched(arrow, velocity);
@@ -257,7 +264,7 @@ void PlayerObject::onArrowLaunched(Arrow* arrow, const Vec2& velocity) {
 }
 
 void PlayerObject::onLaunchFramesEnd(Arrow* arrow, const Vec2& velocity) {
-    if (arrow->getPhysicsBody()) arrow->getPhysicsBody()->setVelocity(velocity);
+    arrow->fly(velocity);
     if (m_isShotSePending) {
         SoundManager::getInstance()->playSE("se_shot");
         m_isShotSePending = false;
@@ -292,6 +299,19 @@ Vec2 PlayerObject::getShootingPos() const {
     return m_aimRoot->convertToWorldSpace(m_aimArm->getPosition());
 }
 
+Vec2 PlayerObject::getLaunchStart(const Vec2& direction) const {
+    const Vec2 bow = getShootingPos();
+    engine::PhysicsWorld* world = getPhysicsBody() ? getPhysicsBody()->getWorld() : nullptr;
+    if (!world) return bow + direction * kArrowLead;
+    // Aimed steeply at a floor or wall close by, the arrow starts nearer the bow.
+    constexpr float kStepBack = 4.0f;
+    for (float lead = kArrowLead; lead > 0; lead -= kStepBack) {
+        const Vec2 centre = bow + direction * lead;
+        if (!FlightPredictor::overlaps(*world, centre, direction)) return centre;
+    }
+    return bow;
+}
+
 Arrow* PlayerObject::getArrowById(int id) const {
     auto it = m_arrows.find(id);
     return it == m_arrows.end() ? nullptr : it->second;
@@ -299,7 +319,7 @@ Arrow* PlayerObject::getArrowById(int id) const {
 
 void PlayerObject::pauseArrows(bool pause) {
     for (const auto& [id, arrow] : m_arrows) {
-        if (pause) arrow->pause(); else arrow->resume();
+        pauseTree(arrow, pause);
         // An arrow that has stopped keeps its body off: a resume must not bring it back.
         if (arrow->getPhysicsBody()) arrow->getPhysicsBody()->setEnabled(!pause && !arrow->getIsHit());
     }

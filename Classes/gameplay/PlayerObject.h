@@ -24,6 +24,11 @@ public:
     /// From this pull on the gauge turns red.
     static constexpr float kFullPower = 379.0f;
     static constexpr int kShakeTag = 1;
+    /// How far ahead of the bow an arrow appears (its picture's offset at the arrow's scale).
+    static constexpr float kArrowLead = 221.0f * 0.25f;
+    /// Steps of the world the arrow drifts slowly before full speed: its five launch frames (one
+    /// fewer when the release comes before the frame's actions; a sixtieth of a unit either way).
+    static constexpr int kSlowStartSteps = 5;
 
     static PlayerObject* create();
     bool init() override;
@@ -44,6 +49,9 @@ public:
     void shotArrow(const engine::Vec2& velocity);
     /// Where arrows leave from, in world coordinates.
     engine::Vec2 getShootingPos() const;
+    /// The centre of a new arrow shot along `direction` (unit): ahead of the bow, drawn back
+    /// towards it as far as needed to start clear of every body the arrow bounces off.
+    engine::Vec2 getLaunchStart(const engine::Vec2& direction) const;
     Arrow* getArrowById(int id) const;
     void pauseArrows(bool pause);
     void pauseAnim(bool pause);

@@ -175,6 +175,9 @@ case $2 in
     stray=$(grep -Ev "$own" <<<"$out")
     [[ -z $stray ]] || fail "the solver wrote other lines to stdout: $(head -c 300 <<<"$stray")"
     grep -q "^result: " <<<"$out" || fail "the solver's run printed no result"
+    # Its trials run far faster than sound plays: they play none, so no channel ever runs out.
+    "$pelto" --headless --data-dir "$data" --stage 3 --survey >/dev/null 2>"$data/survey.err"
+    ! grep -q "No free channels" "$data/survey.err" || fail "the survey's trials played sounds"
     out=$(timeout 300 "$pelto" --headless --data-dir "$data" --session 2>/dev/null) || fail "the session exited $?: $out"
     stray=$(grep -Ev '^(stored: (stage|score) [0-9]+|stored: draw|session: done)$' <<<"$out")
     [[ -z $stray ]] || fail "the session wrote other lines to stdout: $(head -c 300 <<<"$stray")"
@@ -190,6 +193,33 @@ case $2 in
     [[ $helped == "$parsed" ]] || fail "--help and the parser differ: $(diff <(echo "$parsed") <(echo "$helped") | grep '^[<>]' | tr '\n' ' ')"
     [[ $readme == "$parsed" ]] || fail "README.md and the parser differ: $(diff <(echo "$parsed") <(echo "$readme") | grep '^[<>]' | tr '\n' ' ')"
     [[ $("$pelto" -h 2>/dev/null) == "$help" ]] || fail "-h is not --help"
+    ;;
+  aim-and-trace)
+    # The aim line of a held drag lies on the flight that same drag then takes, dot by dot.
+    while read -r stage shot; do
+      "$pelto" --headless --data-dir "$data" --stage "$stage" --aim "$shot" >"$data/aim" 2>/dev/null \
+        || fail "stage $stage --aim $shot exited $?"
+      [[ $(grep -c '^aim: ' "$data/aim") == 1 ]] || fail "stage $stage --aim $shot: not one aim line"
+      "$pelto" --headless --data-dir "$data" --stage "$stage" --shots "$shot" --trace >"$data/trace" 2>/dev/null
+      grep -q '^trace: 0 ' "$data/trace" || fail "stage $stage --trace $shot printed no trace"
+      verdict=$(python3 "$(dirname "$0")/aim_within.py" "$data/aim" "$data/trace" 12) \
+        || fail "stage $stage $shot: the line is off the flight: $verdict"
+    done <<'SHOTS'
+3 30:380
+12 45:380
+19 120:300
+SHOTS
+    "$pelto" --headless --data-dir "$data" --stage 3 --aim "30:380,40:380" >/dev/null 2>&1; [[ $? == 2 ]] || fail "--aim with two shots was accepted"
+    "$pelto" --headless --data-dir "$data" --stage 3 --trace >/dev/null 2>&1; [[ $? == 2 ]] || fail "--trace without shots was accepted"
+    ;;
+  play-tmx-here)
+    # A map named relative to the current folder is found there, outside the repository.
+    mkdir -p "$data/maps"
+    cp "$root/assets/stages/normal/3.tmx" "$data/maps/box.tmx"
+    cp "$root/assets/stages/normal/3.solution" "$data/maps/box.solution"
+    out=$(cd "$data" && "$pelto" --headless --data-dir "$data/d" --play-tmx maps/box.tmx --stage 3 --autoplay 2>&1)
+    grep -q "^result: cleared" <<<"$out" || fail "maps/box.tmx from its own folder: $(tail -2 <<<"$out")"
+    out=$(cd "$data" && "$pelto" --headless --data-dir "$data/d" --play-tmx maps 2>&1); [[ $? == 2 ]] || fail "a folder was taken for a map"
     ;;
   *) fail "unknown case $2" ;;
 esac

@@ -301,7 +301,11 @@ def check_object(obj, stage, master):
         if name in CHOICES and values[name] is not None and values[name] not in CHOICES[name]:
             obj.add(f'"{name}" = {values[name]!r} is not one of {", ".join(CHOICES[name])}')
     group = obj.prop("after", "int")
-    if group:
+    if group and obj.type == "Gear":
+        # The game starts a gear's turning with the group instead of moving it along.
+        obj.add(f'a gear does not ride motion group {group}: "after" only starts another turn with the group '
+                '(remove "after"; a gear turns where it stands, "event" starts it with a switch)')
+    elif group:
         stage.moving_objects.append((obj, group))
     check_object_values(obj, values, stage, master)
 

@@ -87,6 +87,9 @@ BROKEN = [
      '<object id="1" x="0" y="1504"><properties><property name="loop" type="bool" value="true"/></properties>',
      ["object 1", '"loop" but no "before"']),
     ("not XML", "</map>", "", ["cannot be read as XML"]),
+    ("gear riding a group", '<object id="8" type="Box" x="700" y="1400" width="32" height="32"><properties><property name="boxType" value="Grape"/>',
+     '<object id="8" type="Gear" x="700" y="1400" width="32" height="32"><properties>',
+     ["object 8", "gear does not ride motion group 1"]),
 ]
 
 

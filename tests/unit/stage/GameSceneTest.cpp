@@ -130,7 +130,8 @@ protected:
     GameScene* game = nullptr;
     void SetUp() override {
         StageTest::SetUp();
-        game = start(stageMap(kFrame, playerAt(1) + girlAt(2, 100, 200)));
+        // A ceiling keeps a shot straight up on the screen: the line is as long as it gets.
+        game = start(stageMap(kFrame + wall(9, 0, 164, 960, 32), playerAt(1) + girlAt(2, 100, 200)));
         m_harness.advanceSeconds(1.5);  // the player is ready
     }
 };
@@ -154,22 +155,35 @@ TEST_F(Aiming, TheAimLineShowsFrom150ButAShotNeedsMore) {
     }
 }
 
-TEST_F(Aiming, TheLineStopsAfterTenBouncesAndShowsAtMost25Dots) {
+TEST_F(Aiming, TheLineShowsAtMost25DotsTheLastTenFading) {
     ASSERT_TRUE(game);
-    // Straight up between the side walls and off the top: no bounce, one segment.
-    auto path = game->aimPath(Vec2(0, 1));
-    ASSERT_EQ(path.size(), 2u);
-    EXPECT_NEAR(path.back().y, 1704, 0.5);
-    // Nearly flat: it bounces between the side walls until the limit.
-    path = game->aimPath(Vec2(1, 0.02f));
-    EXPECT_EQ(path.size(), 11u);
+    // Straight up: the flight is long enough for all of them.
     hold(380, 3);
-    EXPECT_LE(game->getAimDotCount(), 25u);
-    EXPECT_EQ(game->getAimDotCount(), 25u);  // the straight line upwards is long enough for all
+    EXPECT_EQ(game->getAimDotCount(), 25u);
     const auto& dots = game->getAimDots();
     EXPECT_EQ(dots.front()->getOpacity(), 255);
+    EXPECT_EQ(dots[14]->getOpacity(), 255);
+    EXPECT_LT(dots[15]->getOpacity(), 255);
     EXPECT_LT(dots.back()->getOpacity(), 10);
+    // 50 apart up to the ceiling (a thousand above the bow).
+    for (size_t i = 1; i < 15; ++i)
+        EXPECT_NEAR(dots[i]->getPosition().distance(dots[i - 1]->getPosition()), 50, 0.5) << i;
     m_harness.touchUp(Vec2(480, 472));
+}
+
+class ClosedBox : public StageTest {};
+
+TEST_F(ClosedBox, TheLineStopsAfterTenBounces) {
+    // A shaft 168 wide round the bow: a flat shot bounces from side to side.
+    GameScene* game = start(stageMap(kFrame + wall(4, 352, 196, 32, 1308) + wall(5, 552, 196, 32, 1308),
+                                     playerAt(1) + girlAt(2, 100, 200)));
+    ASSERT_TRUE(game);
+    m_harness.advanceSeconds(1.5);
+    FlightPredictor::Flight flight = game->predictFlight(Vec2(380, 10));
+    EXPECT_EQ(flight.bounces, 10);
+    float flown = 0;
+    for (size_t i = 1; i < flight.path.size(); ++i) flown += flight.path[i].distance(flight.path[i - 1]);
+    EXPECT_LT(flown, 1250) << "cut at the eleventh bounce, not by its length";
 }
 
 TEST_F(Aiming, PausingWhileDrawingStopsThePullSound) {
