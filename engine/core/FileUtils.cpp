@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/Log.h"
+#include "platform/QuitGuard.h"
 
 namespace fs = std::filesystem;
 
@@ -244,6 +245,8 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
         return false;
     }
     std::string tmp = fullPath + ".tmp" + std::to_string(getpid());
+    // A forced quit waits for the rename, so no temporary file is left behind.
+    QuitGuard whole;
     if (!writeThroughTemporary(data, tmp, fullPath)) return false;
     std::error_code ec;
     fs::rename(tmp, fullPath, ec);

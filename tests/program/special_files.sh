@@ -25,7 +25,7 @@ launch_with() {
   code=$?
   [[ $code == 0 ]] || fail "$what: exit code $code (124: it hung)"
   grep -q "title shown" <<<"$out" || fail "$what: the title was never shown"
-  [[ $(grep -cF -- "$line" <<<"$out") == 1 ]] || fail "$what: not one line \"$line\": $(grep -F "$data" <<<"$out")"
+  [[ $(grep -cF -- "$line" <<<"$out") == 1 ]] || fail "$what: not one line \"$line\": $(grep -e "regular file" -e "cannot be replaced" <<<"$out")"
   compgen -G "$data/run/*.tmp*" >/dev/null && fail "$what: a temporary file was left: $(ls "$data/run")"
   return 0
 }
