@@ -55,10 +55,11 @@ signal_after() {
   (( waited <= 2500 )) || fail "SIG$sig at ${delay}s: it took ${waited} ms to end"
   local expected=$(( 128 + $(kill -l "$sig") ))
   [[ $code == "$expected" || " $OK_CODES " == *" $code "* ]] || fail "SIG$sig at ${delay}s: exit code $code"
-  echo "SIG$sig at ${delay}s: ended in ${waited} ms, exit $code"
+  ended+=("SIG$sig at ${delay}s: ${waited} ms, exit $code")
 }
 
 timeout 60 "$pelto" --headless --data-dir "$data/run" >/dev/null 2>&1 || fail "the first launch failed"
+ended=()
 
 case $2 in
   big-stage)
@@ -82,4 +83,4 @@ case $2 in
     ;;
   *) fail "unknown case $2" ;;
 esac
-echo "ok: $2"
+echo "ok: $2 ($(IFS=';'; echo "${ended[*]}"))"
