@@ -3,6 +3,8 @@
 // said once, and a save that fails leaves no temporary file behind.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,6 +18,7 @@
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "core/UserDefault.h"
+#include "render/Image.h"
 #include "support/Harness.h"
 
 using namespace engine;
@@ -74,6 +77,21 @@ TEST_F(SpecialFiles, AreRefusedWithoutBlockingAndSaidOnce) {
         EXPECT_EQ(log.count(FileUtils::refusalLine(path, s.kind)), 1u);
     }
     EXPECT_FALSE(hasTemporary(dir.path()));
+}
+
+TEST_F(SpecialFiles, APictureIsNotSavedThroughThem) {
+    Image* picture = new Image();
+    ASSERT_TRUE(picture->initWithSurface(SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32))));
+    for (const Special& s : kSpecials) {
+        SCOPED_TRACE(s.name);
+        // The share's screenshot; the encoder's own open would wait for a FIFO's reader.
+        std::string path = dir.path() + s.name + "-screenshot.jpg";
+        s.place(path);
+        EXPECT_FALSE(picture->saveToFile(path));
+        EXPECT_TRUE(isSpecial(path));
+        EXPECT_EQ(log.count(FileUtils::refusalLine(path, s.kind)), 1u);
+    }
+    picture->release();
 }
 
 TEST_F(SpecialFiles, AReadFollowsLinksToRegularFilesOnly) {
