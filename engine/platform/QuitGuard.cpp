@@ -25,9 +25,4 @@ bool QuitGuard::waitUntilNoneHeld(std::chrono::milliseconds limit) {
     return g_released.wait_for(lock, limit, [] { return g_held == 0; });
 }
 
-int QuitGuard::heldCount() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_held;
-}
-
 }  // namespace engine

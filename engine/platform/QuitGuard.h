@@ -15,7 +15,6 @@ public:
 
     /// True once no guard is held, false when `limit` passed first.
     static bool waitUntilNoneHeld(std::chrono::milliseconds limit);
-    static int heldCount();
 };
 
 }  // namespace engine
