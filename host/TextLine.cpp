@@ -1,8 +1,12 @@
 // Appending flattened, tab-separated lines.
 #include "TextLine.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+
+#include "core/FileUtils.h"
 #include "core/Log.h"
 
 namespace host {
@@ -15,14 +19,27 @@ std::string TextLine::flatten(const std::string& text) {
 }
 
 bool TextLine::append(const std::string& path, const std::vector<std::string>& fields) {
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (!out) {
-        engine::log("TextLine: cannot append to %s", path.c_str());
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) line += '\t';
+        line += flatten(fields[i]);
+    }
+    line += "\n";
+    std::string refusal;
+    int fd = engine::FileUtils::openRegularFile(path, O_WRONLY | O_CREAT | O_APPEND, false, refusal);
+    if (fd < 0) {
+        if (!refusal.empty()) engine::FileUtils::getInstance().tellRefused(path, refusal);
+        else engine::log("TextLine: cannot append to %s", path.c_str());
         return false;
     }
-    for (size_t i = 0; i < fields.size(); ++i) out << (i ? "\t" : "") << flatten(fields[i]);
-    out << "\n";
-    return static_cast<bool>(out);
+    // One write of the whole line: appends of other writers never split it.
+    ssize_t n;
+    do n = ::write(fd, line.data(), line.size());
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n == static_cast<ssize_t>(line.size())) return true;
+    engine::log("TextLine: cannot append to %s", path.c_str());
+    return false;
 }
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include "core/FileUtils.h"
 #include "core/GameSettings.h"
 #include "core/Log.h"
+#include "platform/QuitGuard.h"
 #include "data/ColumnTypeGrammar.h"
 #include "data/PlistRowReader.h"
 #include "data/SqlText.h"
@@ -388,6 +389,8 @@ namespace {
 // BEGIN, the work, COMMIT; anything failing after BEGIN rolls the whole transaction back.
 template <typename Work>
 int inTransaction(SqliteConnection& db, Work&& work) {
+    // A quit signal waits for the commit (or the rollback) rather than cut it.
+    engine::QuitGuard unbroken;
     if (db.exec("BEGIN;") != SQLITE_OK) {
         engine::log("BEGINの失敗 : %s", db.errorText());
         return 1;

@@ -14,6 +14,7 @@
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
 #include "render/Image.h"
+#include "render/Renderer.h"
 #include "render/SpriteFrame.h"
 #include "render/SpriteFrameCache.h"
 #include "render/Texture2D.h"
@@ -21,6 +22,24 @@
 #include "ui/Button.h"
 
 namespace {
+// "title shown" tells that the player can see the title: it waits for the first frame drawn since
+// the title became the running scene (a run that draws nothing says it once that frame has run).
+void sayShownOnceDrawn(engine::Node* title) {
+    constexpr uint64_t kNotYet = UINT64_MAX;
+    title->schedule(
+        [title, base = kNotYet](float) mutable {
+            engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+            uint64_t drawn = renderer ? renderer->getScenesRendered() : 0;
+            if (base == kNotYet && renderer) {
+                base = drawn;
+                return;
+            }
+            if (renderer && drawn == base) return;
+            engine::log("title shown");
+            title->unschedule("title_shown");
+        },
+        "title_shown");
+}
 
 enum ButtonKey {
     kKeyStart = 0,
@@ -72,7 +91,7 @@ bool TitleScene::init() {
     SoundManager::getInstance()->playBackgroundMusic("bgm_out", true);
     updateBanner();
     m_game->setScreenName("Title");
-    engine::log("title shown");
+    sayShownOnceDrawn(this);
     startQuitCountdown();
     return true;
 }

@@ -1,13 +1,17 @@
 #include "core/FileUtils.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
 #include "core/Log.h"
+#include "platform/QuitGuard.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +25,46 @@ std::string withSlash(std::string p) {
 bool isRegularFile(const std::string& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
+}
+
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something else";
+}
+
+// What stands at the path, the link itself or what it points to; "" for a regular file or nothing.
+std::string kindAt(const std::string& path, bool followLinks) {
+    struct stat st {};
+    int rc = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    if (rc != 0 || S_ISREG(st.st_mode)) return "";
+    return kindOf(st.st_mode);
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::vector<uint8_t> readAll(int fd) {
+    std::vector<uint8_t> bytes;
+    uint8_t buf[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    return bytes;
 }
 
 std::string executableDir() {
@@ -139,8 +183,54 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
     std::string full = fullPathForFilename(filename);
     if (full.empty()) return {};
-    std::ifstream in(full, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Resources may be links (an installed tree); what they lead to must still be a plain file.
+    std::string refusal;
+    int fd = openRegularFile(full, O_RDONLY, true, refusal);
+    if (fd < 0) {
+        if (!refusal.empty()) tellRefused(full, refusal);
+        return {};
+    }
+    std::vector<uint8_t> bytes = readAll(fd);
+    ::close(fd);
+    return bytes;
+}
+
+int FileUtils::openRegularFile(const std::string& path, int flags, bool followLinks, std::string& refusal) {
+    refusal.clear();
+    // Non-blocking, so a FIFO answers at once (ENXIO without a reader) instead of waiting for a peer.
+    int extra = O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
+    int fd = ::open(path.c_str(), flags | extra, 0644);
+    if (fd < 0) {
+        int saved = errno;
+        refusal = kindAt(path, followLinks);
+        errno = saved;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        refusal = kindOf(st.st_mode);
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string FileUtils::specialFileKind(const std::string& path) { return kindAt(path, false); }
+
+std::string FileUtils::refusalLine(const std::string& path, const std::string& kind) {
+    return path + " is " + kind + ", not a regular file: the game goes on without it";
+}
+
+void FileUtils::tellRefused(const std::string& path, const std::string& kind) const {
+    {
+        std::lock_guard<std::mutex> lock(m_refusedMutex);
+        // A store written at every change would say it at every change.
+        if (!m_refused.insert(path).second) return;
+    }
+    log("%s", refusalLine(path, kind).c_str());
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
@@ -148,19 +238,16 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
 }
 
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const {
-    std::string tmp = fullPath + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            log("cannot write %s", fullPath.c_str());
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        if (!out.flush()) {
-            log("cannot write %s", fullPath.c_str());
-            return false;
-        }
+    // The rename would put a file where the player (or a broken disk) keeps something else.
+    std::string kind = specialFileKind(fullPath);
+    if (!kind.empty()) {
+        tellRefused(fullPath, kind);
+        return false;
     }
+    std::string tmp = fullPath + ".tmp" + std::to_string(getpid());
+    // A forced quit waits for the rename, so no temporary file is left behind.
+    QuitGuard whole;
+    if (!writeThroughTemporary(data, tmp, fullPath)) return false;
     std::error_code ec;
     fs::rename(tmp, fullPath, ec);
     // A new file may now stand before the one a name resolved to.
@@ -171,6 +258,29 @@ bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::str
         return false;
     }
     return true;
+}
+
+bool FileUtils::writeThroughTemporary(const std::vector<uint8_t>& data, const std::string& tmp,
+                                      const std::string& fullPath) const {
+    std::string refusal;
+    int fd = openRegularFile(tmp, O_WRONLY | O_CREAT | O_TRUNC, false, refusal);
+    if (fd < 0) {
+        // Something not ours stands at the temporary name: it is left alone.
+        if (!refusal.empty()) tellRefused(tmp, refusal);
+        else log("cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool written = writeAll(fd, data.data(), data.size());
+    int writeErrno = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        writeErrno = errno;
+    }
+    if (written) return true;
+    log("cannot write %s: %s", fullPath.c_str(), std::strerror(writeErrno));
+    // Half a file must not stay behind.
+    ::unlink(tmp.c_str());
+    return false;
 }
 
 bool FileUtils::removeFile(const std::string& fullPath) const {

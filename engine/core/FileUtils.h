@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -48,15 +49,29 @@ public:
     bool removeFile(const std::string& fullPath) const;
     bool createDirectory(const std::string& path) const;
 
+    /// Opens a file without ever blocking on it (a FIFO, a device): non-blocking, then refuses
+    /// anything that is not a regular file; a symbolic link is refused too unless `followLinks`.
+    /// Returns a blocking descriptor, or -1 with `refusal` naming what stands there ("a FIFO", …;
+    /// empty when the open itself failed, errno set).
+    static int openRegularFile(const std::string& path, int flags, bool followLinks, std::string& refusal);
+    /// What stands at `path` when it is neither absent nor a regular file ("a directory", …), else "".
+    static std::string specialFileKind(const std::string& path);
+    /// The one line saying that `path` is refused: logged the first time only, per path.
+    void tellRefused(const std::string& path, const std::string& kind) const;
+    static std::string refusalLine(const std::string& path, const std::string& kind);
+
 private:
     FileUtils();
     std::string searchFor(const std::string& filename) const;
+    bool writeThroughTemporary(const std::vector<uint8_t>& data, const std::string& tmp, const std::string& fullPath) const;
 
     std::string m_resourceRoot;
     std::string m_writablePath;
     std::vector<std::string> m_searchPaths;
     mutable std::mutex m_cacheMutex;
     mutable std::unordered_map<std::string, std::string> m_fullPaths;
+    mutable std::mutex m_refusedMutex;
+    mutable std::unordered_set<std::string> m_refused;
 };
 
 }  // namespace engine

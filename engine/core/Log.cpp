@@ -1,9 +1,16 @@
 #include "core/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <vector>
+
+#include "core/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -16,11 +23,30 @@ bool g_quiet = false;
 void (*g_sink)(const std::string&, void*) = nullptr;
 void* g_sinkUser = nullptr;
 
-// Opens the log for appending and learns how much it already holds. Caller holds g_mutex.
-void openFile(const char* mode) {
-    g_file = std::fopen(g_path.c_str(), mode);
+// A line of the log about the log file itself: it cannot go to that file. Caller holds g_mutex.
+void tellWithoutFile(const std::string& text) {
+    std::string line = text + "\n";
+    if (!g_quiet) std::fputs(line.c_str(), stderr);
+    if (g_sink) g_sink(line, g_sinkUser);
+}
+
+// Opens the log for appending and learns how much it already holds; anything but a regular file
+// (a FIFO would block the launch, a device swallow every line) is refused with one line. Caller
+// holds g_mutex.
+void openFile() {
+    g_file = nullptr;
     g_size = 0;
-    if (!g_file) return;
+    std::string refusal;
+    int fd = FileUtils::openRegularFile(g_path, O_WRONLY | O_CREAT | O_APPEND, false, refusal);
+    if (fd < 0) {
+        if (!refusal.empty()) tellWithoutFile(FileUtils::refusalLine(g_path, refusal));
+        return;
+    }
+    g_file = ::fdopen(fd, "a");
+    if (!g_file) {
+        ::close(fd);
+        return;
+    }
     if (std::fseek(g_file, 0, SEEK_END) == 0) {
         long at = std::ftell(g_file);
         g_size = at > 0 ? static_cast<size_t>(at) : 0;
@@ -28,12 +54,21 @@ void openFile(const char* mode) {
 }
 
 // The file is full: it becomes the one old file (replacing the previous one) and a new one starts.
-// Caller holds g_mutex.
+// When the old one cannot be replaced, the full file is kept as it is and this run stops writing
+// to it: truncating it would lose the very lines that tell what went wrong. Caller holds g_mutex.
 void rotate() {
-    std::fclose(g_file);
     std::string old = g_path + ".1";
-    // If it cannot be renamed, start the file over rather than let it grow.
-    openFile(std::rename(g_path.c_str(), old.c_str()) == 0 ? "a" : "w");
+    std::string kind = FileUtils::specialFileKind(old);
+    bool renamed = kind.empty() && std::rename(g_path.c_str(), old.c_str()) == 0;
+    std::string why = kind.empty() ? std::strerror(errno) : kind;
+    std::fclose(g_file);
+    g_file = nullptr;
+    if (renamed) {
+        openFile();
+        return;
+    }
+    tellWithoutFile(old + " cannot be replaced (" + why + "): " + g_path +
+                    " is kept as it is and this run writes no more lines to it");
 }
 
 void writeToFile(const std::string& line) {
@@ -74,7 +109,7 @@ void setFile(const std::string& path) {
     if (g_file) std::fclose(g_file);
     g_file = nullptr;
     g_path = path;
-    if (!path.empty()) openFile("a");
+    if (!path.empty()) openFile();
 }
 void setFileLimit(size_t bytes) {
     std::lock_guard<std::mutex> lock(g_mutex);

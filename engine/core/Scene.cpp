@@ -8,8 +8,14 @@ namespace engine {
 Scene::Scene() = default;
 
 Scene::~Scene() {
-    // Children go first so their bodies leave the world before it is destroyed.
+    // The bodies leave the world in one step, then the children go.
+    if (m_physicsWorld) m_physicsWorld->removeAllBodies();
     removeAllChildrenWithCleanup(true);
+}
+
+void Scene::onExit() {
+    if (m_physicsWorld) m_physicsWorld->removeAllBodies();
+    Node::onExit();
 }
 
 Scene* Scene::create() { return createWithInit<Scene>(); }

@@ -19,6 +19,8 @@ public:
     bool init() override;
     bool initWithPhysics();
     ~Scene() override;
+    /// Its bodies leave the physics world all at once, before the children hear of the exit.
+    void onExit() override;
 
     PhysicsWorld* getPhysicsWorld() const { return m_physicsWorld.get(); }
     /// Steps the physics world (if any) by dt; the Director calls this once per frame.

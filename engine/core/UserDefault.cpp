@@ -19,9 +19,17 @@ std::string UserDefault::filePath() const { return FileUtils::getInstance().getW
 
 void UserDefault::reload() {
     m_values.clear();
-    tinyxml2::XMLDocument doc;
     std::string path = filePath();
-    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) return;
+    auto& files = FileUtils::getInstance();
+    // Read through FileUtils: a FIFO in its place must not block the launch.
+    std::string kind = FileUtils::specialFileKind(path);
+    if (!kind.empty()) {
+        files.tellRefused(path, kind);
+        return;
+    }
+    std::string text = files.getStringFromFile(path);
+    tinyxml2::XMLDocument doc;
+    if (text.empty() || doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return;
     auto* root = doc.FirstChildElement("userDefaultRoot");
     if (!root) {
         log("UserDefault: %s is not a key-value file; starting empty", path.c_str());

@@ -51,7 +51,10 @@ PhysicsBody* bodyWithShape(PhysicsShape* shape) {
 }
 }  // namespace
 
-PhysicsBody::PhysicsBody() : m_cpBody(cpBodyNew(1, INFINITY)) {
+PhysicsBody::PhysicsBody() { adoptCpBody(CpBodyPtr(cpBodyNew(1, INFINITY))); }
+
+void PhysicsBody::adoptCpBody(CpBodyPtr body) {
+    m_cpBody = std::move(body);
     cpBodySetUserData(m_cpBody.get(), this);
     cpBodySetVelocityUpdateFunc(m_cpBody.get(), &PhysicsBody::velocityFunc);
     cpBodySetPositionUpdateFunc(m_cpBody.get(), &PhysicsBody::positionFunc);
@@ -220,9 +223,32 @@ void PhysicsBody::removeFromWorld() {
     requestSync();
 }
 
-void PhysicsBody::detachFromWorld(PhysicsWorld* world) {
-    if (m_spaceWorld == world) leaveSpace();
+void PhysicsBody::abandonSpace(PhysicsWorld* world) {
     if (m_world == world) m_world = nullptr;
+    if (m_spaceWorld != world) return;
+    m_spaceWorld = nullptr;
+    m_teleport = true;
+    // The shapes are rebuilt for the fresh body when it joins a space again.
+    for (auto* list : {&m_shapes, &m_removedShapes}) {
+        for (PhysicsShape* shape : *list) {
+            shape->setInSpace(false);
+            shape->dropCpShape();
+        }
+    }
+    renewCpBody();
+}
+
+void PhysicsBody::renewCpBody() {
+    cpBody* old = m_cpBody.get();
+    CpBodyPtr fresh(cpBodyNew(1, INFINITY));
+    cpBodySetType(fresh.get(), cpBodyGetType(old));
+    cpBodySetPosition(fresh.get(), cpBodyGetPosition(old));
+    cpBodySetAngle(fresh.get(), cpBodyGetAngle(old));
+    cpBodySetVelocity(fresh.get(), cpBodyGetVelocity(old));
+    cpBodySetAngularVelocity(fresh.get(), cpBodyGetAngularVelocity(old));
+    // Freeing the old body reads nothing of the freed space.
+    adoptCpBody(std::move(fresh));
+    updateMassAndMoment();
 }
 
 void PhysicsBody::requestSync() {

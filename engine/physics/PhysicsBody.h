@@ -111,7 +111,9 @@ public:
     void syncToSpace();
     void beforeStep(float dt);
     void afterStep();
-    void detachFromWorld(PhysicsWorld* world);
+    /// The world freed its space in one step: the body is out of it, and its Chipmunk objects,
+    /// which still name that space, are replaced by fresh ones (position and speed kept).
+    void abandonSpace(PhysicsWorld* world);
     void updateMassAndMoment();
     cpBody* getCpBody() const { return m_cpBody.get(); }
     bool isSyncQueued() const { return m_syncQueued; }
@@ -125,6 +127,8 @@ private:
     };
     static void velocityFunc(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt);
     static void positionFunc(cpBody* body, cpFloat dt);
+    void adoptCpBody(CpBodyPtr body);
+    void renewCpBody();
     void requestSync();
     void leaveSpace();
     void joinSpace(PhysicsWorld* world);

@@ -43,7 +43,10 @@ PhysicsContactData contactData(cpArbiter* arbiter) {
 }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Scene* scene) : m_scene(scene), m_space(newQuietSpace()) {
+PhysicsWorld::PhysicsWorld(Scene* scene) : m_scene(scene) { newSpace(); }
+
+void PhysicsWorld::newSpace() {
+    m_space.reset(newQuietSpace());
     cpSpaceSetGravity(m_space.get(), cpv(m_gravity.x, m_gravity.y));
     cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(m_space.get());
     handler->beginFunc = &PhysicsWorld::onBegin;
@@ -51,12 +54,24 @@ PhysicsWorld::PhysicsWorld(Scene* scene) : m_scene(scene), m_space(newQuietSpace
     handler->userData = this;
 }
 
+void PhysicsWorld::removeAllBodies() {
+    if (m_locked) return;
+    std::vector<PhysicsBody*> bodies;
+    bodies.swap(m_bodies);
+    // Freeing the space still reads its bodies (it wakes them), so they let go of it only after.
+    m_space.reset();
+    for (PhysicsBody* body : bodies) body->abandonSpace(this);
+    for (PhysicsBody* body : m_queue) body->abandonSpace(this);
+    // The contacts end with the space, unreported, as they would in the bodies' removal.
+    m_carried.clear();
+    m_quiet.clear();
+    m_touching.clear();
+    newSpace();
+}
+
 PhysicsWorld::~PhysicsWorld() {
-    // Bodies can outlive the world (a node kept alive elsewhere); they leave the space first.
-    std::vector<PhysicsBody*> bodies = m_bodies;
-    for (PhysicsBody* body : bodies) body->detachFromWorld(this);
-    for (PhysicsBody* body : m_queue) body->detachFromWorld(this);
-    m_bodies.clear();
+    // Bodies can outlive the world (a node kept alive elsewhere): they are out of it first.
+    removeAllBodies();
     std::vector<PhysicsBody*> queue;
     queue.swap(m_queue);
     for (PhysicsBody* body : queue) {

@@ -63,6 +63,12 @@ public:
     /// still lets the solver resolve the collision it is handling. A callback may queue another.
     void addPostStepCallback(std::function<void()> callback);
 
+    /// Takes every body out at once: the space is freed in one step and an empty one takes its
+    /// place (each body rejoins when its node enters a scene again). Removing bodies one by one
+    /// costs Chipmunk a pass over every contact per shape: minutes for a few thousand objects.
+    /// Contact listeners stay. Does nothing while the world steps.
+    void removeAllBodies();
+
     /// Engine use.
     bool isLocked() const { return m_locked; }
     void queueSync(PhysicsBody* body);
@@ -80,6 +86,7 @@ private:
     bool beginContact(PhysicsShape* a, PhysicsShape* b, cpArbiter* arbiter);
     bool dispatchContactBegin(PhysicsContact& contact);
     bool isListening(const PhysicsContactListener* listener) const;
+    void newSpace();
     void stepOnce();
     void flushQueue();
     void runPostStepCallbacks();

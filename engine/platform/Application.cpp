@@ -4,10 +4,8 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
-#include <csignal>
 #include <thread>
 
 #include "audio/AudioEngine.h"
@@ -15,6 +13,7 @@
 #include "core/EventDispatcher.h"
 #include "core/Log.h"
 #include "core/Scene.h"
+#include "platform/QuitWatchdog.h"
 #include "platform/Window.h"
 #include "render/Font.h"
 #include "render/Renderer.h"
@@ -23,9 +22,6 @@
 
 namespace engine {
 namespace {
-std::atomic<bool> g_quitSignal{false};
-void onQuitSignal(int) { g_quitSignal = true; }
-
 // glibc raises its mmap threshold to the size of each large block freed (up to 32 MB), so once
 // the first decoded picture or GL buffer goes, every later picture lands on the heap and the
 // holes they leave stay resident: in a window ~40 MB after a dozen scenes. A fixed threshold
@@ -82,6 +78,8 @@ void Application::profiledFrame(Window& window, float dt) {
 }
 
 int Application::run(const RunOptions& options) {
+    // A quit signal ends the run at the next frame, or the process shortly after if it cannot.
+    QuitWatchdog watchdog;
     keepLargeBlocksOffTheHeap();
     initGLContextAttrs();
     std::unique_ptr<Window> window = Window::create(options.headless, options.windowTitle);
@@ -93,9 +91,6 @@ int Application::run(const RunOptions& options) {
     // Declared after the window so it is destroyed first: it frees its textures while the SDL renderer lives.
     auto renderer = std::make_unique<Renderer>(window->getSDLRenderer());
     Director::getInstance()->setRenderer(renderer.get());
-    g_quitSignal = false;
-    std::signal(SIGINT, onQuitSignal);
-    std::signal(SIGTERM, onQuitSignal);
 
     Director* director = Director::getInstance();
     if (!applicationDidFinishLaunching()) {
@@ -114,7 +109,7 @@ int Application::run(const RunOptions& options) {
     auto last = Clock::now();
     uint64_t frames = 0;
     Scene* shown = director->getRunningScene();
-    while (!g_quitSignal) {
+    while (!QuitWatchdog::quitRequested()) {
         Window::Signal s = window->pollEvents();
         if (s == Window::Signal::Quit) break;
         if (s == Window::Signal::Background) enterBackground();
@@ -163,8 +158,6 @@ int Application::run(const RunOptions& options) {
     // Close the mixer now, not during static destruction.
     AudioEngine::end();
     m_window = nullptr;
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
     return m_exitCode;
 }
 

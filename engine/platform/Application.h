@@ -50,6 +50,7 @@ public:
     /// Runs launch, then the frame loop until the window closes, `frames` is reached, the game
     /// calls Director::end(), or SIGINT/SIGTERM arrives. Before quitting it runs the
     /// entered-background step (as a phone does before killing an app). Returns the exit code.
+    /// A signal's quit that has not finished 1.5 s later ends the process (see QuitWatchdog).
     int run(const RunOptions& options);
 
     /// The view of the running app (null before run()).

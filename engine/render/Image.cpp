@@ -81,6 +81,12 @@ bool Image::saveToFile(const std::string& fullPath, Format format) const {
         log("image %s: unknown picture format (use .png or .jpg)", fullPath.c_str());
         return false;
     }
+    // The encoder opens the path itself, and a FIFO there would block it.
+    std::string kind = FileUtils::specialFileKind(fullPath);
+    if (!kind.empty()) {
+        FileUtils::getInstance().tellRefused(fullPath, kind);
+        return false;
+    }
     int rc = -1;
     if (format == Format::Png) {
         rc = IMG_SavePNG(m_surface.get(), fullPath.c_str());
