@@ -1,0 +1,33 @@
+#include "GuardedHttpServer.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "DeadlineStream.h"
+
+namespace server {
+
+bool GuardedHttpServer::waitForNextRequest(DeadlineStream& stream) const {
+    // In slices, so that a stopping server does not wait out every idle connection.
+    const std::chrono::milliseconds slice{100};
+    for (auto waited = std::chrono::milliseconds{0}; waited < m_limits.keepAlive; waited += slice) {
+        if (!is_running()) return false;
+        if (stream.waitForRequest(slice)) return true;
+    }
+    return false;
+}
+
+bool GuardedHttpServer::process_and_close_socket(int socket) {
+    DeadlineStream stream(socket, m_limits.idleRead, m_limits.write);
+    bool closed = false;
+    for (size_t left = m_limits.requestsPerConnection; left > 0 && !closed; --left) {
+        if (!waitForNextRequest(stream)) break;
+        stream.startRequest(m_limits.requestDeadline);
+        if (!process_request(stream, left == 1 || !is_running(), closed, nullptr)) break;
+    }
+    ::shutdown(socket, SHUT_RDWR);
+    ::close(socket);
+    return true;
+}
+
+}  // namespace server

@@ -1,0 +1,30 @@
+// GuardedHttpServer: httplib's server with the connection loop of our own, so that every request
+// reads through a DeadlineStream (slow clients are cut) and an idle keep-alive ends in time.
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+
+namespace server {
+
+struct ConnectionLimits {
+    std::chrono::milliseconds requestDeadline{5000};
+    std::chrono::milliseconds idleRead{3000};
+    std::chrono::milliseconds write{5000};
+    std::chrono::milliseconds keepAlive{5000};
+    size_t requestsPerConnection = 1000;
+};
+
+class GuardedHttpServer : public httplib::Server {
+public:
+    explicit GuardedHttpServer(ConnectionLimits limits) : m_limits(limits) {}
+
+private:
+    bool process_and_close_socket(int socket) override;
+    bool waitForNextRequest(class DeadlineStream& stream) const;
+
+    ConnectionLimits m_limits;
+};
+
+}  // namespace server

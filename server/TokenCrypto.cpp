@@ -1,0 +1,44 @@
+#include "TokenCrypto.h"
+
+#include <openssl/evp.h>
+#include <sys/random.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <vector>
+
+namespace server {
+namespace {
+std::string hex(const unsigned char* data, size_t size) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(size * 2);
+    for (size_t i = 0; i < size; ++i) {
+        out.push_back(digits[data[i] >> 4]);
+        out.push_back(digits[data[i] & 15]);
+    }
+    return out;
+}
+}  // namespace
+
+std::string TokenCrypto::randomHex(size_t bytes) {
+    std::vector<unsigned char> buffer(bytes);
+    size_t filled = 0;
+    while (filled < bytes) {
+        ssize_t n = getrandom(buffer.data() + filled, bytes - filled, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("no random bytes from the kernel");
+        filled += static_cast<size_t>(n);
+    }
+    return hex(buffer.data(), bytes);
+}
+
+std::string TokenCrypto::sha256Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (!EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr))
+        throw std::runtime_error("SHA-256 failed");
+    return hex(digest, size);
+}
+
+}  // namespace server
