@@ -78,6 +78,7 @@ httplib::Server::HandlerResponse ApiServer::guardBody(const Request& req, Respon
     refuse(res, 400, "the body is longer than 4096 bytes");
     // The unread body cannot start the next request.
     res.set_header("Connection", "close");
+    GuardedHttpServer::closeAfterThisRequest();
     return httplib::Server::HandlerResponse::Handled;
 }
 

@@ -6,6 +6,12 @@
 #include "DeadlineStream.h"
 
 namespace server {
+namespace {
+// Handlers run on the thread of their connection's loop.
+thread_local bool t_closeRequested = false;
+}  // namespace
+
+void GuardedHttpServer::closeAfterThisRequest() { t_closeRequested = true; }
 
 bool GuardedHttpServer::waitForNextRequest(DeadlineStream& stream) const {
     // In slices, so that a stopping server does not wait out every idle connection.
@@ -20,7 +26,8 @@ bool GuardedHttpServer::waitForNextRequest(DeadlineStream& stream) const {
 bool GuardedHttpServer::process_and_close_socket(int socket) {
     DeadlineStream stream(socket, m_limits.idleRead, m_limits.write);
     bool closed = false;
-    for (size_t left = m_limits.requestsPerConnection; left > 0 && !closed; --left) {
+    t_closeRequested = false;
+    for (size_t left = m_limits.requestsPerConnection; left > 0 && !closed && !t_closeRequested; --left) {
         if (!waitForNextRequest(stream)) break;
         stream.startRequest(m_limits.requestDeadline);
         if (!process_request(stream, left == 1 || !is_running(), closed, nullptr)) break;

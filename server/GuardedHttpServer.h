@@ -20,6 +20,10 @@ class GuardedHttpServer : public httplib::Server {
 public:
     explicit GuardedHttpServer(ConnectionLimits limits) : m_limits(limits) {}
 
+    /// Called from a handler: the connection ends after this answer (its unread body must not
+    /// be taken for the next request).
+    static void closeAfterThisRequest();
+
 private:
     bool process_and_close_socket(int socket) override;
     bool waitForNextRequest(class DeadlineStream& stream) const;

@@ -12,7 +12,7 @@ CREATE TABLE IF NOT EXISTS scores(ranking TEXT NOT NULL, player TEXT NOT NULL, n
   score INTEGER NOT NULL, arrival INTEGER NOT NULL, PRIMARY KEY(ranking, player));
 CREATE INDEX IF NOT EXISTS scores_order ON scores(ranking, score DESC, arrival);
 CREATE TABLE IF NOT EXISTS arrivals(ranking TEXT PRIMARY KEY, next INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS rate(key TEXT PRIMARY KEY, window INTEGER NOT NULL, count INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS rate(key TEXT PRIMARY KEY, second INTEGER NOT NULL, hits INTEGER NOT NULL);
 )SQL";
 }  // namespace
 
@@ -97,11 +97,8 @@ Standing SqliteStore::submitBest(const std::string& ranking, const Player& playe
         Statement kept(m_db, "SELECT score FROM scores WHERE ranking = ? AND player = ?");
         bool has = kept.bind(ranking).bind(player.id).step();
         if (!has || kept.integer(0) < score) {
-            Statement next(m_db, "INSERT INTO arrivals(ranking, next) VALUES(?, 1) "
-                                 "ON CONFLICT(ranking) DO UPDATE SET next = next + 1 RETURNING next");
-            next.bind(ranking).step();
             Statement put(m_db, "INSERT OR REPLACE INTO scores(ranking, player, name, score, arrival) VALUES(?, ?, ?, ?, ?)");
-            put.bind(ranking).bind(player.id).bind(player.name).bind(score).bind(next.integer(0)).step();
+            put.bind(ranking).bind(player.id).bind(player.name).bind(score).bind(nextArrival(ranking)).step();
         }
         Standing result = *standingLocked(ranking, player.id);
         execute("COMMIT");
@@ -110,6 +107,16 @@ Standing SqliteStore::submitBest(const std::string& ranking, const Player& playe
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+// The library is SQLite 3.15 (SQLCipher 3.4): no UPSERT, so an UPDATE and, the first time, an INSERT.
+int64_t SqliteStore::nextArrival(const std::string& ranking) {
+    Statement bump(m_db, "UPDATE arrivals SET next = next + 1 WHERE ranking = ?");
+    bump.bind(ranking).step();
+    if (sqlite3_changes(m_db) == 0) Statement(m_db, "INSERT INTO arrivals(ranking, next) VALUES(?, 1)").bind(ranking).step();
+    Statement read(m_db, "SELECT next FROM arrivals WHERE ranking = ?");
+    read.bind(ranking).step();
+    return read.integer(0);
 }
 
 std::optional<Standing> SqliteStore::standingLocked(const std::string& ranking, const std::string& playerId) {
@@ -155,11 +162,21 @@ std::vector<RankEntry> SqliteStore::around(const std::string& ranking, const std
 
 bool SqliteStore::allowWrite(const std::string& key, int perSecond) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Statement s(m_db, "INSERT INTO rate(key, window, count) VALUES(?, ?, 1) ON CONFLICT(key) DO UPDATE SET "
-                      "count = CASE WHEN window = excluded.window THEN count + 1 ELSE 1 END, window = excluded.window "
-                      "RETURNING count");
-    s.bind(key).bind(static_cast<int64_t>(std::time(nullptr))).step();
-    return s.integer(0) <= perSecond;
+    const auto second = static_cast<int64_t>(std::time(nullptr));
+    execute("BEGIN IMMEDIATE");
+    try {
+        Statement bump(m_db, "UPDATE rate SET hits = CASE WHEN second = ?1 THEN hits + 1 ELSE 1 END, second = ?1 WHERE key = ?2");
+        bump.bind(second).bind(key).step();
+        if (sqlite3_changes(m_db) == 0) Statement(m_db, "INSERT INTO rate(key, second, hits) VALUES(?, ?, 1)").bind(key).bind(second).step();
+        Statement read(m_db, "SELECT hits FROM rate WHERE key = ?");
+        read.bind(key).step();
+        int64_t hits = read.integer(0);
+        execute("COMMIT");
+        return hits <= perSecond;
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 bool SqliteStore::healthy() {

@@ -32,6 +32,7 @@ private:
     class Statement;
 
     void execute(const char* sql);
+    int64_t nextArrival(const std::string& ranking);
     std::optional<Standing> standingLocked(const std::string& ranking, const std::string& playerId);
     std::vector<RankEntry> range(const std::string& ranking, int64_t offset, int limit);
 
