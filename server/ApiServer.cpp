@@ -48,7 +48,7 @@ ApiServer::ApiServer(const ServerOptions& options, Store& store, MasterCatalog c
 bool ApiServer::bind() {
     if (m_options.port == 0) m_port = m_http.bind_to_any_port(m_options.host);
     else m_port = m_http.bind_to_port(m_options.host, m_options.port) ? m_options.port : -1;
-    return m_port > 0;
+    return m_port > 0 && m_http.widenBacklog(1024);
 }
 
 bool ApiServer::run() { return m_http.listen_after_bind(); }
@@ -135,14 +135,16 @@ void ApiServer::registerPlayer(const Request& req, Response& res) {
 
 void ApiServer::putScore(const Request& req, Response& res) {
     if (!allowed("address:" + req.remote_addr, m_options.writesPerAddress, res)) return;
-    auto player = authorised(req, res);
-    if (!player) return;
+    auto token = RequestParser::bearerToken(req.get_header_value("Authorization"));
+    // One step finds the player and counts the write against its token.
+    Writer writer = token ? m_store.findWriter(TokenCrypto::sha256Hex(*token), m_options.writesPerToken) : Writer{};
+    if (!writer.player) return refuse(res, 401, "no or unknown token");
+    if (!writer.withinLimit) return refuse(res, 429, "too many writes; try again in a second");
     const RankingInfo* ranking = rankingOf(req, res);
     if (!ranking) return;
     auto score = RequestParser::score(req.body);
     if (!score) return refuse(res, 400, "the body is {\"score\": N} with an integer N");
-    if (!allowed("token:" + player->id, m_options.writesPerToken, res)) return;
-    scoreChecked(*ranking, *player, *score, res);
+    scoreChecked(*ranking, *writer.player, *score, res);
 }
 
 void ApiServer::scoreChecked(const RankingInfo& ranking, const Player& player, int64_t score, Response& res) {

@@ -42,7 +42,8 @@ void AssetFiles::serve(const std::string& relative, const httplib::Request& requ
     std::ostringstream bytes;
     bytes << in.rdbuf();
     const std::string body = bytes.str();
-    const std::string etag = "\"" + TokenCrypto::sha256Hex(body).substr(0, 32) + "\"";
+    std::string etag(1, '"');
+    etag.append(TokenCrypto::sha256Hex(body).substr(0, 32)).push_back('"');
     response.set_header("ETag", etag);
     response.set_header("Cache-Control", "no-cache");
     const std::string match = request.get_header_value("If-None-Match");

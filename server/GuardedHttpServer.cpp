@@ -1,5 +1,7 @@
 #include "GuardedHttpServer.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@ thread_local bool t_closeRequested = false;
 
 void GuardedHttpServer::closeAfterThisRequest() { t_closeRequested = true; }
 
+bool GuardedHttpServer::widenBacklog(int backlog) { return ::listen(svr_sock_, backlog) == 0; }
+
 bool GuardedHttpServer::waitForNextRequest(DeadlineStream& stream) const {
     // In slices, so that a stopping server does not wait out every idle connection.
     const std::chrono::milliseconds slice{100};
@@ -24,6 +28,9 @@ bool GuardedHttpServer::waitForNextRequest(DeadlineStream& stream) const {
 }
 
 bool GuardedHttpServer::process_and_close_socket(int socket) {
+    // httplib writes a head and its body apart: without this, each answer waits for a delayed ACK.
+    int on = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     DeadlineStream stream(socket, m_limits.idleRead, m_limits.write);
     bool closed = false;
     t_closeRequested = false;

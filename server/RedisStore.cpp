@@ -2,7 +2,10 @@
 
 #include <hiredis/hiredis.h>
 
+#include <map>
 #include <memory>
+
+#include "TokenCrypto.h"
 
 namespace server {
 namespace {
@@ -52,6 +55,15 @@ end
 return out
 )LUA";
 
+// The token's player and its writes this second: both keys share the token's hash tag.
+constexpr const char* kWriterScript = R"LUA(
+local v = redis.call('GET', KEYS[1])
+if not v then return {} end
+local n = redis.call('INCR', KEYS[2])
+if n == 1 then redis.call('EXPIRE', KEYS[2], 2) end
+return {v, n}
+)LUA";
+
 constexpr const char* kRateScript = R"LUA(
 local n = redis.call('INCR', KEYS[1])
 if n == 1 then redis.call('EXPIRE', KEYS[1], 2) end
@@ -62,6 +74,26 @@ struct ReplyFree {
     void operator()(redisReply* r) const { freeReplyObject(r); }
 };
 using Reply = std::unique_ptr<redisReply, ReplyFree>;
+
+std::string tokenKey(const std::string& tokenHash) { return std::string("pelto:{token:").append(tokenHash).append("}"); }
+
+std::string secondNow() { return std::to_string(static_cast<long long>(time(nullptr))); }
+
+std::optional<Player> playerOf(const std::string& value) {
+    size_t cut = value.find('\n');
+    if (cut == std::string::npos) throw StoreUnavailable("damaged player record");
+    return Player{value.substr(0, cut), value.substr(cut + 1)};
+}
+
+// Scripts go by their SHA-1 (EVALSHA); the text is sent only when Redis does not have it yet.
+const std::string& shaOf(const char* script) {
+    static std::mutex mutex;
+    static std::map<const char*, std::string> shas;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = shas.find(script);
+    if (it == shas.end()) it = shas.emplace(script, TokenCrypto::sha1Hex(script)).first;
+    return it->second;
+}
 
 std::string tag(const std::string& ranking) {
     std::string key = "pelto:{ranking:";
@@ -91,6 +123,26 @@ public:
         if (m_context) m_store.release(m_context);
     }
     Reply command(const std::vector<std::string>& args) {
+        Reply reply = send(args);
+        if (reply->type == REDIS_REPLY_ERROR) throw StoreUnavailable("redis: " + std::string(reply->str, reply->len));
+        return reply;
+    }
+    Reply script(const char* body, const std::vector<std::string>& keys, const std::vector<std::string>& argv) {
+        std::vector<std::string> args{"EVALSHA", shaOf(body), std::to_string(keys.size())};
+        args.insert(args.end(), keys.begin(), keys.end());
+        args.insert(args.end(), argv.begin(), argv.end());
+        Reply reply = send(args);
+        if (reply->type == REDIS_REPLY_ERROR && std::string(reply->str, reply->len).rfind("NOSCRIPT", 0) == 0) {
+            args[0] = "EVAL";
+            args[1] = body;
+            return command(args);
+        }
+        if (reply->type == REDIS_REPLY_ERROR) throw StoreUnavailable("redis: " + std::string(reply->str, reply->len));
+        return reply;
+    }
+
+private:
+    Reply send(const std::vector<std::string>& args) {
         std::vector<const char*> argv;
         std::vector<size_t> lens;
         for (const auto& a : args) {
@@ -99,18 +151,8 @@ public:
         }
         auto* raw = static_cast<redisReply*>(redisCommandArgv(m_context, static_cast<int>(argv.size()), argv.data(), lens.data()));
         if (!raw) return fail("redis connection lost");
-        Reply reply(raw);
-        if (reply->type == REDIS_REPLY_ERROR) throw StoreUnavailable("redis: " + std::string(reply->str, reply->len));
-        return reply;
+        return Reply(raw);
     }
-    Reply script(const char* body, const std::vector<std::string>& keys, const std::vector<std::string>& argv) {
-        std::vector<std::string> args{"EVAL", body, std::to_string(keys.size())};
-        args.insert(args.end(), keys.begin(), keys.end());
-        args.insert(args.end(), argv.begin(), argv.end());
-        return command(args);
-    }
-
-private:
     Reply fail(const char* why) {
         redisFree(m_context);
         m_context = nullptr;
@@ -159,18 +201,24 @@ bool RedisStore::createPlayer(const Player& player, const std::string& tokenHash
     Lease lease(*this);
     Reply claimed = lease.command({"SET", "pelto:player:" + player.id, player.name, "NX"});
     if (claimed->type == REDIS_REPLY_NIL) return false;
-    Reply token = lease.command({"SET", "pelto:token:" + tokenHash, player.id + "\n" + player.name, "NX"});
+    Reply token = lease.command({"SET", tokenKey(tokenHash), player.id + "\n" + player.name, "NX"});
     return token->type != REDIS_REPLY_NIL;
 }
 
 std::optional<Player> RedisStore::findPlayer(const std::string& tokenHash) {
     Lease lease(*this);
-    Reply reply = lease.command({"GET", "pelto:token:" + tokenHash});
+    Reply reply = lease.command({"GET", tokenKey(tokenHash)});
     if (reply->type == REDIS_REPLY_NIL) return std::nullopt;
-    std::string value = textOf(reply.get());
-    size_t cut = value.find('\n');
-    if (cut == std::string::npos) throw StoreUnavailable("damaged player record");
-    return Player{value.substr(0, cut), value.substr(cut + 1)};
+    return playerOf(textOf(reply.get()));
+}
+
+Writer RedisStore::findWriter(const std::string& tokenHash, int perSecond) {
+    Lease lease(*this);
+    const std::string key = tokenKey(tokenHash);
+    Reply r = lease.script(kWriterScript, {key, key + ":writes:" + secondNow()}, {});
+    if (r->type != REDIS_REPLY_ARRAY) throw StoreUnavailable("unexpected reply from redis");
+    if (r->elements != 2) return {};
+    return {playerOf(textOf(r->element[0])), integerOf(r->element[1]) <= perSecond};
 }
 
 Standing RedisStore::submitBest(const std::string& ranking, const Player& player, int64_t score) {
@@ -215,8 +263,7 @@ std::vector<RankEntry> RedisStore::around(const std::string& ranking, const std:
 
 bool RedisStore::allowWrite(const std::string& key, int perSecond) {
     Lease lease(*this);
-    std::string window = std::to_string(static_cast<long long>(time(nullptr)));
-    Reply r = lease.script(kRateScript, {"pelto:rate:" + key + ":" + window}, {});
+    Reply r = lease.script(kRateScript, {"pelto:rate:" + key + ":" + secondNow()}, {});
     return integerOf(r.get()) <= perSecond;
 }
 

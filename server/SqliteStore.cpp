@@ -90,6 +90,12 @@ std::optional<Player> SqliteStore::findPlayer(const std::string& tokenHash) {
     return Player{s.text(0), s.text(1)};
 }
 
+Writer SqliteStore::findWriter(const std::string& tokenHash, int perSecond) {
+    Writer writer{findPlayer(tokenHash), true};
+    if (writer.player) writer.withinLimit = allowWrite("token:" + writer.player->id, perSecond);
+    return writer;
+}
+
 Standing SqliteStore::submitBest(const std::string& ranking, const Player& player, int64_t score) {
     std::lock_guard<std::mutex> lock(m_mutex);
     execute("BEGIN IMMEDIATE");

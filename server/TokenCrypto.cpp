@@ -33,12 +33,17 @@ std::string TokenCrypto::randomHex(size_t bytes) {
     return hex(buffer.data(), bytes);
 }
 
-std::string TokenCrypto::sha256Hex(const std::string& text) {
+namespace {
+std::string digestHex(const std::string& text, const EVP_MD* kind) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (!EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr))
-        throw std::runtime_error("SHA-256 failed");
+    if (!EVP_Digest(text.data(), text.size(), digest, &size, kind, nullptr)) throw std::runtime_error("digest failed");
     return hex(digest, size);
 }
+}  // namespace
+
+std::string TokenCrypto::sha256Hex(const std::string& text) { return digestHex(text, EVP_sha256()); }
+
+std::string TokenCrypto::sha1Hex(const std::string& text) { return digestHex(text, EVP_sha1()); }
 
 }  // namespace server

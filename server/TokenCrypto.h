@@ -13,6 +13,8 @@ public:
     static std::string randomHex(size_t bytes);
     /// SHA-256 of the text, lower-case hex.
     static std::string sha256Hex(const std::string& text);
+    /// SHA-1 of the text, lower-case hex (Redis names its scripts so; not for secrets).
+    static std::string sha1Hex(const std::string& text);
 };
 
 }  // namespace server
