@@ -134,10 +134,11 @@ void ApiServer::registerPlayer(const Request& req, Response& res) {
 }
 
 void ApiServer::putScore(const Request& req, Response& res) {
-    if (!allowed("address:" + req.remote_addr, m_options.writesPerAddress, res)) return;
     auto token = RequestParser::bearerToken(req.get_header_value("Authorization"));
-    // One step finds the player and counts the write against its token.
-    Writer writer = token ? m_store.findWriter(TokenCrypto::sha256Hex(*token), m_options.writesPerToken) : Writer{};
+    // One step counts the write against the address and the token and finds the player.
+    Writer writer = m_store.findWriter(token ? TokenCrypto::sha256Hex(*token) : std::string("-"), m_options.writesPerToken,
+                                       req.remote_addr, m_options.writesPerAddress);
+    if (!writer.addressWithinLimit) return refuse(res, 429, "too many writes from this address; try again in a second");
     if (!writer.player) return refuse(res, 401, "no or unknown token");
     if (!writer.withinLimit) return refuse(res, 429, "too many writes; try again in a second");
     const RankingInfo* ranking = rankingOf(req, res);

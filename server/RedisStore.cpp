@@ -70,6 +70,12 @@ if n == 1 then redis.call('EXPIRE', KEYS[1], 2) end
 return n
 )LUA";
 
+struct ScriptCall {
+    const char* body;
+    std::vector<std::string> keys;
+    std::vector<std::string> argv;
+};
+
 struct ReplyFree {
     void operator()(redisReply* r) const { freeReplyObject(r); }
 };
@@ -128,30 +134,49 @@ public:
         return reply;
     }
     Reply script(const char* body, const std::vector<std::string>& keys, const std::vector<std::string>& argv) {
-        std::vector<std::string> args{"EVALSHA", shaOf(body), std::to_string(keys.size())};
-        args.insert(args.end(), keys.begin(), keys.end());
-        args.insert(args.end(), argv.begin(), argv.end());
-        Reply reply = send(args);
-        if (reply->type == REDIS_REPLY_ERROR && std::string(reply->str, reply->len).rfind("NOSCRIPT", 0) == 0) {
-            args[0] = "EVAL";
-            args[1] = body;
-            return command(args);
-        }
-        if (reply->type == REDIS_REPLY_ERROR) throw StoreUnavailable("redis: " + std::string(reply->str, reply->len));
-        return reply;
+        return std::move(scripts({{body, keys, argv}}).front());
+    }
+    /// Several scripts in one round trip (pipelined); every reply is read before any is judged,
+    /// so the connection stays usable.
+    std::vector<Reply> scripts(const std::vector<ScriptCall>& calls) {
+        for (const auto& c : calls) append(arguments(c, true));
+        std::vector<Reply> replies;
+        for (size_t i = 0; i < calls.size(); ++i) replies.push_back(receive());
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (isError(replies[i], "NOSCRIPT")) replies[i] = send(arguments(calls[i], false));
+        for (const auto& r : replies)
+            if (isError(r, "")) throw StoreUnavailable("redis: " + std::string(r->str, r->len));
+        return replies;
     }
 
 private:
-    Reply send(const std::vector<std::string>& args) {
+    static bool isError(const Reply& r, const char* prefix) {
+        return r->type == REDIS_REPLY_ERROR && std::string(r->str, r->len).rfind(prefix, 0) == 0;
+    }
+    static std::vector<std::string> arguments(const ScriptCall& c, bool bySha) {
+        std::vector<std::string> args{bySha ? "EVALSHA" : "EVAL", bySha ? shaOf(c.body) : c.body, std::to_string(c.keys.size())};
+        args.insert(args.end(), c.keys.begin(), c.keys.end());
+        args.insert(args.end(), c.argv.begin(), c.argv.end());
+        return args;
+    }
+    void append(const std::vector<std::string>& args) {
         std::vector<const char*> argv;
         std::vector<size_t> lens;
         for (const auto& a : args) {
             argv.push_back(a.data());
             lens.push_back(a.size());
         }
-        auto* raw = static_cast<redisReply*>(redisCommandArgv(m_context, static_cast<int>(argv.size()), argv.data(), lens.data()));
-        if (!raw) return fail("redis connection lost");
-        return Reply(raw);
+        if (redisAppendCommandArgv(m_context, static_cast<int>(argv.size()), argv.data(), lens.data()) != REDIS_OK)
+            fail("redis connection lost");
+    }
+    Reply receive() {
+        void* raw = nullptr;
+        if (redisGetReply(m_context, &raw) != REDIS_OK || !raw) return fail("redis connection lost");
+        return Reply(static_cast<redisReply*>(raw));
+    }
+    Reply send(const std::vector<std::string>& args) {
+        append(args);
+        return receive();
     }
     Reply fail(const char* why) {
         redisFree(m_context);
@@ -212,13 +237,20 @@ std::optional<Player> RedisStore::findPlayer(const std::string& tokenHash) {
     return playerOf(textOf(reply.get()));
 }
 
-Writer RedisStore::findWriter(const std::string& tokenHash, int perSecond) {
+Writer RedisStore::findWriter(const std::string& tokenHash, int perToken, const std::string& address, int perAddress) {
     Lease lease(*this);
-    const std::string key = tokenKey(tokenHash);
-    Reply r = lease.script(kWriterScript, {key, key + ":writes:" + secondNow()}, {});
+    const std::string key = tokenKey(tokenHash), second = secondNow();
+    // The address's counter lives apart from the token's (another slot): both go in one round trip.
+    auto replies = lease.scripts({{kRateScript, {"pelto:rate:address:" + address + ":" + second}, {}},
+                                  {kWriterScript, {key, key + ":writes:" + second}, {}}});
+    const redisReply* r = replies[1].get();
     if (r->type != REDIS_REPLY_ARRAY) throw StoreUnavailable("unexpected reply from redis");
-    if (r->elements != 2) return {};
-    return {playerOf(textOf(r->element[0])), integerOf(r->element[1]) <= perSecond};
+    Writer writer;
+    writer.addressWithinLimit = integerOf(replies[0].get()) <= perAddress;
+    if (r->elements != 2) return writer;
+    writer.player = playerOf(textOf(r->element[0]));
+    writer.withinLimit = integerOf(r->element[1]) <= perToken;
+    return writer;
 }
 
 Standing RedisStore::submitBest(const std::string& ranking, const Player& player, int64_t score) {

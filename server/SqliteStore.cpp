@@ -90,9 +90,11 @@ std::optional<Player> SqliteStore::findPlayer(const std::string& tokenHash) {
     return Player{s.text(0), s.text(1)};
 }
 
-Writer SqliteStore::findWriter(const std::string& tokenHash, int perSecond) {
-    Writer writer{findPlayer(tokenHash), true};
-    if (writer.player) writer.withinLimit = allowWrite("token:" + writer.player->id, perSecond);
+Writer SqliteStore::findWriter(const std::string& tokenHash, int perToken, const std::string& address, int perAddress) {
+    Writer writer;
+    writer.addressWithinLimit = allowWrite("address:" + address, perAddress);
+    writer.player = findPlayer(tokenHash);
+    if (writer.player) writer.withinLimit = allowWrite("token:" + writer.player->id, perToken);
     return writer;
 }
 

@@ -21,7 +21,7 @@ public:
 
     bool createPlayer(const Player& player, const std::string& tokenHash) override;
     std::optional<Player> findPlayer(const std::string& tokenHash) override;
-    Writer findWriter(const std::string& tokenHash, int perSecond) override;
+    Writer findWriter(const std::string& tokenHash, int perToken, const std::string& address, int perAddress) override;
     Standing submitBest(const std::string& ranking, const Player& player, int64_t score) override;
     std::optional<Standing> standing(const std::string& ranking, const std::string& playerId) override;
     std::vector<RankEntry> top(const std::string& ranking, int limit) override;

@@ -36,10 +36,12 @@ struct Standing {
     int64_t score = 0;
 };
 
-/// The player of a token on a write, and whether the token is within its writes a second.
+/// The player of a token on a write, and whether the token and the address it came from are
+/// within their writes a second.
 struct Writer {
     std::optional<Player> player;
     bool withinLimit = true;
+    bool addressWithinLimit = true;
 };
 
 class Store {
@@ -52,8 +54,8 @@ public:
     /// Adds a player; false when the id or token hash is taken.
     virtual bool createPlayer(const Player& player, const std::string& tokenHash) = 0;
     virtual std::optional<Player> findPlayer(const std::string& tokenHash) = 0;
-    /// findPlayer for a write, counting it against the token's `perSecond` in the same step.
-    virtual Writer findWriter(const std::string& tokenHash, int perSecond) = 0;
+    /// findPlayer for a write, counting it against the address and the token in the same step.
+    virtual Writer findWriter(const std::string& tokenHash, int perToken, const std::string& address, int perAddress) = 0;
     /// Keeps the best score: a lower or equal one changes nothing (the earlier arrival stays first).
     virtual Standing submitBest(const std::string& ranking, const Player& player, int64_t score) = 0;
     virtual std::optional<Standing> standing(const std::string& ranking, const std::string& playerId) = 0;

@@ -272,3 +272,30 @@ TEST_P(ServerLimits, MoreThanAFewWritesASecondPerTokenAreRefused) {
 INSTANTIATE_TEST_SUITE_P(Stores, ServerLimits, ::testing::Values("redis", "sqlite"));
 
 }  // namespace
+
+namespace {
+
+class ServerAddressLimits : public ServerApi {
+    std::vector<std::string> extraOptions() const override {
+        return {"--writes-per-address", "5", "--writes-per-token", "1000"};
+    }
+};
+
+// Registrations and score writes from one address share its limit, whatever the tokens.
+TEST_P(ServerAddressLimits, MoreThanAFewWritesASecondPerAddressAreRefused) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    int refused = 0;
+    std::string token;
+    for (int i = 0; i < 6; ++i) {
+        Answer a = api->call("POST", "/v1/players", "", R"({"name": "n"})");
+        refused += a.status == 429;
+        if (a.status == 201) token = a.json().get("token").to_str();
+    }
+    ASSERT_FALSE(token.empty());
+    for (int i = 0; i < 6; ++i) refused += api->putScore(token, "ev_open", 1).status == 429;
+    EXPECT_GE(refused, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ServerAddressLimits, ::testing::Values("redis", "sqlite"));
+
+}  // namespace
