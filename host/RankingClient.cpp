@@ -186,18 +186,11 @@ void RankingClient::dropCredentials() {
     m_account.forget();
 }
 
-RankingClient::Answer RankingClient::request(const char* method, const std::string& path, const std::string& body,
-                                             const std::string& token) const {
-    Answer answer;
-    engine::CurlEasy curl;
-    if (!curl) return answer;
-    CURL* h = curl.get();
-    std::string url = m_options.serverUrl + path;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    std::string authorization = "Authorization: Bearer " + token;
-    if (!token.empty()) headers = curl_slist_append(headers, authorization.c_str());
-    Sink sink{&answer.body};
+void RankingClient::configure(void* handle, const char* method, const std::string& url, const std::string& body,
+                              curl_slist* headers, void* sink) const {
+    CURL* h = handle;
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    // No redirects: the token goes to the ranking server and nowhere else.
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method);
     if (std::string(method) != "GET") curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
@@ -206,13 +199,25 @@ RankingClient::Answer RankingClient::request(const char* method, const std::stri
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, m_options.connectSeconds);
     curl_easy_setopt(h, CURLOPT_TIMEOUT, m_options.totalSeconds);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, sink);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &m_stopping);
-    CURLcode rc = curl_easy_perform(h);
+}
+
+RankingClient::Answer RankingClient::request(const char* method, const std::string& path, const std::string& body,
+                                             const std::string& token) const {
+    Answer answer;
+    engine::CurlEasy curl;
+    if (!curl) return answer;
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    const std::string authorization = "Authorization: Bearer " + token;
+    if (!token.empty()) headers = curl_slist_append(headers, authorization.c_str());
+    Sink sink{&answer.body};
+    configure(curl.get(), method, m_options.serverUrl + path, body, headers, &sink);
+    CURLcode rc = curl_easy_perform(curl.get());
     curl_slist_free_all(headers);
-    if (rc == CURLE_OK && !sink.overflowed) curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &answer.status);
+    if (rc == CURLE_OK && !sink.overflowed) curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &answer.status);
     else answer.body.clear();
     return answer;
 }

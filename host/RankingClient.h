@@ -19,6 +19,8 @@
 
 #include "RankingAccount.h"
 
+struct curl_slist;
+
 namespace host {
 
 class RankingClient {
@@ -73,6 +75,8 @@ private:
     /// The kept credentials, registering first when there are none; nullopt when that failed.
     std::optional<RankingCredentials> credentials();
     Answer request(const char* method, const std::string& path, const std::string& body, const std::string& token) const;
+    void configure(void* handle, const char* method, const std::string& url, const std::string& body, curl_slist* headers,
+                   void* sink) const;
     /// The server no longer knows this token (its store was lost): register again next time.
     void dropCredentials();
     void deliver(std::function<void()> fn);
