@@ -37,7 +37,9 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         ChildProcess game(argv, folder + player + ".out",
                           {"PELTO_RANKING_URL=" + server->url(), "PELTO_PLAYER_NAME=" + name, "SDL_VIDEODRIVER=dummy",
-                           "SDL_AUDIODRIVER=dummy"});
+                           "SDL_AUDIODRIVER=dummy",
+                           // Under make asan: SDL's own allocations that the game cannot free.
+                           "LSAN_OPTIONS=suppressions=" PELTO_SOURCE "/tests/lsan.supp"});
         return game.wait(120);
     }
 
