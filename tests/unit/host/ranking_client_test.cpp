@@ -14,6 +14,7 @@
 #include "RankingClient.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
+#include "core/GameSettings.h"
 #include "core/Scene.h"
 #include "host/LobiNativeBridge.h"
 #include "support/Harness.h"
@@ -200,6 +201,36 @@ TEST(RankingClient, AServerThatIsDownOrTooSlowGetsNoCompletion) {
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(host::RankingClient::defaultPlayerName().rfind("プレイヤー", 0), 0u);
     EXPECT_EQ(host::RankingClient::defaultPlayerName().size(), std::string("プレイヤー").size() + 4);
+}
+
+struct SettingCase {
+    const char* key;
+    const char* value;
+    bool accepted;
+};
+
+TEST(RankingSettings, TheServerAddressAndThePlayerNameTakeOnlyWhatTheServerAccepts) {
+    const SettingCase cases[] = {
+        {"ranking_url", "", true},
+        {"ranking_url", "http://127.0.0.1:8080", true},
+        {"ranking_url", "https://rank.example", true},
+        {"ranking_url", "file:///etc/passwd", false},
+        {"ranking_url", "127.0.0.1:8080", false},
+        {"player_name", "", true},
+        {"player_name", "プレイヤー1234", true},
+        {"player_name", "abcdefghijklmnop", true},
+        {"player_name", "abcdefghijklmnopq", false},
+        {"player_name", "tab\there", false},
+        {"player_name", "\xff\xfe", false},
+    };
+    auto& settings = GameSettings::getInstance();
+    for (const auto& c : cases) {
+        EXPECT_EQ(settings.set(c.key, c.value), c.accepted) << c.key << " = " << c.value;
+        if (!c.accepted) continue;
+        EXPECT_EQ(std::string(c.key) == "ranking_url" ? settings.rankingUrl : settings.playerName, c.value);
+    }
+    settings.set("ranking_url", "");
+    settings.set("player_name", "");
 }
 
 }  // namespace
