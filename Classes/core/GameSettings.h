@@ -22,6 +22,10 @@ public:
     std::string interstitialKey;
     std::string interstitialSpot;
     std::string fontPath;
+    /// Base URL of a pelto-server for the event rankings; empty keeps them in the data folder.
+    std::string rankingUrl;
+    /// The name the ranking server shows (1–16 characters); empty: "プレイヤー" and four random digits.
+    std::string playerName;
     /// The largest download the game accepts, in bytes: a few MB above the largest real document.
     uint64_t maxDownloadBytes = 4u << 20;
     /// The most objects and walls a stage map may have: a map beyond them never starts, and a
