@@ -170,6 +170,28 @@ case $2 in
     [[ $readme == "$parsed" ]] || fail "README.md and the parser differ: $(diff <(echo "$parsed") <(echo "$readme") | grep '^[<>]' | tr '\n' ' ')"
     [[ $("$pelto" -h 2>/dev/null) == "$help" ]] || fail "-h is not --help"
     ;;
+  cool-downs-come-back)
+    # The shipped data names no time server: a used video and a used share whose recover time is
+    # an hour past are available again after one launch; a clock set back before the last
+    # verified launch keeps them used.
+    here=$(dirname "$0") db=$data/pelto.db
+    source "$here/kill_support.sh"
+    db_tool_ready
+    "$pelto" --headless --data-dir "$data" >/dev/null 2>&1 || fail "the first launch exited $?"
+    used="UPDATE user_data SET isMovieEnable = 0, movieRecoverTime = $(($(date +%s) - 3600)),
+          isDailyShare = 0, dailyShareRecoverTime = $(($(date +%s) - 3600));"
+    state="SELECT 'S:' || isMovieEnable || isDailyShare FROM user_data;"
+    query "$used" >/dev/null
+    [[ $(query "$state" | sed -n 's/^S://p') == 00 ]] || fail "the cool-downs were not set: $(query "$state")"
+    out=$("$pelto" --headless --data-dir "$data" 2>&1) || fail "the second launch exited $?"
+    [[ $(query "$state" | sed -n 's/^S://p') == 11 ]] || fail "video and share are not back after a launch: $(query "$state")"
+    grep -q '<lastVerifiedTime>[0-9]*</lastVerifiedTime>' "$data/UserDefault.xml" || fail "no verified launch kept"
+    sed -i "s#<lastVerifiedTime>[0-9]*<#<lastVerifiedTime>$(($(date +%s) + 86400))<#" "$data/UserDefault.xml"
+    query "$used" >/dev/null
+    out=$("$pelto" --headless --data-dir "$data" 2>&1) || fail "the third launch exited $?"
+    [[ $(query "$state" | sed -n 's/^S://p') == 00 ]] || fail "a clock set back still brought them back: $(query "$state")"
+    grep -q "earlier than the last verified launch" <<<"$out" || fail "the refused clock is not said"
+    ;;
   *) fail "unknown case $2" ;;
 esac
 echo "ok: $2"
