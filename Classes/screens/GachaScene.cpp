@@ -323,6 +323,8 @@ void GachaScene::playGachaAnimation() {
     // A draw needs a ready lever, something to draw and the hearts to pay for it.
     if (m_phase != kPhaseReady || isPoolEmpty() || !m_game->isEnableGacha()) return;
     if (!recordDraw()) return;
+    // The counter shows the hearts the player has: the cost is gone the moment it is stored.
+    updateHeartText();
     if (m_eventPop) m_popPlayer.play("eve_pop_out", false, [this] { m_eventPop->setVisible(false); });
     m_phase = kPhaseDrawing;
     if (engine::Node* mascot = m_root->getChildByName("gacharu_tex")) mascot->stopAllActions();
@@ -377,15 +379,22 @@ int GachaScene::findEvolution(int charaId) const {
 
 void GachaScene::skipAnimation() {
     stopActionsIn(m_root);
-    int end = m_leverPlayer.endOf("arrow_gacha_anim");
-    m_leverPlayer.playFrames(end, end + 1, nullptr);
     m_phase = kPhaseResult;
     SoundManager::getInstance()->stopEffect(m_secondJingleId);
     m_secondJingle = false;
-    m_rootPlayer.playFrames(211, 212, [this] {
-        if (m_eventPop) m_eventPop->setVisible(false);
-        playGachaResultAnimation(m_drawnId);
-    });
+    if (m_eventPop) m_eventPop->setVisible(false);
+    // Every part of the draw ends where the whole animation would leave it: the root's white
+    // flash has faded and the robot and lever are gone, not frozen half way.
+    showLastFrame(m_leverPlayer, "arrow_gacha_anim");
+    showLastFrame(m_roboPlayer, "gacha_anim");
+    showLastFrame(m_mascotPlayer, "gacharu_out");
+    int end = m_rootPlayer.endOf("gacha_anim_start");
+    m_rootPlayer.playFrames(end, end + 1, [this] { playGachaResultAnimation(m_drawnId); });
+}
+
+void GachaScene::showLastFrame(TimelinePlayer& player, const char* animation) {
+    int end = player.endOf(animation);
+    if (end > 0) player.playFrames(end, end + 1, nullptr);
 }
 
 void GachaScene::playGachaResultAnimation(int charaId) {
@@ -565,7 +574,9 @@ void GachaScene::pushScreenShot(engine::Ref*, TouchType) {
     if (!saving) engine::log("gacha: the screenshot could not be written");
 }
 
-void GachaScene::pushBack(engine::Ref*, TouchType) {
+void GachaScene::pushBack(engine::Ref* sender, TouchType type) {
+    // From the result the arrow leaves as ステージへ does.
+    if (m_phase == kPhaseResult) return pushStage(sender, type);
     if (m_phase != kPhaseReady) return;
     if (m_eventPop) m_popPlayer.play("eve_pop_out", false);
     leave("gacha_out", [] { replaceWith(StageSelectScene::createScene()); });

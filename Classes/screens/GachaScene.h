@@ -78,6 +78,7 @@ private:
     void locateLever();
     void startMascotIdle();
     void skipAnimation();
+    static void showLastFrame(TimelinePlayer& player, const char* animation);
     /// The evolution the player's copies of `charaId` earn now; 0 for none.
     /// Stores the draw with its cost; false (everything put back, the player told) when it cannot be.
     bool recordDraw();

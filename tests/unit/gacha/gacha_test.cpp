@@ -107,6 +107,29 @@ TEST_F(GachaTest, ATapSkipsTheDrawButNotInTheTutorialGachaWhichClearsItsFlag) {
     }
 }
 
+// A skipped draw ends as the whole one does: no white veil left over the screen, the robot gone,
+// and the header's back arrow leads to the stage select like the result's buttons.
+TEST_F(GachaTest, ASkipEndsEveryPartInItsFinalStateAndTheBackArrowWorks) {
+    game()->setHeart(20);
+    poolOf(7);
+    GachaScene* gacha = openGacha();
+    ASSERT_NE(gacha, nullptr);
+    pullToDraw(gacha);
+    m_harness.advanceFrames(30);
+    m_harness.tap({480, 1300});
+    waitForResult(gacha);
+    ASSERT_EQ(game()->getScreenName(), "GachaResult");
+    engine::Node* flash = find(gacha->getRootNode(), "flash");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_TRUE(!flash->isVisible() || flash->getOpacity() == 0) << "opacity " << int(flash->getOpacity());
+    EXPECT_FALSE(find(gacha->getRootNode(), "girl_robo")->isVisible());
+    EXPECT_EQ(find(gacha->getRootNode(), "arrow")->getOpacity(), 0);
+    waitLock();
+    tapNode(find(gacha->getRootNode(), "btn_back"));
+    m_harness.advanceSeconds(1.0);
+    EXPECT_NE(layerOf<StageSelectScene>(), nullptr);
+}
+
 TEST_F(GachaTest, HeartsShortOfTheCostHideTheLeverOfferTheVideoAndNeverSpend) {
     game()->setHeart(4);
     poolOf(1);
@@ -141,6 +164,37 @@ TEST_F(GachaTest, AVideoThatBringsTheHeartsUpLocatesTheLeverAndAPullDraws) {
     pullToDraw(gacha);
     EXPECT_EQ(gacha->getPhase(), GachaScene::kPhaseDrawing);
     EXPECT_EQ(game()->getHeart(), 2);
+}
+
+// The counter drops when a draw spends, and the shortage popup (kept since an earlier showing)
+// counts the same hearts as the counter above it.
+TEST_F(GachaTest, TheCounterFollowsTheDrawAndTheShortagePopupAgreesWithIt) {
+    game()->setHeart(3);
+    poolOf(1);
+    GachaScene* gacha = openGacha();
+    ASSERT_NE(gacha, nullptr);
+    m_harness.drag({480, 480}, {480, 60});
+    m_harness.advanceFrames(2);
+    ASSERT_NE(gacha->getHeartShortage(), nullptr);
+    EXPECT_EQ(textOf(gacha->getHeartShortage(), "heart_text"), "03");
+    gacha->getHeartShortage()->hide();
+    m_harness.advanceSeconds(1.0);
+    game()->addHeart(6);  // what a video paid
+    gacha->onCompleteVideo();
+    m_harness.advanceSeconds(1.0);
+    for (auto* popup : {static_cast<engine::Node*>(find(gacha, "POP_reward_heart"))}) if (popup) popup->removeFromParent();
+    game()->setIsPopShow(false);
+    EXPECT_EQ(textOf(gacha->getRootNode(), "T_heart_00_0"), "9");
+    pullToDraw(gacha);
+    ASSERT_EQ(gacha->getPhase(), GachaScene::kPhaseDrawing);
+    EXPECT_EQ(textOf(gacha->getRootNode(), "T_heart_00_0"), "4");
+    waitForResult(gacha);
+    waitLock();
+    tapNode(find(gacha->getRootNode(), "btn_move_gacha"));
+    m_harness.advanceFrames(2);
+    EXPECT_TRUE(game()->getIsPopShow());
+    EXPECT_EQ(textOf(gacha->getRootNode(), "T_heart_00_0"), "4");
+    EXPECT_EQ(textOf(gacha->getHeartShortage(), "heart_text"), "04");
 }
 
 TEST_F(GachaTest, AnEmptyPoolLeavesTheLeverDisabledWithAMessage) {
