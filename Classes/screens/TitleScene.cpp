@@ -1,5 +1,9 @@
 #include "screens/TitleScene.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "NendInterstitialModule.h"
@@ -40,6 +44,15 @@ enum ButtonKey {
 const char* const kNoMasterMessage = "通信が良いところで\nプレイしてください。";
 const engine::Size kBannerSize(912, 156);
 
+// The title's banner is drawn with lrand48: unseeded, every launch would show the same one.
+void seedBannerDrawOnce() {
+    static const bool seeded = [] {
+        srand48(static_cast<long>(std::time(nullptr)) ^ static_cast<long>(getpid()) << 16);
+        return true;
+    }();
+    (void)seeded;
+}
+
 }  // namespace
 
 int TitleScene::s_quitAfterFrames = 0;
@@ -70,6 +83,7 @@ bool TitleScene::init() {
     }
     decideInterstitial();
     SoundManager::getInstance()->playBackgroundMusic("bgm_out", true);
+    seedBannerDrawOnce();
     updateBanner();
     m_game->setScreenName("Title");
     engine::log("title shown");
@@ -105,13 +119,14 @@ void TitleScene::startQuitCountdown() {
 void TitleScene::onTitleReady() {
     m_buttons.initBtn();
     registerTitleButtons();
-    if (m_game->getTutorialProgress() < kTutorialDone) {
-        for (int key : {kKeyRanking, kKeyWall}) {
-            if (engine::ui::Widget* widget = m_buttons.getButton(key)) widget->setEnabled(false);
-        }
+    bool newPlayer = m_game->getTutorialProgress() < kTutorialDone;
+    if (newPlayer) {
+        if (engine::ui::Widget* wall = m_buttons.getButton(kKeyWall)) wall->setEnabled(false);
     }
-    if (!m_game->isEnableEvent()) {
-        if (ButtonLark* ranking = m_buttons.getButtonLark(kKeyRanking)) ranking->lock(true);
+    // An event that cannot be played yet (or is not running) has no button: a live-looking one
+    // that does nothing would be a dead end.
+    if (newPlayer || !m_game->isEnableEvent()) {
+        if (engine::ui::Widget* ranking = m_buttons.getButton(kKeyRanking)) ranking->setVisible(false);
     }
     if (m_game->getIsEnableShowInterstitial()) NendInterstitialModule::showNADInterstitialView();
 }
