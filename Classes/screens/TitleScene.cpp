@@ -272,6 +272,17 @@ void TitleScene::initConfig(engine::Node* toggleNode, bool on) {
     TimelinePlayer& player = m_togglePlayers[toggleNode];
     if (!player.isBound()) player.bind(toggleNode, "res/POP_ON_OFF.csb");
     player.play(on ? m_toggleOn : m_toggleOff, false);
+    tintRowIcon(toggleNode, on);
+}
+
+// The row's icon says the state too: pink while on, a faded grey while off.
+void TitleScene::tintRowIcon(engine::Node* toggleNode, bool on) {
+    const char* icon = toggleNode == m_bgmToggle ? "row_icon_1" : toggleNode == m_seToggle ? "row_icon_2" : "row_icon_3";
+    engine::Node* anim = m_configPopup ? m_configPopup->getChildByName("pop_anim") : nullptr;
+    engine::Node* sprite = anim ? anim->getChildByName(icon) : nullptr;
+    if (!sprite) return;
+    sprite->setColor(on ? engine::Color3B(0xEE, 0x4F, 0x78) : engine::Color3B(0xB5, 0xA8, 0xA8));
+    sprite->setOpacity(on ? 255 : 150);
 }
 
 void TitleScene::writeConfig() {

@@ -36,6 +36,7 @@ public:
     void exitScene(std::function<void()> next);
     void updateBanner();
     void initConfig(engine::Node* toggleNode, bool on);
+    void tintRowIcon(engine::Node* toggleNode, bool on);
 
     engine::Node* getTitleNode() const { return m_titleNode; }
     engine::Node* getConfigPopup() const { return m_configPopup; }

@@ -110,6 +110,9 @@ TEST_F(TitleTest, SettingsReopenedReuseThePopupAndReadTheRecordAgain) {
     m_harness.advanceFrames(10);
     EXPECT_FALSE(toggleShowsOn(title, "pop_BGM_on_off"));
     EXPECT_FLOAT_EQ(engine::AudioEngine::getBackgroundMusicVolume(), 0.0f);
+    // The music row's icon fades with the music; the sound row's stays lit.
+    EXPECT_LT(find(popup, "row_icon_1")->getOpacity(), 255);
+    EXPECT_NE(find(popup, "row_icon_1")->getColor(), find(popup, "row_icon_2")->getColor());
     title->pushCloseConfig(nullptr, Touch::ENDED);
     m_harness.advanceFrames(20);
     // Changed elsewhere meanwhile: the popup shows the record, not its own last state.
