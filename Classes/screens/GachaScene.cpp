@@ -45,6 +45,7 @@ const char* const kScreenshot = "screenshot.jpg";
 // A pull past this measure draws; the knob follows the finger at most this far.
 constexpr float kPullThreshold = 70;
 constexpr float kPullMax = 100;
+constexpr float kKnobReadyGrowth = 1.25f;
 constexpr int kShareModeGacha = 2;
 
 GachaScene::SeedSource& seedSource() {
@@ -229,6 +230,7 @@ void GachaScene::locateLever() {
     m_arrowHead = childAt(m_root, "arrow/gacha_arrow/gacha_arrow01_0");
     m_line = childAt(m_root, "arrow/gacha_arrow/gacha_arrow_line01");
     if (m_knob) m_knobRest = m_knob->getPosition();
+    if (m_knob) m_knobRestScale = m_knob->getScale();
     if (m_arrowHead) m_arrowHeadRest = m_arrowHead->getPosition();
 }
 
@@ -241,9 +243,9 @@ void GachaScene::initEventListener() {
     touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     // A touch taken away (a popup, the window) lets the lever go without drawing.
     touch->onTouchCancelled = [this](engine::Touch*, engine::Event*) {
+        m_pull = 0;
         placeLever(0);
         stopPullSe();
-        m_pull = 0;
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
 }
@@ -292,6 +294,17 @@ void GachaScene::placeLever(float drop) {
     if (m_knob) m_knob->setPosition(m_knobRest.x, m_knobRest.y - drop);
     if (m_arrowHead) m_arrowHead->setPosition(m_arrowHeadRest.x, m_arrowHeadRest.y - drop);
     if (m_line) m_line->setScaleY(drop / kPullMax + m_lineRestScale);
+    lightLever(drop > 0 && m_pull > kPullThreshold);
+}
+
+// Past the threshold the knob swells and the line turns gold: the sign that letting go draws,
+// for a player who has the sound off.
+void GachaScene::lightLever(bool ready) {
+    const engine::Color3B colour = ready ? engine::Color3B(255, 206, 64) : engine::Color3B::white();
+    if (m_knob) m_knob->setScale(m_knobRestScale * (ready ? kKnobReadyGrowth : 1.0f));
+    for (engine::Node* part : {m_arrowHead, m_line}) {
+        if (part) part->setColor(colour);
+    }
 }
 
 void GachaScene::playPullSe() {

@@ -51,6 +51,33 @@ TEST_F(GachaTest, AShortPullDoesNothingAndTheKnobStopsAHundredBelowRest) {
     EXPECT_FLOAT_EQ(gacha->getKnob()->getPositionY(), rest.y);
 }
 
+// Without sound a player still sees when letting go will draw: past the threshold the knob
+// swells and the line turns gold; short of it, and once let go, the lever looks as at rest.
+TEST_F(GachaTest, TheLeverLightsUpOnlyWhileThePullIsLongEnough) {
+    game()->setHeart(20);
+    poolOf(1);
+    GachaScene* gacha = openGacha();
+    ASSERT_NE(gacha, nullptr);
+    engine::Node* knob = gacha->getKnob();
+    ASSERT_NE(knob, nullptr);
+    engine::Node* line = find(gacha->getRootNode(), "gacha_arrow_line01");
+    const float rest = knob->getScale();
+    engine::Vec2 at = knob->getParent()->convertToWorldSpace(knob->getPosition());
+    m_harness.touchDown(at);
+    struct Step { float down; bool lit; };
+    for (Step step : {Step{200, false}, Step{420, true}, Step{250, false}}) {
+        SCOPED_TRACE(step.down);
+        m_harness.touchMove({at.x, at.y - step.down});
+        m_harness.advanceFrames(1);
+        EXPECT_EQ(knob->getScale() > rest, step.lit);
+        EXPECT_EQ(line->getColor() != engine::Color3B::white(), step.lit);
+    }
+    m_harness.touchUp({at.x, at.y - 250});
+    m_harness.advanceFrames(1);
+    EXPECT_FLOAT_EQ(knob->getScale(), rest);
+    EXPECT_EQ(gacha->getPhase(), GachaScene::kPhaseReady);
+}
+
 TEST_F(GachaTest, TheThirdCopyUnlocksTheEvolutionOnceAndTakeCharacterPicksIt) {
     game()->setHeart(20);
     own(1, 2);
@@ -123,7 +150,9 @@ TEST_F(GachaTest, ASkipEndsEveryPartInItsFinalStateAndTheBackArrowWorks) {
     ASSERT_NE(flash, nullptr);
     EXPECT_TRUE(!flash->isVisible() || flash->getOpacity() == 0) << "opacity " << int(flash->getOpacity());
     EXPECT_FALSE(find(gacha->getRootNode(), "girl_robo")->isVisible());
-    EXPECT_EQ(find(gacha->getRootNode(), "arrow")->getOpacity(), 0);
+    // The lever's cord, head and knob fade with it: nothing of it shows between card and buttons.
+    for (const char* part : {"gacha_arrow_line01", "gacha_arrow01_0", "gacha_heart_56_0_1"})
+        EXPECT_EQ(find(gacha->getRootNode(), part)->getDisplayedOpacity(), 0) << part;
     waitLock();
     tapNode(find(gacha->getRootNode(), "btn_back"));
     m_harness.advanceSeconds(1.0);
