@@ -12,6 +12,7 @@
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
 #include "ui/ImageView.h"
+#include "ui/Text.h"
 #include "web/WebView.h"
 
 using engine::Size;
@@ -22,6 +23,7 @@ namespace MoorLark {
 
 namespace {
 constexpr float kSlideSeconds = 0.75f;
+const char* const kNotRespondingMessage = "ページが応答していません。\nthe page is not responding";
 
 std::string prependScript(const std::string& selector) {
     return "        var hotApps = $('" + selector + "');        var services = $('#js-service');"
@@ -44,6 +46,11 @@ HouseWall* HouseWall::create(engine::Node* parent, kCategory category) {
 
 HouseWall* HouseWall::open(engine::Node* parent) {
     if (!parent || GameManager::sharedGameManager()->getIsPopShow()) return nullptr;
+    // One wall (and one page helper) per screen: opening again shows the same wall.
+    if (auto* existing = dynamic_cast<HouseWall*>(parent->getChildByName("wallScene"))) {
+        existing->show();
+        return existing;
+    }
     HouseWall* wall = create();
     if (!wall) return nullptr;
     wall->setCategory(kCategoryAction);
@@ -133,7 +140,11 @@ void HouseWall::initWebView(const Size& base, float scale) {
     // A page whose helper died is gone even if it had loaded: offer the retry instead of a blank.
     m_webView->setOnProcessGone([this](engine::ui::WebView*) {
         m_isPageLoaded = false;
-        showFailed();
+        showFailed(m_networkMessage);
+    });
+    // A page stuck in a script is no network failure: say what it is, and offer the reload.
+    m_webView->setOnResponsiveChanged([this](engine::ui::WebView*, bool responsive) {
+        if (!responsive) showFailed(kNotRespondingMessage);
     });
 }
 
@@ -141,23 +152,36 @@ void HouseWall::initReload() {
     engine::Node* failed = m_inner->getChildByName("failed");
     auto* reload = failed ? dynamic_cast<Widget*>(failed->getChildByName("//btn_reload")) : nullptr;
     if (!reload) return;
+    if (auto* message = dynamic_cast<engine::ui::Text*>(failed->getChildByName("message"))) m_networkMessage = message->getString();
     reload->addTouchEventListener([this, failed](engine::Ref*, TouchEventType type) {
         if (type != TouchEventType::ENDED) return;
+        // A real second load: the page is not loaded until the new one says so.
+        m_isPageLoaded = false;
         m_webView->loadURL(getPageUrl());
         m_webView->setVisible(true);
         failed->setVisible(false);
+        if (engine::Node* icon = m_inner->getChildByName("icon_loadhing")) icon->setVisible(true);
     });
 }
 
 void HouseWall::onPageFailed() {
     if (m_isPageLoaded) return;
-    showFailed();
+    showFailed(m_networkMessage);
 }
 
-void HouseWall::showFailed() {
+void HouseWall::showFailed(const std::string& message) {
     m_webView->setVisible(false);
     if (engine::Node* icon = m_inner->getChildByName("icon_loadhing")) icon->setVisible(false);
-    if (engine::Node* failed = m_inner->getChildByName("failed")) failed->setVisible(true);
+    engine::Node* failed = m_inner->getChildByName("failed");
+    if (!failed) return;
+    failed->setVisible(true);
+    if (auto* text = dynamic_cast<engine::ui::Text*>(failed->getChildByName("message"))) text->setString(message);
+}
+
+std::string HouseWall::getFailedMessage() const {
+    engine::Node* failed = m_inner->getChildByName("failed");
+    auto* text = failed ? dynamic_cast<engine::ui::Text*>(failed->getChildByName("message")) : nullptr;
+    return text ? text->getString() : "";
 }
 
 void HouseWall::onPageFinished() {

@@ -34,6 +34,8 @@ public:
     void setWebView(engine::ui::WebView* webView) { m_webView = webView; }
     bool getIsPageRequested() const { return m_isPageRequested; }
     bool getIsPageLoaded() const { return m_isPageLoaded; }
+    /// The retry panel's message (a failed load, or a page that stopped answering).
+    std::string getFailedMessage() const;
 
     /// Slides the wall in; the page is requested the first time only.
     void show();
@@ -56,7 +58,7 @@ private:
     void initReload();
     void onPageFailed();
     void onPageFinished();
-    void showFailed();
+    void showFailed(const std::string& message);
 
     kCategory m_category = kCategoryOthers;
     bool m_isPageRequested = false;
@@ -64,6 +66,7 @@ private:
     bool m_isPageLoaded = false;
     engine::Node* m_inner = nullptr;
     float m_headerHeight = 0;
+    std::string m_networkMessage;  // the retry panel's own text, for a load that failed
 };
 
 }  // namespace MoorLark

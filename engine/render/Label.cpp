@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 std::string& defaultFontFile() {
-    static std::string path = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+    static std::string path = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
     return path;
 }
 
