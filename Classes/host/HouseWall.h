@@ -26,6 +26,13 @@ public:
     /// The wall button of the title and the character select: nothing while a popup is open;
     /// otherwise a new wall of category 1 (action) added to `parent` and slid in. Null when not opened.
     static HouseWall* open(engine::Node* parent);
+    /// One of the game's own pages (licence, privacy, credits) in the same wall, under the game's
+    /// header saying `title`; opened from a popup, so no popup check. Null when not opened.
+    static HouseWall* openPage(engine::Node* parent, const std::string& url, const std::string& title);
+    /// The address of a page shipped in res/pages.
+    static std::string shippedPageUrl(const std::string& file);
+    /// What the wall shows: its apps page for an empty `url`, else that page.
+    void showPage(const std::string& url, const std::string& title);
 
     kCategory getCategory() const { return m_category; }
     void setCategory(kCategory category) { m_category = category; }
@@ -50,6 +57,9 @@ public:
     static std::string getPageUrl();
 
 private:
+    static HouseWall* findOrCreate(engine::Node* parent);
+    std::string currentUrl() const;
+    void initPageHeader(const engine::Size& base, float scale);
     bool initLayout(const engine::Size& base, float& scale);
     void initHeader(const engine::Size& base, float scale);
     bool initCloseButton(const engine::Size& base, float scale);
@@ -66,6 +76,8 @@ private:
     bool m_isPageLoaded = false;
     engine::Node* m_inner = nullptr;
     float m_headerHeight = 0;
+    std::string m_pageUrl;       // empty: the wall's own page
+    std::string m_requestedUrl;  // the page last loaded
     std::string m_networkMessage;  // the retry panel's own text, for a load that failed
 };
 

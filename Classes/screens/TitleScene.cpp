@@ -317,15 +317,21 @@ void TitleScene::pushNoti(engine::Ref*, TouchType) {
     NativeExt::CommonNativeBridge::registerRemoteNoti();
 }
 
-void TitleScene::pushAgree(engine::Ref*, TouchType) {
-    NativeExt::CommonNativeBridge::launchBrowser(m_game->getWord("policyUrl"));
-}
+// The settings' pages are the game's own, shipped in res/pages and shown in its web view: no
+// outside program is needed to read them.
+void TitleScene::pushAgree(engine::Ref*, TouchType) { openOwnPage("privacy.html", "プライバシー", "policyUrl"); }
 
-void TitleScene::pushLicence(engine::Ref*, TouchType) {
-    NativeExt::CommonNativeBridge::launchBrowser(m_game->getWord("licenceUrl"));
-}
+void TitleScene::pushLicence(engine::Ref*, TouchType) { openOwnPage("licence.html", "ライセンス", "licenceUrl"); }
 
-void TitleScene::pushCredit(engine::Ref*, TouchType) {}
+void TitleScene::pushCredit(engine::Ref*, TouchType) { openOwnPage("credits.html", "クレジット", ""); }
+
+// Only when the wall cannot be made (its layouts missing) does a web address of the master data
+// go to the browser instead.
+void TitleScene::openOwnPage(const std::string& file, const std::string& title, const std::string& urlWord) {
+    if (MoorLark::HouseWall::openPage(this, MoorLark::HouseWall::shippedPageUrl(file), title)) return;
+    std::string url = urlWord.empty() ? "" : m_game->getWord(urlWord);
+    if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) NativeExt::CommonNativeBridge::launchBrowser(url);
+}
 
 void TitleScene::pushCloseConfig(engine::Ref*, TouchType) {
     m_game->saveDataOrTell("settings");

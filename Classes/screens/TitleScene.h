@@ -30,6 +30,7 @@ public:
     void pushAgree(engine::Ref* sender, TouchType type);
     void pushLicence(engine::Ref* sender, TouchType type);
     void pushCredit(engine::Ref* sender, TouchType type);
+    void openOwnPage(const std::string& file, const std::string& title, const std::string& urlWord);
     void pushBanner(engine::Ref* sender, TouchType type);
     void pushMoorlarkWall(engine::Ref* sender, TouchType type);
 
