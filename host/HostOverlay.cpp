@@ -91,6 +91,23 @@ void HostOverlay::update() {
     if (moved || m_dirty || phase != m_lastPhase) rebuild(scene);
     m_lastPhase = phase;
     tickVideo();
+    armInterstitial();
+}
+
+// An interstitial takes touches only once it has been in sight for a moment: a tap the player
+// aimed at what was there a moment before reaches it, instead of being lost to the advert.
+void HostOverlay::armInterstitial() {
+    uint64_t frame = engine::Director::getInstance()->getTotalFrames();
+    if (!m_panels.interstitial.visible) {
+        m_interstitialSince = 0;
+        return;
+    }
+    if (m_interstitialSince == 0) m_interstitialSince = frame;
+    bool armed = frame - m_interstitialSince >= kInterstitialGraceFrames;
+    for (const char* name : {"ad_interstitial", "ad_interstitial_close"}) {
+        auto* widget = dynamic_cast<ui::Widget*>(m_root ? m_root->getChildByName("//" + std::string(name)) : nullptr);
+        if (widget && widget->isTouchEnabled() != armed) widget->setTouchEnabled(armed);
+    }
 }
 
 void HostOverlay::pullText() {
@@ -213,6 +230,7 @@ void HostOverlay::addInterstitial() {
         markDirty();
     }));
     m_root->addChild(shade);
+    armInterstitial();
 }
 
 void HostOverlay::addMessageBox() {

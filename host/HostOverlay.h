@@ -25,6 +25,8 @@ public:
     static constexpr int kZOrder = 1 << 20;
     /// Name of the overlay's root node in the running scene.
     static constexpr const char* kRootName = "host_overlay";
+    /// Frames an interstitial is in sight before it takes touches (half a second).
+    static constexpr uint64_t kInterstitialGraceFrames = 30;
 
     HostOverlay(HostPanels& panels, VideoAdPlayer& video);
     ~HostOverlay();
@@ -50,6 +52,7 @@ private:
     void onTyped(int type);
     void showText();
     void addInterstitial();
+    void armInterstitial();
     void addMessageBox();
     void addVideo();
     void tickVideo();
@@ -65,6 +68,7 @@ private:
     engine::DrawNode* m_videoBar = nullptr;
     VideoAdPlayer::Phase m_lastPhase = VideoAdPlayer::Phase::Idle;
     bool m_dirty = true;
+    uint64_t m_interstitialSince = 0;  // the frame the interstitial came into sight, 0 when hidden
 };
 
 }  // namespace host

@@ -21,6 +21,7 @@
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/Scene.h"
+#include "ui/Layout.h"
 #include "host/AdNativeBridge.h"
 #include "host/CommonNativeBridge.h"
 #include "host/LobiNativeBridge.h"
@@ -340,9 +341,35 @@ TEST_F(DesktopHostTest, InterstitialShowsAfterCreateAndCloses) {
     host::HostBridge::getInstance().callVoid("showNADInterstitialView", "()V");
     harness.advanceFrames(1);
     ASSERT_NE(harness.find("//ad_interstitial"), nullptr);
+    harness.advanceFrames(host::HostOverlay::kInterstitialGraceFrames);
     tapNode("//ad_interstitial_close");
     harness.advanceFrames(1);
     EXPECT_EQ(harness.find("//ad_interstitial"), nullptr);
+}
+
+// The advert coming up under a finger does not eat the tap: in its first half second a tap goes
+// to the button under it; after that the advert takes taps as a shown one should.
+TEST_F(DesktopHostTest, ATapAsTheInterstitialAppearsReachesTheButtonUnderIt) {
+    auto* scene = engine::Scene::create();
+    auto* under = engine::ui::Layout::create();
+    int taps = 0;
+    under->setContentSize({400, 200});
+    under->setAnchorPoint({0.5f, 0.5f});
+    under->setPosition({480, 900});
+    under->setTouchEnabled(true);
+    under->addClickEventListener([&taps](engine::Ref*) { ++taps; });
+    scene->addChild(under);
+    harness.runScene(scene);
+    host::HostBridge::getInstance().callVoid("createNADInterstitial", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                             std::string(40, 'a'), "123456");
+    host::HostBridge::getInstance().callVoid("showNADInterstitialView", "()V");
+    harness.advanceFrames(2);
+    ASSERT_NE(harness.find("//ad_interstitial"), nullptr);
+    harness.tap({480, 900});
+    EXPECT_EQ(taps, 1);
+    harness.advanceFrames(host::HostOverlay::kInterstitialGraceFrames);
+    harness.tap({480, 900});
+    EXPECT_EQ(taps, 1) << "a shown advert takes the tap";
 }
 
 TEST_F(DesktopHostTest, TextFieldShowsTheTextAndReturnsWhatWasTyped) {
