@@ -4,6 +4,7 @@
 #include "core/AppDelegate.h"
 #include "screens/PopupHeartShortage.h"
 #include "data/DatabaseStatus.h"
+#include "data/TimeUtil.h"
 #include "unit/gacha/GachaFixture.h"
 
 namespace {
@@ -224,6 +225,30 @@ TEST_F(GachaTest, TheCounterFollowsTheDrawAndTheShortagePopupAgreesWithIt) {
     EXPECT_TRUE(game()->getIsPopShow());
     EXPECT_EQ(textOf(gacha->getRootNode(), "T_heart_00_0"), "4");
     EXPECT_EQ(textOf(gacha->getHeartShortage(), "heart_text"), "04");
+}
+
+// The lever's bubble stands beside the heart video button (or its cool-down pill), not over it.
+TEST_F(GachaTest, TheLeverBubbleLeavesTheVideoButtonInSight) {
+    const auto box = [](engine::Node* node) {
+        const engine::Size& size = node->getContentSize();
+        engine::Vec2 a = node->convertToWorldSpace({0, 0}), b = node->convertToWorldSpace({size.width, size.height});
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    };
+    for (bool cooling : {false, true}) {
+        SCOPED_TRACE(cooling ? "cool-down" : "video ready");
+        game()->setHeart(20);
+        game()->setIsMovieEnable(!cooling);
+        game()->setMovieRecoverTime(MLUtil::TimeUtil::getNow() + 1800);
+        GachaScene* gacha = openGacha();
+        ASSERT_NE(gacha, nullptr);
+        m_harness.advanceSeconds(1.5);
+        engine::Node* bubble = find(gacha->getRootNode(), "gacha_com_1");
+        ASSERT_NE(bubble, nullptr);
+        engine::Node* button = find(gacha->getRootNode(), cooling ? "Clear_btm_reward4_9" : "btn_reward");
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        EXPECT_FALSE(box(bubble->getChildByName("bubble")).intersectsRect(box(button)));
+    }
 }
 
 TEST_F(GachaTest, AnEmptyPoolLeavesTheLeverDisabledWithAMessage) {
