@@ -570,16 +570,21 @@ void GachaScene::pushScreenShot(engine::Ref*, TouchType) {
     auto* picture = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
     if (!picture) return;
     m_sharePopup->setSS_Size({size.width, size.height});
-    float cutY = cut->convertToWorldSpace({0, 0}).y;
-    m_root->setPositionY(-cutY);
+    engine::Vec2 corner = cut->convertToWorldSpace({0, 0});
+    // The share button (and its badge) would show on the card's corner: not in the picture.
+    engine::Node* camera = childAt(m_root, "result/Node_29/btn_camera");
+    bool cameraShown = camera && camera->isVisible();
+    if (camera) camera->setVisible(false);
+    m_root->setPosition(-corner.x, -corner.y);
     picture->beginWithClear(1, 1, 1, 1);
     picture->visitNode(m_root);
     picture->end();
-    m_root->setPositionY(0);
+    m_root->setPosition(0, 0);
+    if (camera) camera->setVisible(cameraShown);
     int shown = m_shownId;
     bool saving = picture->saveToFile(kScreenshot, engine::RenderTexture::ImageFormat::Jpeg, false,
                                       [this, shown](engine::RenderTexture*, const std::string&) {
-        m_root->setPositionY(0);
+        m_root->setPosition(0, 0);
         m_sharePopup->setCharaId(shown);
         m_sharePopup->show(kScreenshot, kShareModeGacha);
         m_sharePopup->setOnCompleteCB([this] { setVisibleAt(m_root, "result/Node_29/btn_camera/share_heart_node", false); });

@@ -125,10 +125,24 @@ void TitleScene::onTitleReady() {
     }
     // An event that cannot be played yet (or is not running) has no button: a live-looking one
     // that does nothing would be a dead end.
-    if (newPlayer || !m_game->isEnableEvent()) {
-        if (engine::ui::Widget* ranking = m_buttons.getButton(kKeyRanking)) ranking->setVisible(false);
-    }
+    if (newPlayer || !m_game->isEnableEvent()) hideRankingButton();
     if (m_game->getIsEnableShowInterstitial()) NendInterstitialModule::showNADInterstitialView();
+}
+
+// The button, its label and its third of the header's plate go: the plate holds the other two.
+void TitleScene::hideRankingButton() {
+    if (engine::ui::Widget* ranking = m_buttons.getButton(kKeyRanking)) ranking->setVisible(false);
+    engine::Node* row = m_headerNode ? m_headerNode->getChildByName("header_in") : nullptr;
+    if (!row) return;
+    if (engine::Node* label = row->getChildByName("btn_rank_label")) label->setVisible(false);
+    engine::Node* plate = row->getChildByName("header_bg");
+    engine::Node* first = row->getChildByName("btn_attribute");
+    engine::Node* last = row->getChildByName("Button_1");
+    if (!plate || !first || !last) return;
+    float span = last->getPositionX() - first->getPositionX();
+    float oldSpan = span * 2;
+    plate->setScaleX(plate->getScaleX() * (span + oldSpan / 2) / (oldSpan + oldSpan / 2));
+    plate->setPositionX((first->getPositionX() + last->getPositionX()) / 2);
 }
 
 void TitleScene::registerTitleButtons() {

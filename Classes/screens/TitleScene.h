@@ -52,6 +52,7 @@ private:
     void decideInterstitial();
     void placeHeader();
     void registerTitleButtons();
+    void hideRankingButton();
     void registerConfigButtons();
     void writeConfig();
     void startQuitCountdown();

@@ -5,6 +5,7 @@
 #include "screens/PopupHeartShortage.h"
 #include "data/DatabaseStatus.h"
 #include "data/TimeUtil.h"
+#include "render/Image.h"
 #include "unit/gacha/GachaFixture.h"
 
 namespace {
@@ -311,6 +312,41 @@ TEST_F(GachaTest, ADrawThatCannotBeStoredSpendsNothingAndSaysSo) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(std::get<std::string>(boxes[0].args[0]), "データを保存できませんでした。");
     EXPECT_TRUE(m_log.contains("gacha draw: the save did not reach the file"));
+}
+
+// The shared picture is the result card: the card whole, nothing of the video pill above it, and
+// not the share button that overlaps the card's corner.
+TEST_F(GachaTest, TheScreenshotIsTheResultCard) {
+    const auto box = [](engine::Node* node) {
+        const engine::Size& size = node->getContentSize();
+        engine::Vec2 a = node->convertToWorldSpace({0, 0}), b = node->convertToWorldSpace({size.width, size.height});
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    };
+    game()->setHeart(20);
+    poolOf(4);
+    GachaScene* gacha = openGacha();
+    ASSERT_NE(gacha, nullptr);
+    pullToDraw(gacha);
+    waitForResult(gacha);
+    engine::Node* camera = find(gacha->getRootNode(), "btn_camera");
+    const engine::Rect cut = box(find(gacha->getRootNode(), "cut"));
+    const engine::Rect card = box(find(gacha->getRootNode(), "card_bg"));
+    EXPECT_TRUE(cut.containsPoint({card.getMinX(), card.getMinY()}) && cut.containsPoint({card.getMaxX(), card.getMaxY()}));
+    EXPECT_FALSE(cut.intersectsRect(box(find(gacha->getRootNode(), "Clear_btm_reward4_9"))));
+    EXPECT_FALSE(cut.intersectsRect(box(find(gacha->getRootNode(), "btn_reward"))));
+    tapNode(camera);
+    m_harness.advanceFrames(3);
+    engine::Image picture;
+    ASSERT_TRUE(picture.initWithImageFile(selecttest::dataFolder() + "screenshot.jpg"));
+    EXPECT_EQ(picture.getWidth(), static_cast<int>(cut.size.width));
+    EXPECT_EQ(picture.getHeight(), static_cast<int>(cut.size.height));
+    // Where the share button's lower half lies over the card, the picture shows the card.
+    const engine::Rect button = box(camera);
+    int x = static_cast<int>(button.getMidX() - cut.getMinX()), y = static_cast<int>(cut.getMaxY() - (card.getMaxY() - 10));
+    uint32_t rgba = picture.getPixelRGBA(x, y);
+    int r = rgba >> 24, g = (rgba >> 16) & 0xFF, b = (rgba >> 8) & 0xFF;
+    EXPECT_FALSE(r > 200 && g > 100 && g < 200 && b < 110) << "orange of the button at " << x << "," << y;
+    EXPECT_TRUE(camera->isVisible());
 }
 
 TEST_F(GachaTest, DrawAgainLeadsToAFreshGachaAndTheScreenshotOpensTheSharePanel) {

@@ -75,6 +75,7 @@ TEST_F(TitleTest, RankingButtonShowsOnlyWhenAnEventCanBePlayed) {
         engine::ui::Widget* ranking = widget(title, "btn_rank");
         ASSERT_NE(ranking, nullptr);
         EXPECT_EQ(ranking->isVisible(), c.shown);
+        EXPECT_EQ(find(title, "btn_rank_label")->isVisible(), c.shown) << "no label under an empty place";
         EXPECT_TRUE(ranking->isBright());
         EXPECT_EQ(widget(title, "Button_1")->isEnabled(), c.progress == kTutorialDone);
         // A hidden ranking button does not leave the title.
