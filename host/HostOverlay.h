@@ -1,5 +1,5 @@
-// HostOverlay: draws the desktop host's panels over the running scene — clearly marked advert
-// placeholders where a phone shows its adverts, message boxes, the native text field and the
+// HostOverlay: draws the desktop host's panels over the running scene — the maker's own app cards
+// where a phone shows its adverts (PromoCards), message boxes, the native text field and the
 // rewarded-video screen. It is rebuilt from HostPanels whenever they change or the scene is
 // replaced, so it always sits on top of whatever scene runs. Main thread only.
 #pragma once
@@ -43,10 +43,13 @@ public:
     /// The longest text the field takes (bytes of UTF-8).
     static constexpr size_t kMaxText = 2000;
     engine::Node* getRoot() const { return m_root; }
+    /// The `adverts` setting: off hides every advert slot (the video the player asks for stays).
+    static void setAdvertsShown(bool shown);
 
 private:
     void rebuild(engine::Scene* scene);
     void detach();
+    static bool& advertsShown();
     void addAdverts();
     void addTextField();
     void onTyped(int type);

@@ -22,6 +22,8 @@ public:
     std::string interstitialKey;
     std::string interstitialSpot;
     std::string fontPath;
+    /// "adverts = off" hides every advert slot of the host.
+    bool advertsShown = true;
     /// The largest download the game accepts, in bytes: a few MB above the largest real document.
     uint64_t maxDownloadBytes = 4u << 20;
 

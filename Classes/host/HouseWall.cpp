@@ -5,6 +5,7 @@
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
 #include "core/Director.h"
+#include "core/Scene.h"
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "core/Log.h"
@@ -56,6 +57,23 @@ HouseWall* HouseWall::open(engine::Node* parent) {
     wall->setCategory(kCategoryAction);
     wall->showPage("", "");
     return wall;
+}
+
+HouseWall* HouseWall::openEntry(const std::string& appId) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    HouseWall* wall = scene ? open(scene) : nullptr;
+    if (!wall) return nullptr;
+    wall->m_focusEntry = appId;
+    if (wall->m_isPageLoaded) wall->scrollToFocus();
+    return wall;
+}
+
+// Only plain ids reach the page's script: an entry is a word of letters.
+void HouseWall::scrollToFocus() {
+    const std::string id = m_focusEntry;
+    m_focusEntry.clear();
+    if (id.empty() || id.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos) return;
+    m_webView->evaluateJS("var e = document.getElementById('" + id + "'); if (e) e.scrollIntoView(); 1");
 }
 
 HouseWall* HouseWall::openPage(engine::Node* parent, const std::string& url, const std::string& title) {
@@ -244,6 +262,7 @@ void HouseWall::onPageFinished() {
     m_isPageLoaded = true;
     if (engine::Node* icon = m_inner->getChildByName("icon_loadhing")) icon->setVisible(false);
     if (m_pageUrl.empty()) m_webView->evaluateJS(getScriptToOrderByCategory());
+    if (m_pageUrl.empty()) scrollToFocus();
 }
 
 void HouseWall::show() {

@@ -29,6 +29,8 @@ public:
     /// One of the game's own pages (licence, privacy, credits) in the same wall, under the game's
     /// header saying `title`; opened from a popup, so no popup check. Null when not opened.
     static HouseWall* openPage(engine::Node* parent, const std::string& url, const std::string& title);
+    /// The wall over the running scene, scrolled to the app `appId` (an advert card's tap).
+    static HouseWall* openEntry(const std::string& appId);
     /// The address of a page shipped in res/pages.
     static std::string shippedPageUrl(const std::string& file);
     /// What the wall shows: its apps page for an empty `url`, else that page.
@@ -68,6 +70,7 @@ private:
     void initReload();
     void onPageFailed();
     void onPageFinished();
+    void scrollToFocus();
     void showFailed(const std::string& message);
 
     kCategory m_category = kCategoryOthers;
@@ -78,7 +81,8 @@ private:
     float m_headerHeight = 0;
     std::string m_pageUrl;       // empty: the wall's own page
     std::string m_requestedUrl;  // the page last loaded
-    std::string m_networkMessage;  // the retry panel's own text, for a load that failed
+    std::string m_networkMessage;
+    std::string m_focusEntry;    // an app to scroll to once the page is in order  // the retry panel's own text, for a load that failed
 };
 
 }  // namespace MoorLark
