@@ -50,11 +50,19 @@ case $2 in
     for name in loading loading-waiting title title-settings stage-select stage-select-event stage-select-tutorial \
                 game-tutorial game-aim game-arrow game-pause game-event clear-normal clear-area-unlock clear-event \
                 failed-obstacle failed-continue chara-list chara-large-view gacha-lever gacha-result-evolution \
-                wall-loaded popup-heart-shortage popup-video popup-reward-heart popup-heart-shortage-cooldown \
+                popup-heart-shortage popup-video popup-reward-heart popup-heart-shortage-cooldown \
                 popup-locked-stage popup-push popup-share popup-share-compose popup-share-typed popup-share-heart \
                 popup-share-picture; do
       printf '%s\n' "${listed[@]}" | grep -qx "$data/tour/$name.png" || fail "no $name.png listed"
     done
+    # The loaded wall needs a display (the web view's helper draws the page); without one the tour
+    # says so and pictures no retry panel under the name "loaded".
+    if [[ -n ${DISPLAY:-} ]]; then
+      printf '%s\n' "${listed[@]}" | grep -qx "$data/tour/wall-loaded.png" || fail "no wall-loaded.png listed"
+    else
+      ! printf '%s\n' "${listed[@]}" | grep -qx "$data/tour/wall-loaded.png" || fail "wall-loaded.png listed without a display"
+      grep -q "tour wall: the page needs a display" <<<"$out" || fail "the tour did not say the wall needs a display"
+    fi
     python3 "$(dirname "$0")/png_not_blank.py" "${listed[@]}" || fail "a tour picture is missing or blank"
     ;;
   bad-flags)
