@@ -2,9 +2,11 @@
 // no two overlap. Through the real scenes: the stage select's event page and reward list, the
 // character list's large view of every character, and the gacha's result card.
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "GachaFixture.h"
+#include "layout/CSLoader.h"
 #include "render/Label.h"
 #include "screens/StageSelectScene.h"
 #include "ui/Text.h"
@@ -73,6 +75,24 @@ std::string faultsOf(engine::Node* root) {
         }
     }
     return faults.str();
+}
+
+// Every layout as it ships, its own texts in place: nothing overflows or overlaps before a screen
+// fills it.
+TEST_F(GachaTest, EveryLayoutFitsItsOwnTexts) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(PELTO_SOURCE_DIR) + "/res"))
+        if (entry.path().extension() == ".csb") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 40u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        engine::Node* root = engine::CSLoader::createNode(file.substr(std::string(PELTO_SOURCE_DIR).size() + 1));
+        if (!root) continue;
+        root->retain();
+        EXPECT_EQ(faultsOf(root), "");
+        root->release();
+    }
 }
 
 TEST_F(GachaTest, TheEventPageAndItsRewardListFitTheirTexts) {
