@@ -11,6 +11,7 @@
 #include "ui/Layout.h"
 #include "ui/TextField.h"
 #include "ui/TextInput.h"
+#include "PromoCards.h"
 
 namespace host {
 
@@ -24,6 +25,8 @@ constexpr float kDesignWidth = 960, kDesignHeight = 1704;
 // The text field's frame comes in the host's screen points, 320 to the screen width.
 constexpr float kPointScale = kDesignWidth / 320;
 const Color3B kAdColour{255, 214, 64}, kInk{40, 40, 40}, kPaper{250, 250, 250};
+const Size kRectangleSize{600, 380};
+constexpr int kRectangleApp = 1;
 // What the keyboard field always holds, so that Backspace on an empty text still reaches us.
 const std::string kSink = " ";
 
@@ -91,6 +94,23 @@ void HostOverlay::update() {
     if (moved || m_dirty || phase != m_lastPhase) rebuild(scene);
     m_lastPhase = phase;
     tickVideo();
+    armInterstitial();
+}
+
+// An interstitial takes touches only once it has been in sight for a moment: a tap the player
+// aimed at what was there a moment before reaches it, instead of being lost to the advert.
+void HostOverlay::armInterstitial() {
+    uint64_t frame = engine::Director::getInstance()->getTotalFrames();
+    if (!m_panels.interstitial.visible) {
+        m_interstitialSince = 0;
+        return;
+    }
+    if (m_interstitialSince == 0) m_interstitialSince = frame;
+    bool armed = frame - m_interstitialSince >= kInterstitialGraceFrames;
+    for (const char* name : {"ad_interstitial", "ad_interstitial_panel", "ad_interstitial_close"}) {
+        auto* widget = dynamic_cast<ui::Widget*>(m_root ? m_root->getChildByName("//" + std::string(name)) : nullptr);
+        if (widget && widget->isTouchEnabled() != armed) widget->setTouchEnabled(armed);
+    }
 }
 
 void HostOverlay::pullText() {
@@ -125,22 +145,31 @@ void HostOverlay::rebuild(engine::Scene* scene) {
     m_dirty = false;
 }
 
+bool& HostOverlay::advertsShown() {
+    static bool shown = true;
+    return shown;
+}
+
+void HostOverlay::setAdvertsShown(bool shown) { advertsShown() = shown; }
+
+// Each slot shows a card of one of the maker's apps; a new load shows the next app.
 void HostOverlay::addAdverts() {
+    if (!advertsShown()) return;
     const auto& b = m_panels.banner;
     if (b.visible) {
         float y = b.vertical == "TOP" ? kDesignHeight - 75 : 75;
-        m_root->addChild(adPanel("ad_banner", "バナー広告 #" + std::to_string(b.loads), {960, 150}, {480, y}));
+        m_root->addChild(PromoCards::card("ad_banner", b.loads, {960, 150}, {480, y}));
     }
     const auto& r = m_panels.rectangle;
     if (r.visible) {
-        float y = r.gameScene ? 980 : 640;
-        m_root->addChild(adPanel("ad_rectangle", "レクタングル広告", {800, 666}, {480, y}));
+        // A modest card: the pause and failed screens stay the screens the player is on.
+        float y = r.gameScene ? 1010 : 660;
+        m_root->addChild(PromoCards::card("ad_rectangle", kRectangleApp, kRectangleSize, {480, y}));
     }
     const auto& n = m_panels.native;
     if (n.visible && n.width > 0 && n.height > 0) {
         Vec2 centre(n.x + n.width / 2.0f, n.y + n.height / 2.0f);
-        std::string caption = "ネイティブ広告 #" + std::to_string(n.loads);
-        m_root->addChild(adPanel("ad_native", caption, Size(n.width, n.height), centre));
+        m_root->addChild(PromoCards::card("ad_native", n.loads + 2, Size(n.width, n.height), centre));
     }
 }
 
@@ -204,15 +233,15 @@ void HostOverlay::showText() {
 }
 
 void HostOverlay::addInterstitial() {
-    if (!m_panels.interstitial.visible) return;
+    if (!m_panels.interstitial.visible || !advertsShown()) return;
     ui::Layout* shade = backdrop("ad_interstitial", 160);
-    std::string caption = "インタースティシャル広告 #" + std::to_string(m_panels.interstitial.shows);
-    shade->addChild(adPanel("ad_interstitial_panel", caption, {800, 1200}, {480, 900}));
+    shade->addChild(PromoCards::card("ad_interstitial_panel", m_panels.interstitial.shows + 4, {760, 1000}, {480, 960}));
     shade->addChild(button("ad_interstitial_close", "閉じる", {480, 200}, [this] {
         m_panels.interstitial.visible = false;
         markDirty();
     }));
     m_root->addChild(shade);
+    armInterstitial();
 }
 
 void HostOverlay::addMessageBox() {

@@ -1,5 +1,5 @@
-// HostOverlay: draws the desktop host's panels over the running scene — clearly marked advert
-// placeholders where a phone shows its adverts, message boxes, the native text field and the
+// HostOverlay: draws the desktop host's panels over the running scene — the maker's own app cards
+// where a phone shows its adverts (PromoCards), message boxes, the native text field and the
 // rewarded-video screen. It is rebuilt from HostPanels whenever they change or the scene is
 // replaced, so it always sits on top of whatever scene runs. Main thread only.
 #pragma once
@@ -25,6 +25,8 @@ public:
     static constexpr int kZOrder = 1 << 20;
     /// Name of the overlay's root node in the running scene.
     static constexpr const char* kRootName = "host_overlay";
+    /// Frames an interstitial is in sight before it takes touches (half a second).
+    static constexpr uint64_t kInterstitialGraceFrames = 30;
 
     HostOverlay(HostPanels& panels, VideoAdPlayer& video);
     ~HostOverlay();
@@ -41,15 +43,19 @@ public:
     /// The longest text the field takes (bytes of UTF-8).
     static constexpr size_t kMaxText = 2000;
     engine::Node* getRoot() const { return m_root; }
+    /// The `adverts` setting: off hides every advert slot (the video the player asks for stays).
+    static void setAdvertsShown(bool shown);
 
 private:
     void rebuild(engine::Scene* scene);
     void detach();
+    static bool& advertsShown();
     void addAdverts();
     void addTextField();
     void onTyped(int type);
     void showText();
     void addInterstitial();
+    void armInterstitial();
     void addMessageBox();
     void addVideo();
     void tickVideo();
@@ -65,6 +71,7 @@ private:
     engine::DrawNode* m_videoBar = nullptr;
     VideoAdPlayer::Phase m_lastPhase = VideoAdPlayer::Phase::Idle;
     bool m_dirty = true;
+    uint64_t m_interstitialSince = 0;  // the frame the interstitial came into sight, 0 when hidden
 };
 
 }  // namespace host

@@ -117,8 +117,8 @@ void GameManager::initialize() {
 void GameManager::loadUserCharacters() {
     auto rows = userRows(sqliteDAO::kUserCharacter);
     if (rows.empty()) {
-        // The starting character, written by the next save.
-        userCharacters[1] = UserCharacter{1, true, 1, false};
+        // The starting character, written by the next save; not "new": nobody drew it.
+        userCharacters[1] = UserCharacter{1, false, 1, false};
         return;
     }
     for (const auto& row : rows) {

@@ -96,6 +96,12 @@ bool GameSettings::set(const std::string& key, const std::string& value) {
         assetEnv = value;
     } else if (key == "wall_url") {
         wallUrl = value;
+    } else if (key == "adverts") {
+        if (value != "on" && value != "off") {
+            engine::log("settings: adverts must be on or off; ignored");
+            return false;
+        }
+        advertsShown = value == "on";
     } else if (key == "score_mask") {
         if (!parseUnsigned(value, 0xffffffffu, n)) {
             engine::log("settings: score_mask must be a 32-bit number; ignored");
@@ -180,7 +186,8 @@ void GameSettings::applyEnvironment() {
         {"PELTO_ASSET_URL", "asset_url"},           {"PELTO_ASSET_ENV", "asset_env"},
         {"PELTO_WALL_URL", "wall_url"},             {"PELTO_SCORE_MASK", "score_mask"},
         {"PELTO_INTERSTITIAL_KEY", "interstitial_key"}, {"PELTO_INTERSTITIAL_SPOT", "interstitial_spot"},
-        {"PELTO_FONT", "font"},                     {"PELTO_MAX_DOWNLOAD_BYTES", "max_download_bytes"},
+        {"PELTO_FONT", "font"},                     {"PELTO_ADVERTS", "adverts"},
+        {"PELTO_MAX_DOWNLOAD_BYTES", "max_download_bytes"},
         {"PELTO_STAGE_MAX_OBJECTS", "stage_max_objects"}, {"PELTO_STAGE_MAX_WALLS", "stage_max_walls"},
         {"PELTO_RANKING_URL", "ranking_url"},       {"PELTO_PLAYER_NAME", "player_name"},
     };

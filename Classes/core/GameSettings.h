@@ -26,6 +26,8 @@ public:
     std::string rankingUrl;
     /// The name the ranking server shows (1–16 characters); empty: "プレイヤー" and four random digits.
     std::string playerName;
+    /// "adverts = off" hides every advert slot of the host.
+    bool advertsShown = true;
     /// The largest download the game accepts, in bytes: a few MB above the largest real document.
     uint64_t maxDownloadBytes = 4u << 20;
     /// The most objects and walls a stage map may have: a map beyond them never starts, and a

@@ -11,9 +11,11 @@
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "core/Log.h"
+#include "core/AdstirUtil.h"
 #include "data/ApiCenter.h"
 #include "data/DatabaseStatus.h"
 #include "data/ParseCenter.h"
+#include "data/ShareUtil.h"
 #include "data/SqliteConnection.h"
 #include "data/TimeUtil.h"
 #include "data/sqliteDAO.h"
@@ -395,7 +397,14 @@ void LoadingScene::initData() {
     }
     initRankings();
     for (const auto& row : allRows(sqliteDAO::kWord)) game->words[text(row, "key")] = text(row, "value");
-    MLUtil::TimeUtil::verifyTime(game->getWord("serverTimeURL"), [](bool correct) {
-        GameManager::sharedGameManager()->setIsVerifiedTimeCorrect(correct);
+    // The bundled data names no time server (the device clock decides): absent is no fault here.
+    auto timeUrl = game->words.find("serverTimeURL");
+    MLUtil::TimeUtil::verifyTime(timeUrl == game->words.end() ? "" : timeUrl->second, [](bool correct) {
+        GameManager* game = GameManager::sharedGameManager();
+        game->setIsVerifiedTimeCorrect(correct);
+        // Cool-downs that ran out while the game was closed are stored as available at once.
+        bool video = game->getIsMovieEnable(), share = game->getIsDailyShare();
+        bool videoNow = MLUtil::AdstirUtil::getAdstirEnable(), shareNow = MLUtil::ShareUtil::getDailyShare();
+        if (video != videoNow || share != shareNow) game->saveData();
     });
 }

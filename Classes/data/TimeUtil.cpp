@@ -7,6 +7,7 @@
 
 #include "core/JsonText.h"
 #include "core/Log.h"
+#include "core/UserDefault.h"
 #include "data/ApiCenter.h"
 #include "net/HttpResponse.h"
 
@@ -25,6 +26,19 @@ bool readServerTime(const std::vector<char>& body, double& serverTime) {
     if (it == object.end() || !it->second.is<double>()) return false;
     serverTime = it->second.get<double>();
     return true;
+}
+
+constexpr const char* kLastVerifiedKey = "lastVerifiedTime";
+
+time_t lastVerifiedTime() {
+    std::string text = engine::UserDefault::getInstance().getStringForKey(kLastVerifiedKey);
+    return static_cast<time_t>(std::strtoll(text.c_str(), nullptr, 10));
+}
+
+// Only forward: a verified launch never lowers the mark a later one is measured against.
+void rememberVerifiedTime(time_t now) {
+    if (now <= lastVerifiedTime()) return;
+    engine::UserDefault::getInstance().setStringForKey(kLastVerifiedKey, std::to_string(static_cast<long long>(now)));
 }
 }  // namespace
 
@@ -51,10 +65,14 @@ std::string TimeUtil::convertDateToMonthDay(time_t time, const std::string& mont
     return (boost::format("%d%s%02d%s") % (fields.tm_mon + 1) % monthText % fields.tm_mday % dayText).str();
 }
 
-bool TimeUtil::isClockCorrect(bool succeeded, const std::vector<char>& body, time_t now) {
+bool TimeUtil::isClockCorrect(bool succeeded, const std::vector<char>& body, time_t now, time_t lastVerified) {
     double serverTime = 0;
     if (!succeeded || body.empty() || !readServerTime(body, serverTime)) {
         engine::log("NTPサーバとの通信に失敗しました");
+        // Without a time server the cool-downs would never come back; a clock turned back to
+        // before a launch already seen is the one cheat the device alone can still catch.
+        if (now >= lastVerified) return true;
+        engine::log("the device clock is earlier than the last verified launch");
         return false;
     }
     double skew = std::abs(serverTime - static_cast<double>(now));
@@ -63,9 +81,19 @@ bool TimeUtil::isClockCorrect(bool succeeded, const std::vector<char>& body, tim
 }
 
 void TimeUtil::verifyTime(const std::string& url, std::function<void(bool)> onResult) {
-    auto callback = [onResult](engine::HttpClient*, engine::HttpResponse* response) {
-        bool ok = response && isClockCorrect(response->isSucceed(), response->getResponseData(), getNow());
+    auto report = [onResult](bool succeeded, const std::vector<char>& body) {
+        time_t now = getNow();
+        bool ok = isClockCorrect(succeeded, body, now, lastVerifiedTime());
+        if (ok) rememberVerifiedTime(now);
         if (onResult) onResult(ok);
+    };
+    if (url.empty()) {
+        report(false, {});
+        return;
+    }
+    auto callback = [report](engine::HttpClient*, engine::HttpResponse* response) {
+        if (!response) return report(false, {});
+        report(response->isSucceed(), response->getResponseData());
     };
     ApiCenter::getInstance()->getData(url, callback, kTimeServerConnectTimeout, true);
 }

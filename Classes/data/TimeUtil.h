@@ -19,11 +19,14 @@ public:
     /// Month (no leading zero), monthText, two-digit day, dayText, in local time.
     static std::string convertDateToMonthDay(time_t time, const std::string& monthText, const std::string& dayText);
 
-    /// Asks the time server at `url` (2-second connect timeout) and reports on the main thread
-    /// whether the device clock is within a minute of it; `onResult(false)` when it cannot tell.
+    /// Asks the time server at `url` (2-second connect timeout; an empty address asks nobody) and
+    /// reports on the main thread whether the device clock can be trusted. A verified clock is
+    /// remembered in UserDefault as "lastVerifiedTime".
     static void verifyTime(const std::string& url, std::function<void(bool)> onResult);
-    /// The verdict on one answer of the time server ({"serverTime": seconds}), logged as it goes.
-    static bool isClockCorrect(bool succeeded, const std::vector<char>& body, time_t now);
+    /// The verdict on one answer of the time server ({"serverTime": seconds}), logged as it goes:
+    /// a server a minute or more off refuses the clock; no usable answer trusts the device clock
+    /// unless it is earlier than `lastVerified`, the clock of the last verified launch.
+    static bool isClockCorrect(bool succeeded, const std::vector<char>& body, time_t now, time_t lastVerified);
 };
 
 }  // namespace MLUtil

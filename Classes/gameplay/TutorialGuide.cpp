@@ -27,6 +27,12 @@ void playOnce(engine::Node* target, const std::string& file, const std::string& 
     timeline->play(name, false);
 }
 
+const Vec2 kAsideBubbleAt(730, 1390);
+const Vec2 kAsideBubbleScale(0.42f, 0.82f);
+const engine::Size kAsideTextArea(300, 150);
+constexpr float kAsideFontSize = 32;
+constexpr float kAsideCheerSize = 44;
+
 void hide(engine::Node* hand) {
     if (!hand) return;
     hand->stopAllActions();
@@ -52,6 +58,7 @@ void TutorialGuide::attach(engine::Node* layer, const std::vector<GameObject*>& 
     if (game()->getTutorialProgress() == kTutorialFirstClear) {
         if (m_hand) m_hand->setVisible(false);
         addObstacleHands(objects);
+        placeBubbleAside();
         showWord("tutorial6");
         return;
     }
@@ -71,11 +78,26 @@ void TutorialGuide::addObstacleHands(const std::vector<GameObject*>& objects) {
     }
 }
 
+// Stage 2 asks for a bounce off the ceiling: the full-width bubble at the top would hide the very
+// bounce, so it becomes a narrow one in the top-right corner, clear of the climb and the bounce.
+void TutorialGuide::placeBubbleAside() {
+    engine::Node* holder = child(m_layer, "Node_10");
+    if (!holder) return;
+    holder->setPosition(kAsideBubbleAt);
+    m_bubbleAside = true;
+    if (engine::Node* bubble = child(holder, "bubble")) bubble->setScale(kAsideBubbleScale.x, kAsideBubbleScale.y);
+    if (auto* text = dynamic_cast<engine::ui::Text*>(child(holder, "Text"))) {
+        text->setFontSize(kAsideFontSize);
+        text->setTextAreaSize(kAsideTextArea);
+    }
+}
+
 void TutorialGuide::startDragDemonstration() {
     engine::Node* hand = m_hand;
     if (!hand) return;
     engine::Size size = engine::Director::getInstance()->getVisibleSize();
-    Vec2 p(size.width * 2 / 3, size.height * 3 / 5), q(size.width / 4, size.height / 3), up(0, 400);
+    // The strokes stay in the lower half, under the message bubble at the top.
+    Vec2 p(size.width * 2 / 3, size.height / 2), q(size.width / 4, size.height / 3), up(0, 220);
     // One drag from where the hand is to `to`, then it fades and moves on to the next start.
     auto stroke = [hand](Vec2 to, Vec2 nextStart) {
         return engine::Sequence::create(engine::CallFunc::create([hand] { playOnce(hand, "res/hand.csb", "touch"); }),
@@ -100,7 +122,7 @@ void TutorialGuide::onTouchBegan(int stage, int progress) {
 }
 
 void TutorialGuide::onGirlHit() {
-    showWord("tutorial4", 64, true);
+    showWord("tutorial4", m_bubbleAside ? kAsideCheerSize : 64, true);
     engine::Node* layer = m_layer;
     if (!layer) return;
     layer->runAction(engine::Sequence::create(engine::DelayTime::create(0.4f), engine::CallFunc::create([layer] {

@@ -41,10 +41,12 @@ public:
 private:
     void addObstacleHands(const std::vector<GameObject*>& objects);
     void startDragDemonstration();
+    void placeBubbleAside();
 
     GameManager* game() const;
     engine::Node* m_layer = nullptr;
     engine::Node* m_hand = nullptr;
     engine::ui::Text* m_text = nullptr;
     std::vector<engine::Node*> m_obstacleHands;
+    bool m_bubbleAside = false;
 };

@@ -5,13 +5,19 @@
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
 #include "core/Director.h"
+#include "core/Scene.h"
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "core/Log.h"
 #include "host/CommonNativeBridge.h"
 #include "layout/ActionTimeline.h"
 #include "layout/CSLoader.h"
+#include <filesystem>
+
+#include "core/FileUtils.h"
+#include "render/Sprite.h"
 #include "ui/ImageView.h"
+#include "ui/Text.h"
 #include "web/WebView.h"
 
 using engine::Size;
@@ -22,6 +28,8 @@ namespace MoorLark {
 
 namespace {
 constexpr float kSlideSeconds = 0.75f;
+constexpr int kWallZOrder = 100;
+const char* const kNotRespondingMessage = "ページが応答していません。\nthe page is not responding";
 
 std::string prependScript(const std::string& selector) {
     return "        var hotApps = $('" + selector + "');        var services = $('#js-service');"
@@ -44,14 +52,68 @@ HouseWall* HouseWall::create(engine::Node* parent, kCategory category) {
 
 HouseWall* HouseWall::open(engine::Node* parent) {
     if (!parent || GameManager::sharedGameManager()->getIsPopShow()) return nullptr;
-    HouseWall* wall = create();
+    HouseWall* wall = findOrCreate(parent);
     if (!wall) return nullptr;
     wall->setCategory(kCategoryAction);
-    wall->setName("wallScene");
-    parent->addChild(wall);
-    wall->show();
+    wall->showPage("", "");
     return wall;
 }
+
+HouseWall* HouseWall::openEntry(const std::string& appId) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    HouseWall* wall = scene ? open(scene) : nullptr;
+    if (!wall) return nullptr;
+    wall->m_focusEntry = appId;
+    if (wall->m_isPageLoaded) wall->scrollToFocus();
+    return wall;
+}
+
+// Only plain ids reach the page's script: an entry is a word of letters.
+void HouseWall::scrollToFocus() {
+    const std::string id = m_focusEntry;
+    m_focusEntry.clear();
+    if (id.empty() || id.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos) return;
+    m_webView->evaluateJS("var e = document.getElementById('" + id + "'); if (e) e.scrollIntoView(); 1");
+}
+
+HouseWall* HouseWall::openPage(engine::Node* parent, const std::string& url, const std::string& title) {
+    if (!parent || url.empty()) return nullptr;
+    HouseWall* wall = findOrCreate(parent);
+    if (wall) wall->showPage(url, title);
+    return wall;
+}
+
+// One wall (and one page helper) per screen: opening again, or opening one of the game's own
+// pages, shows the same wall.
+HouseWall* HouseWall::findOrCreate(engine::Node* parent) {
+    if (auto* existing = dynamic_cast<HouseWall*>(parent->getChildByName("wallScene"))) return existing;
+    HouseWall* wall = create();
+    if (!wall) return nullptr;
+    wall->setName("wallScene");
+    // Over everything of its screen, popups included: a page opened from a popup covers it.
+    parent->addChild(wall, kWallZOrder);
+    return wall;
+}
+
+std::string HouseWall::shippedPageUrl(const std::string& file) {
+    std::string root = engine::FileUtils::getInstance().getResourceRoot();
+    if (root.empty()) root = std::filesystem::current_path().string();
+    if (root.back() != '/') root += '/';
+    return "file://" + root + "res/pages/" + file;
+}
+
+void HouseWall::showPage(const std::string& url, const std::string& title) {
+    m_pageUrl = url;
+    // The wall's links to its apps are "market:"; a page of the game's hands web links to the browser.
+    m_webView->setJavascriptInterfaceScheme(url.empty() ? "market" : "https");
+    if (engine::Node* header = m_inner->getChildByName("page_header")) {
+        header->setVisible(!url.empty());
+        if (auto* text = dynamic_cast<engine::ui::Text*>(header->getChildByName("title"))) text->setString(title);
+    }
+    show();
+}
+
+std::string HouseWall::currentUrl() const { return m_pageUrl.empty() ? getPageUrl() : m_pageUrl; }
 
 void HouseWall::setCategory(int category) {
     if (category >= kCategoryGirl && category <= kCategoryOthers) m_category = static_cast<kCategory>(category);
@@ -95,6 +157,25 @@ void HouseWall::initHeader(const Size& base, float scale) {
     header->setScale(scale);
     m_headerHeight = header->getContentSize().height;
     m_inner->addChild(header);
+    initPageHeader(base, scale);
+}
+
+// The game's own pages cover the wall's picture title with the game's header and their name.
+void HouseWall::initPageHeader(const Size& base, float scale) {
+    auto* plate = engine::Node::create();
+    auto* bar = engine::Sprite::create("res/images/ui_header.png");
+    auto* title = engine::ui::Text::create("", "", 48);
+    if (!plate || !bar || !title) return;
+    plate->setName("page_header");
+    plate->setVisible(false);
+    bar->setAnchorPoint({0.5f, 1});
+    bar->setPosition({base.width / 2, base.height});
+    bar->setScale(base.width / bar->getContentSize().width, scale * m_headerHeight / bar->getContentSize().height);
+    title->setName("title");
+    title->setPosition({base.width / 2, base.height - scale * m_headerHeight * 0.45f});
+    plate->addChild(bar);
+    plate->addChild(title);
+    m_inner->addChild(plate);
 }
 
 bool HouseWall::initCloseButton(const Size& base, float scale) {
@@ -133,7 +214,11 @@ void HouseWall::initWebView(const Size& base, float scale) {
     // A page whose helper died is gone even if it had loaded: offer the retry instead of a blank.
     m_webView->setOnProcessGone([this](engine::ui::WebView*) {
         m_isPageLoaded = false;
-        showFailed();
+        showFailed(m_networkMessage);
+    });
+    // A page stuck in a script is no network failure: say what it is, and offer the reload.
+    m_webView->setOnResponsiveChanged([this](engine::ui::WebView*, bool responsive) {
+        if (!responsive) showFailed(kNotRespondingMessage);
     });
 }
 
@@ -141,35 +226,55 @@ void HouseWall::initReload() {
     engine::Node* failed = m_inner->getChildByName("failed");
     auto* reload = failed ? dynamic_cast<Widget*>(failed->getChildByName("//btn_reload")) : nullptr;
     if (!reload) return;
+    if (auto* message = dynamic_cast<engine::ui::Text*>(failed->getChildByName("message"))) m_networkMessage = message->getString();
     reload->addTouchEventListener([this, failed](engine::Ref*, TouchEventType type) {
         if (type != TouchEventType::ENDED) return;
-        m_webView->loadURL(getPageUrl());
+        // A real second load: the page is not loaded until the new one says so.
+        m_isPageLoaded = false;
+        m_webView->loadURL(currentUrl());
         m_webView->setVisible(true);
         failed->setVisible(false);
+        if (engine::Node* icon = m_inner->getChildByName("icon_loadhing")) icon->setVisible(true);
     });
 }
 
 void HouseWall::onPageFailed() {
     if (m_isPageLoaded) return;
-    showFailed();
+    showFailed(m_networkMessage);
 }
 
-void HouseWall::showFailed() {
+void HouseWall::showFailed(const std::string& message) {
     m_webView->setVisible(false);
     if (engine::Node* icon = m_inner->getChildByName("icon_loadhing")) icon->setVisible(false);
-    if (engine::Node* failed = m_inner->getChildByName("failed")) failed->setVisible(true);
+    engine::Node* failed = m_inner->getChildByName("failed");
+    if (!failed) return;
+    failed->setVisible(true);
+    if (auto* text = dynamic_cast<engine::ui::Text*>(failed->getChildByName("message"))) text->setString(message);
+}
+
+std::string HouseWall::getFailedMessage() const {
+    engine::Node* failed = m_inner->getChildByName("failed");
+    auto* text = failed ? dynamic_cast<engine::ui::Text*>(failed->getChildByName("message")) : nullptr;
+    return text ? text->getString() : "";
 }
 
 void HouseWall::onPageFinished() {
     m_isPageLoaded = true;
     if (engine::Node* icon = m_inner->getChildByName("icon_loadhing")) icon->setVisible(false);
-    m_webView->evaluateJS(getScriptToOrderByCategory());
+    if (m_pageUrl.empty()) m_webView->evaluateJS(getScriptToOrderByCategory());
+    if (m_pageUrl.empty()) scrollToFocus();
 }
 
 void HouseWall::show() {
-    if (!m_isPageRequested) {
-        m_webView->loadURL(getPageUrl());
+    const std::string url = currentUrl();
+    // The page is requested once; another page asked of the same wall is loaded in its place.
+    if (!m_isPageRequested || url != m_requestedUrl) {
+        m_isPageLoaded = false;
+        if (engine::Node* failed = m_inner->getChildByName("failed")) failed->setVisible(false);
+        if (engine::Node* icon = m_inner->getChildByName("icon_loadhing")) icon->setVisible(true);
+        m_webView->loadURL(url);
         m_isPageRequested = true;
+        m_requestedUrl = url;
     }
     setVisible(true);
     // Over a shown retry panel the page stays hidden, or it would cover the retry button.

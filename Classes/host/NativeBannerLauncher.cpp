@@ -2,8 +2,16 @@
 #include "NativeBannerLauncher.h"
 
 #include "HostBridge.h"
+#include "HostOverlay.h"
+#include "PromoCards.h"
+#include "core/GameSettings.h"
+#include "host/HouseWall.h"
 
 void NativeBannerLauncher::bannerInstance(bool flag, const std::string& vertical, const std::string& horizontal) {
+    // The desktop host's slots show the maker's apps: the setting may hide them, and a tap on one
+    // opens its entry on the recommended-apps page.
+    host::HostOverlay::setAdvertsShown(GameSettings::getInstance().advertsShown);
+    host::PromoCards::setOnTap([](const std::string& appId) { MoorLark::HouseWall::openEntry(appId); });
     host::HostBridge::getInstance().callVoid("bannerInstance", "(ZLjava/lang/String;Ljava/lang/String;)V", flag,
                                              vertical, horizontal);
 }

@@ -1,4 +1,5 @@
-// NativeBannerLauncher: the host's banner advert.
+// NativeBannerLauncher: the host's banner advert (and, on the desktop, where a tap on an advert
+// card leads).
 #pragma once
 
 #include <string>

@@ -38,6 +38,9 @@ constexpr int kMaxRows = 99;
 // A cell released further than this from where it was pressed was dragged with the list.
 constexpr float kTapSlop = 30;
 constexpr float kCellPressDrop = 10;
+// Three cells centred in a row, the gaps between them wide enough for the evolution arrow.
+constexpr float kCellWidth = 250;
+constexpr float kCellGap = 40;
 
 // Reads never add records: a character without a row reads as empty.
 Character characterOf(int id) {
@@ -126,12 +129,12 @@ void CharaSelectScene::initCharaButtons() {
     for (int r = 0; r < kMaxRows && m_game->characters.count(id); ++r) {
         engine::ui::Layout* row = createLayout();
         if (!row) return;
-        float rowWidth = row->getContentSize().width;
+        float left = (row->getContentSize().width - (3 * kCellWidth + 2 * kCellGap)) / 2;
         for (int j = 0; j < 3; ++j, ++id) {
             auto found = m_game->characters.find(id);
             if (found == m_game->characters.end()) return;
             engine::Node* cell = createCell(id);
-            float x = j * rowWidth * 0.92f / 3, y = 0;
+            float x = left + j * (kCellWidth + kCellGap), y = 0;
             if (!cell) continue;
             cell->setPosition(x, y);
             cell->setRotation(static_cast<float>(tilt(random)));

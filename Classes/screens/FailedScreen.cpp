@@ -186,6 +186,8 @@ void FailedScreen::colourFigure(engine::Node* obstacle, const ObstacleInfo& info
 
 void FailedScreen::initTexts() {
     setText("POP_heart/pop_anim/stage_No_00", formatted("ハートを%02d個消費して\n続きから遊ぶ？", m_game->getContinueCost()));
+    // The button says its price before it is pressed.
+    setText("btn_failed/continue_cost", std::to_string(m_game->getContinueCost()));
     // Shown as the counter shows hearts everywhere: at most 999.
     setText("POP_heart/pop_anim/heart_no/heart_text", formatted("%02d", m_game->getShowHeart()));
 }

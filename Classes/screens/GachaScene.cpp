@@ -45,6 +45,7 @@ const char* const kScreenshot = "screenshot.jpg";
 // A pull past this measure draws; the knob follows the finger at most this far.
 constexpr float kPullThreshold = 70;
 constexpr float kPullMax = 100;
+constexpr float kKnobReadyGrowth = 1.25f;
 constexpr int kShareModeGacha = 2;
 
 GachaScene::SeedSource& seedSource() {
@@ -229,6 +230,7 @@ void GachaScene::locateLever() {
     m_arrowHead = childAt(m_root, "arrow/gacha_arrow/gacha_arrow01_0");
     m_line = childAt(m_root, "arrow/gacha_arrow/gacha_arrow_line01");
     if (m_knob) m_knobRest = m_knob->getPosition();
+    if (m_knob) m_knobRestScale = m_knob->getScale();
     if (m_arrowHead) m_arrowHeadRest = m_arrowHead->getPosition();
 }
 
@@ -241,9 +243,9 @@ void GachaScene::initEventListener() {
     touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     // A touch taken away (a popup, the window) lets the lever go without drawing.
     touch->onTouchCancelled = [this](engine::Touch*, engine::Event*) {
+        m_pull = 0;
         placeLever(0);
         stopPullSe();
-        m_pull = 0;
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
 }
@@ -292,6 +294,17 @@ void GachaScene::placeLever(float drop) {
     if (m_knob) m_knob->setPosition(m_knobRest.x, m_knobRest.y - drop);
     if (m_arrowHead) m_arrowHead->setPosition(m_arrowHeadRest.x, m_arrowHeadRest.y - drop);
     if (m_line) m_line->setScaleY(drop / kPullMax + m_lineRestScale);
+    lightLever(drop > 0 && m_pull > kPullThreshold);
+}
+
+// Past the threshold the knob swells and the line turns gold: the sign that letting go draws,
+// for a player who has the sound off.
+void GachaScene::lightLever(bool ready) {
+    const engine::Color3B colour = ready ? engine::Color3B(255, 206, 64) : engine::Color3B::white();
+    if (m_knob) m_knob->setScale(m_knobRestScale * (ready ? kKnobReadyGrowth : 1.0f));
+    for (engine::Node* part : {m_arrowHead, m_line}) {
+        if (part) part->setColor(colour);
+    }
 }
 
 void GachaScene::playPullSe() {
@@ -323,6 +336,8 @@ void GachaScene::playGachaAnimation() {
     // A draw needs a ready lever, something to draw and the hearts to pay for it.
     if (m_phase != kPhaseReady || isPoolEmpty() || !m_game->isEnableGacha()) return;
     if (!recordDraw()) return;
+    // The counter shows the hearts the player has: the cost is gone the moment it is stored.
+    updateHeartText();
     if (m_eventPop) m_popPlayer.play("eve_pop_out", false, [this] { m_eventPop->setVisible(false); });
     m_phase = kPhaseDrawing;
     if (engine::Node* mascot = m_root->getChildByName("gacharu_tex")) mascot->stopAllActions();
@@ -377,15 +392,22 @@ int GachaScene::findEvolution(int charaId) const {
 
 void GachaScene::skipAnimation() {
     stopActionsIn(m_root);
-    int end = m_leverPlayer.endOf("arrow_gacha_anim");
-    m_leverPlayer.playFrames(end, end + 1, nullptr);
     m_phase = kPhaseResult;
     SoundManager::getInstance()->stopEffect(m_secondJingleId);
     m_secondJingle = false;
-    m_rootPlayer.playFrames(211, 212, [this] {
-        if (m_eventPop) m_eventPop->setVisible(false);
-        playGachaResultAnimation(m_drawnId);
-    });
+    if (m_eventPop) m_eventPop->setVisible(false);
+    // Every part of the draw ends where the whole animation would leave it: the root's white
+    // flash has faded and the robot and lever are gone, not frozen half way.
+    showLastFrame(m_leverPlayer, "arrow_gacha_anim");
+    showLastFrame(m_roboPlayer, "gacha_anim");
+    showLastFrame(m_mascotPlayer, "gacharu_out");
+    int end = m_rootPlayer.endOf("gacha_anim_start");
+    m_rootPlayer.playFrames(end, end + 1, [this] { playGachaResultAnimation(m_drawnId); });
+}
+
+void GachaScene::showLastFrame(TimelinePlayer& player, const char* animation) {
+    int end = player.endOf(animation);
+    if (end > 0) player.playFrames(end, end + 1, nullptr);
 }
 
 void GachaScene::playGachaResultAnimation(int charaId) {
@@ -548,16 +570,21 @@ void GachaScene::pushScreenShot(engine::Ref*, TouchType) {
     auto* picture = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
     if (!picture) return;
     m_sharePopup->setSS_Size({size.width, size.height});
-    float cutY = cut->convertToWorldSpace({0, 0}).y;
-    m_root->setPositionY(-cutY);
+    engine::Vec2 corner = cut->convertToWorldSpace({0, 0});
+    // The share button (and its badge) would show on the card's corner: not in the picture.
+    engine::Node* camera = childAt(m_root, "result/Node_29/btn_camera");
+    bool cameraShown = camera && camera->isVisible();
+    if (camera) camera->setVisible(false);
+    m_root->setPosition(-corner.x, -corner.y);
     picture->beginWithClear(1, 1, 1, 1);
     picture->visitNode(m_root);
     picture->end();
-    m_root->setPositionY(0);
+    m_root->setPosition(0, 0);
+    if (camera) camera->setVisible(cameraShown);
     int shown = m_shownId;
     bool saving = picture->saveToFile(kScreenshot, engine::RenderTexture::ImageFormat::Jpeg, false,
                                       [this, shown](engine::RenderTexture*, const std::string&) {
-        m_root->setPositionY(0);
+        m_root->setPosition(0, 0);
         m_sharePopup->setCharaId(shown);
         m_sharePopup->show(kScreenshot, kShareModeGacha);
         m_sharePopup->setOnCompleteCB([this] { setVisibleAt(m_root, "result/Node_29/btn_camera/share_heart_node", false); });
@@ -565,7 +592,9 @@ void GachaScene::pushScreenShot(engine::Ref*, TouchType) {
     if (!saving) engine::log("gacha: the screenshot could not be written");
 }
 
-void GachaScene::pushBack(engine::Ref*, TouchType) {
+void GachaScene::pushBack(engine::Ref* sender, TouchType type) {
+    // From the result the arrow leaves as ステージへ does.
+    if (m_phase == kPhaseResult) return pushStage(sender, type);
     if (m_phase != kPhaseReady) return;
     if (m_eventPop) m_popPlayer.play("eve_pop_out", false);
     leave("gacha_out", [] { replaceWith(StageSelectScene::createScene()); });

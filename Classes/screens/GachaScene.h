@@ -78,6 +78,8 @@ private:
     void locateLever();
     void startMascotIdle();
     void skipAnimation();
+    static void showLastFrame(TimelinePlayer& player, const char* animation);
+    void lightLever(bool ready);
     /// The evolution the player's copies of `charaId` earn now; 0 for none.
     /// Stores the draw with its cost; false (everything put back, the player told) when it cannot be.
     bool recordDraw();
@@ -108,6 +110,7 @@ private:
     engine::Node* m_particleResult = nullptr;
     engine::Vec2 m_touchStart;
     engine::Vec2 m_knobRest, m_arrowHeadRest;
+    float m_knobRestScale = 1;
     float m_lineRestScale = 0.55f;
     float m_pull = 0;
     int m_drawnId = 0;

@@ -1,5 +1,5 @@
 // PopupHeartShortage: not enough hearts; offers the rewarded video. Kept by its scene for reuse:
-// the heart count it shows is the one at its creation.
+// each showing counts the hearts afresh.
 #pragma once
 
 #include "screens/PopupBase.h"
@@ -18,5 +18,6 @@ public:
     void pushReward();
 
 private:
+    void updateHeartText();
     std::function<void()> m_onTapReward;
 };

@@ -23,6 +23,7 @@
 #include "screens/PopupRewardHeart.h"
 #include "screens/SceneNodes.h"
 #include "screens/TitleScene.h"
+#include "ui/Button.h"
 #include "ui/Layout.h"
 #include "ui/Text.h"
 
@@ -102,6 +103,7 @@ bool StageSelectScene::init() {
     }
     initStageButtons();
     updatePagingButton();
+    markSelectedTab();
     SoundManager::getInstance()->playBackgroundMusic("bgm_out", true);
     m_game->setScreenName("Stage");
     return true;
@@ -168,8 +170,9 @@ void StageSelectScene::initEventPage() {
     auto found = m_game->rankings.find(id);
     const Ranking ranking = found == m_game->rankings.end() ? Ranking() : found->second;
     auto mine = m_game->userRankings.find(id);
-    int rank = mine == m_game->userRankings.end() ? 0 : mine->second.rank;
     int score = mine == m_game->userRankings.end() ? 0 : m_game->getRankingScore(id);
+    // A player who has not scored is not placed: the ranking server may still list them first.
+    int rank = mine == m_game->userRankings.end() || score <= 0 ? 0 : mine->second.rank;
     setText(page, "event_title", ranking.rankingName);
     setText(page, "rnking_text_01_1/text_center/eve_text_1_1", ranking.text1);
     setText(page, "rnking_text_02_1/text_center/eve_text_1_1", ranking.text2);
@@ -177,8 +180,9 @@ void StageSelectScene::initEventPage() {
     setText(page, "//ranking_text_01_2", rank > 0 ? std::to_string(rank) : m_game->getWord("nonparticipate"));
     setText(page, "//ranking_text_02_2", std::to_string(score));
     setText(page, "//ranking_text_03_2", m_game->getPresentStringByRank(rank));
-    auto monthDay = [](const std::string& date) {
-        return MLUtil::TimeUtil::convertDateToMonthDay(MLUtil::TimeUtil::convertDate(date), "月", "日");
+    const std::string month = m_game->getWord("monthText"), day = m_game->getWord("dayText");
+    auto monthDay = [&month, &day](const std::string& date) {
+        return MLUtil::TimeUtil::convertDateToMonthDay(MLUtil::TimeUtil::convertDate(date), month, day);
     };
     setText(page, "eve_text_day", "開催期間:" + monthDay(ranking.start) + "〜" + monthDay(ranking.end));
     for (const char* name : {"btn_back", "btn_next", "eve_stage_No", "Stage_No_bg_1_0"})
@@ -403,18 +407,36 @@ void StageSelectScene::pushEventStage(engine::Ref*, TouchType) {
     m_holdPlayer.play("holding_out", false);
     m_stagePanel->stopAllActions();
     m_stagePlayer.play("event_in", false);
-    if (auto* normal = dynamic_cast<engine::ui::Widget*>(childAt(m_stagePanel, "nomal/btn_Change_nomal")))
-        normal->setEnabled(true);
     m_game->setIsEventStage(true);
+    markSelectedTab();
 }
 
 void StageSelectScene::pushNormalStage(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow() || !m_game->getIsEventStage()) return;
     m_stagePanel->stopAllActions();
     m_stagePlayer.play("nomal_in", false, [this] { playHoldAnim(true); });
-    if (auto* normal = dynamic_cast<engine::ui::Widget*>(childAt(m_stagePanel, "nomal/btn_Change_nomal")))
-        normal->setEnabled(false);
     m_game->setIsEventStage(false);
+    markSelectedTab();
+}
+
+// The page shown has the pink tab, as a pressed-in choice; the stage tab is live only from the
+// event page (the event tab locks itself when no event runs).
+void StageSelectScene::markSelectedTab() {
+    bool event = m_game->getIsEventStage();
+    paintTab("nomal/btn_Change_nomal", !event);
+    paintTab("event/btn_Change_event", event);
+    if (auto* normal = dynamic_cast<engine::ui::Widget*>(childAt(m_stagePanel, "nomal/btn_Change_nomal")))
+        normal->setEnabled(event);
+}
+
+void StageSelectScene::paintTab(const std::string& path, bool selected) {
+    auto* tab = dynamic_cast<engine::ui::Button*>(childAt(m_stagePanel, path));
+    if (!tab) return;
+    std::string base = selected ? "res/images/btn_main" : "res/images/btn_sub";
+    // Selected, the tab looks the same whatever its state: it is where the player already is.
+    std::string normal = base + "_normal.png";
+    tab->loadTextures(normal, selected ? normal : base + "_pressed.png", selected ? normal : base + "_disabled.png");
+    tab->setTitleColor(selected ? engine::Color3B(255, 255, 255) : engine::Color3B(0x6B, 0x3E, 0x2E));
 }
 
 bool StageSelectScene::onTouchBegan(engine::Touch* touch, engine::Event*) {

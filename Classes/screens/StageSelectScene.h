@@ -76,6 +76,8 @@ public:
     ButtonLarkAdapter<int>& getButtons() { return m_buttons; }
 
 private:
+    void markSelectedTab();
+    void paintTab(const std::string& path, bool selected);
     void refreshRanking();
     void findNodes();
     void initCharaPanel();

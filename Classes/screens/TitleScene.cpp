@@ -1,5 +1,9 @@
 #include "screens/TitleScene.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "NendInterstitialModule.h"
@@ -59,6 +63,15 @@ enum ButtonKey {
 const char* const kNoMasterMessage = "通信が良いところで\nプレイしてください。";
 const engine::Size kBannerSize(912, 156);
 
+// The title's banner is drawn with lrand48: unseeded, every launch would show the same one.
+void seedBannerDrawOnce() {
+    static const bool seeded = [] {
+        srand48(static_cast<long>(std::time(nullptr)) ^ static_cast<long>(getpid()) << 16);
+        return true;
+    }();
+    (void)seeded;
+}
+
 }  // namespace
 
 int TitleScene::s_quitAfterFrames = 0;
@@ -89,6 +102,7 @@ bool TitleScene::init() {
     }
     decideInterstitial();
     SoundManager::getInstance()->playBackgroundMusic("bgm_out", true);
+    seedBannerDrawOnce();
     updateBanner();
     m_game->setScreenName("Title");
     sayShownOnceDrawn(this);
@@ -124,15 +138,30 @@ void TitleScene::startQuitCountdown() {
 void TitleScene::onTitleReady() {
     m_buttons.initBtn();
     registerTitleButtons();
-    if (m_game->getTutorialProgress() < kTutorialDone) {
-        for (int key : {kKeyRanking, kKeyWall}) {
-            if (engine::ui::Widget* widget = m_buttons.getButton(key)) widget->setEnabled(false);
-        }
+    bool newPlayer = m_game->getTutorialProgress() < kTutorialDone;
+    if (newPlayer) {
+        if (engine::ui::Widget* wall = m_buttons.getButton(kKeyWall)) wall->setEnabled(false);
     }
-    if (!m_game->isEnableEvent()) {
-        if (ButtonLark* ranking = m_buttons.getButtonLark(kKeyRanking)) ranking->lock(true);
-    }
+    // An event that cannot be played yet (or is not running) has no button: a live-looking one
+    // that does nothing would be a dead end.
+    if (newPlayer || !m_game->isEnableEvent()) hideRankingButton();
     if (m_game->getIsEnableShowInterstitial()) NendInterstitialModule::showNADInterstitialView();
+}
+
+// The button, its label and its third of the header's plate go: the plate holds the other two.
+void TitleScene::hideRankingButton() {
+    if (engine::ui::Widget* ranking = m_buttons.getButton(kKeyRanking)) ranking->setVisible(false);
+    engine::Node* row = m_headerNode ? m_headerNode->getChildByName("header_in") : nullptr;
+    if (!row) return;
+    if (engine::Node* label = row->getChildByName("btn_rank_label")) label->setVisible(false);
+    engine::Node* plate = row->getChildByName("header_bg");
+    engine::Node* first = row->getChildByName("btn_attribute");
+    engine::Node* last = row->getChildByName("Button_1");
+    if (!plate || !first || !last) return;
+    float span = last->getPositionX() - first->getPositionX();
+    float oldSpan = span * 2;
+    plate->setScaleX(plate->getScaleX() * (span + oldSpan / 2) / (oldSpan + oldSpan / 2));
+    plate->setPositionX((first->getPositionX() + last->getPositionX()) / 2);
 }
 
 void TitleScene::registerTitleButtons() {
@@ -276,6 +305,17 @@ void TitleScene::initConfig(engine::Node* toggleNode, bool on) {
     TimelinePlayer& player = m_togglePlayers[toggleNode];
     if (!player.isBound()) player.bind(toggleNode, "res/POP_ON_OFF.csb");
     player.play(on ? m_toggleOn : m_toggleOff, false);
+    tintRowIcon(toggleNode, on);
+}
+
+// The row's icon says the state too: pink while on, a faded grey while off.
+void TitleScene::tintRowIcon(engine::Node* toggleNode, bool on) {
+    const char* icon = toggleNode == m_bgmToggle ? "row_icon_1" : toggleNode == m_seToggle ? "row_icon_2" : "row_icon_3";
+    engine::Node* anim = m_configPopup ? m_configPopup->getChildByName("pop_anim") : nullptr;
+    engine::Node* sprite = anim ? anim->getChildByName(icon) : nullptr;
+    if (!sprite) return;
+    sprite->setColor(on ? engine::Color3B(0xEE, 0x4F, 0x78) : engine::Color3B(0xB5, 0xA8, 0xA8));
+    sprite->setOpacity(on ? 255 : 150);
 }
 
 void TitleScene::writeConfig() {
@@ -310,15 +350,21 @@ void TitleScene::pushNoti(engine::Ref*, TouchType) {
     NativeExt::CommonNativeBridge::registerRemoteNoti();
 }
 
-void TitleScene::pushAgree(engine::Ref*, TouchType) {
-    NativeExt::CommonNativeBridge::launchBrowser(m_game->getWord("policyUrl"));
-}
+// The settings' pages are the game's own, shipped in res/pages and shown in its web view: no
+// outside program is needed to read them.
+void TitleScene::pushAgree(engine::Ref*, TouchType) { openOwnPage("privacy.html", "プライバシー", "policyUrl"); }
 
-void TitleScene::pushLicence(engine::Ref*, TouchType) {
-    NativeExt::CommonNativeBridge::launchBrowser(m_game->getWord("licenceUrl"));
-}
+void TitleScene::pushLicence(engine::Ref*, TouchType) { openOwnPage("licence.html", "ライセンス", "licenceUrl"); }
 
-void TitleScene::pushCredit(engine::Ref*, TouchType) {}
+void TitleScene::pushCredit(engine::Ref*, TouchType) { openOwnPage("credits.html", "クレジット", ""); }
+
+// Only when the wall cannot be made (its layouts missing) does a web address of the master data
+// go to the browser instead.
+void TitleScene::openOwnPage(const std::string& file, const std::string& title, const std::string& urlWord) {
+    if (MoorLark::HouseWall::openPage(this, MoorLark::HouseWall::shippedPageUrl(file), title)) return;
+    std::string url = urlWord.empty() ? "" : m_game->getWord(urlWord);
+    if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) NativeExt::CommonNativeBridge::launchBrowser(url);
+}
 
 void TitleScene::pushCloseConfig(engine::Ref*, TouchType) {
     m_game->saveDataOrTell("settings");

@@ -30,12 +30,14 @@ public:
     void pushAgree(engine::Ref* sender, TouchType type);
     void pushLicence(engine::Ref* sender, TouchType type);
     void pushCredit(engine::Ref* sender, TouchType type);
+    void openOwnPage(const std::string& file, const std::string& title, const std::string& urlWord);
     void pushBanner(engine::Ref* sender, TouchType type);
     void pushMoorlarkWall(engine::Ref* sender, TouchType type);
 
     void exitScene(std::function<void()> next);
     void updateBanner();
     void initConfig(engine::Node* toggleNode, bool on);
+    void tintRowIcon(engine::Node* toggleNode, bool on);
 
     engine::Node* getTitleNode() const { return m_titleNode; }
     engine::Node* getConfigPopup() const { return m_configPopup; }
@@ -50,6 +52,7 @@ private:
     void decideInterstitial();
     void placeHeader();
     void registerTitleButtons();
+    void hideRankingButton();
     void registerConfigButtons();
     void writeConfig();
     void startQuitCountdown();

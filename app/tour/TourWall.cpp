@@ -1,7 +1,8 @@
 // The tour's more-apps wall pictures: the wall sliding in while its page loads, the bundled page
 // once loaded (and reordered), and the retry panel of a page that cannot be loaded. The page
-// needs an X display (it is drawn by the web view's helper); without one the wall shows its
-// retry panel, as a phone without a network would.
+// needs an X display (it is drawn by the web view's helper): without one the loaded page is not
+// pictured, and the tour says so rather than name a retry panel "loaded".
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/Director.h"
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
+#include "core/Log.h"
 #include "core/Scene.h"
 #include "host/HouseWall.h"
 #include "screens/TitleScene.h"
@@ -45,6 +47,22 @@ void removeLoading() {
     if (engine::Node* wall = Tour::find("tour_wall_loading")) wall->removeFromParent();
 }
 
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+void sayNoDisplay() {
+    engine::log("tour wall: the page needs a display (the web view's helper draws it); wall-loaded is not pictured");
+}
+
+// A page that did not load in time is not pictured as loaded without a word.
+void checkLoaded() {
+    MoorLark::HouseWall* wall = shownWall();
+    if (!wall || !wall->getIsPageLoaded()) engine::log("tour wall: the page did not load; wall-loaded shows the retry panel");
+}
+
 bool settled() {
     MoorLark::HouseWall* wall = shownWall();
     return wall && (wall->getIsPageLoaded() || wall->getChildByName("wallInner")->getChildByName("failed")->isVisible());
@@ -54,18 +72,26 @@ std::vector<TourEntry> entries() {
     using S = TourStep;
     const double entrance = 1.2, slide = 0.9;
     static std::string bundled;
-    return {
-        {"wall-loading", {S::run(openTitle), S::wait(entrance), S::run(slideInLoading), S::wait(slide)}},
-        {"wall-loaded",
-         {S::run(removeLoading), S::wait(0.6), S::tap("title Button_1"), S::waitFor(settled, 15), S::wait(1.0)}},
+    std::vector<TourEntry> list{
+        {"wall-loading", {S::run(openTitle), S::wait(entrance), S::run(slideInLoading), S::wait(slide)}}};
+    if (hasDisplay()) {
+        list.push_back({"wall-loaded",
+                        {S::run(removeLoading), S::wait(0.6), S::tap("title Button_1"), S::waitFor(settled, 15),
+                         S::wait(1.0), S::run(checkLoaded)}});
+    } else {
+        // Steps only: the wall is opened for the failed page's picture, and nothing is named loaded.
+        sayNoDisplay();
+        list.push_back({"", {S::run(removeLoading), S::wait(0.6), S::tap("title Button_1"), S::waitFor(settled, 15)}});
+    }
+    list.push_back(
         {"wall-failed",
          {S::tap("title wallScene Button_1"), S::wait(slide), S::run([] {
               bundled = GameSettings::getInstance().wallUrl;
               GameSettings::getInstance().set("wall_url", "file:///nonexistent/pelto-wall.html");
           }),
           S::tap("title Button_1"), S::waitFor(settled, 15), S::wait(slide),
-          S::run([] { GameSettings::getInstance().set("wall_url", bundled); })}},
-    };
+          S::run([] { GameSettings::getInstance().set("wall_url", bundled); })}});
+    return list;
 }
 
 TourGroup wallGroup(40, entries);

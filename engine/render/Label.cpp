@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+#include <memory>
+
 #include "core/Log.h"
 #include "render/Font.h"
 #include "render/Texture2D.h"
@@ -10,7 +15,7 @@
 namespace engine {
 namespace {
 std::string& defaultFontFile() {
-    static std::string path = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+    static std::string path = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
     return path;
 }
 
@@ -22,26 +27,42 @@ size_t utf8Length(unsigned char lead) {
     return 1;
 }
 
-// Wrapping units: a run of Latin letters/digits stays whole; a space, or any wide character
-// (Japanese has no spaces), is a unit of its own.
-std::vector<std::string> wrapUnits(const std::string& text) {
-    std::vector<std::string> units;
-    std::string word;
+// Where a line may end, by the Japanese rules (ICU's line breaking, strict): never before small
+// kana, ー, 。、」）!? and the like, never after 「（; Latin words stay whole. Byte offsets into `text`
+// of the starts of its pieces, the first 0.
+std::vector<size_t> lineBreaks(const std::string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    static thread_local std::unique_ptr<icu::BreakIterator> breaker(
+        icu::BreakIterator::createLineInstance(icu::Locale("ja@lb=strict"), status));
+    std::vector<size_t> starts{0};
+    if (!breaker || U_FAILURE(status)) return starts;
+    UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    if (U_FAILURE(status)) return starts;
+    breaker->setText(utext, status);
+    for (int32_t at = breaker->next(); U_SUCCESS(status) && at != icu::BreakIterator::DONE; at = breaker->next())
+        if (static_cast<size_t>(at) < text.size()) starts.push_back(static_cast<size_t>(at));
+    // The iterator keeps reading the text it was given: let it go before the text does.
+    breaker->setText(icu::UnicodeString());
+    utext_close(utext);
+    return starts;
+}
+
+std::vector<std::string> pieces(const std::string& text) {
+    std::vector<size_t> starts = lineBreaks(text);
+    std::vector<std::string> out;
+    for (size_t i = 0; i < starts.size(); ++i)
+        out.push_back(text.substr(starts[i], (i + 1 < starts.size() ? starts[i + 1] : text.size()) - starts[i]));
+    return out;
+}
+
+std::vector<std::string> characters(const std::string& text) {
+    std::vector<std::string> out;
     for (size_t i = 0; i < text.size();) {
         size_t n = std::min(utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
-        std::string ch = text.substr(i, n);
+        out.push_back(text.substr(i, n));
         i += n;
-        bool breaksAlone = n >= 3 || ch == " " || ch == "\t";
-        if (!breaksAlone) {
-            word += ch;
-            continue;
-        }
-        if (!word.empty()) units.push_back(std::move(word));
-        word.clear();
-        units.push_back(ch);
     }
-    if (!word.empty()) units.push_back(word);
-    return units;
+    return out;
 }
 
 std::string trimRight(std::string s) {
@@ -129,23 +150,62 @@ std::vector<Label::Line> Label::wrapParagraph(const std::string& paragraph, floa
     if (maxWidth <= 0) return {{paragraph, measure(paragraph)}};
     std::vector<Line> lines;
     std::string current;
-    for (const std::string& unit : wrapUnits(paragraph)) {
-        std::string candidate = current + unit;
+    for (const std::string& piece : pieces(paragraph)) {
+        std::string candidate = current + piece;
         if (current.empty() || measure(trimRight(candidate)) <= maxWidth) {
-            // A space never starts a wrapped line.
-            if (!(current.empty() && unit == " " && !lines.empty())) current = candidate;
-            continue;
+            current = candidate;
+        } else {
+            std::string done = trimRight(current);
+            lines.push_back({done, measure(done)});
+            current = piece;
         }
-        std::string done = trimRight(current);
-        lines.push_back({done, measure(done)});
-        current = unit == " " ? "" : unit;
+        // A piece wider than a whole line (a long word) is cut where it must be.
+        if (measure(trimRight(current)) > maxWidth) current = cutToWidth(current, maxWidth, lines);
     }
     std::string done = trimRight(current);
     lines.push_back({done, measure(done)});
     return lines;
 }
 
-void Label::updateLayout() {
+std::string Label::cutToWidth(const std::string& text, float maxWidth, std::vector<Line>& lines) const {
+    std::string current;
+    for (const std::string& ch : characters(text)) {
+        if (!current.empty() && measure(current + ch) > maxWidth) {
+            lines.push_back({current, measure(current)});
+            current.clear();
+        }
+        current += ch;
+    }
+    return current;
+}
+
+// A fixed area whose text does not fit takes a smaller font, down to half the asked size.
+void Label::fitArea() {
+    m_shownSize = m_fontSize;
+    while (overflows() && m_shownSize > std::max(kMinFontSize, m_fontSize * kMinShrink)) {
+        std::shared_ptr<Font> smaller = Font::get(m_fontFile, std::max(1, static_cast<int>(std::lround(m_shownSize - 1))));
+        if (!smaller) break;
+        m_shownSize -= 1;
+        m_font = smaller;
+        breakLines();
+    }
+}
+
+bool Label::overflows() const {
+    if (m_dimensions.width <= 0 || m_dimensions.height <= 0) return false;
+    if (getLineHeight() * m_lines.size() > m_dimensions.height + 0.5f) return true;
+    return std::any_of(m_lines.begin(), m_lines.end(), [this](const Line& l) { return l.width > m_dimensions.width + 0.5f; });
+}
+
+bool Label::isOverflowing() const { return overflows(); }
+
+std::vector<std::string> Label::getLines() const {
+    std::vector<std::string> texts;
+    for (const Line& line : m_lines) texts.push_back(line.text);
+    return texts;
+}
+
+void Label::breakLines() {
     m_lines.clear();
     size_t start = 0;
     while (true) {
@@ -156,6 +216,13 @@ void Label::updateLayout() {
         start = end + 1;
     }
     if (m_text.empty()) m_lines.clear();
+}
+
+void Label::updateLayout() {
+    std::shared_ptr<Font> asked = Font::get(m_fontFile, std::max(1, static_cast<int>(std::lround(m_fontSize))));
+    if (asked) m_font = asked;
+    breakLines();
+    fitArea();
     float widest = 0;
     for (const Line& line : m_lines) widest = std::max(widest, line.width);
     float width = m_dimensions.width > 0 ? m_dimensions.width : widest;

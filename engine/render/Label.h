@@ -1,7 +1,7 @@
 // Label: TrueType text (UTF-8, Japanese included) with size, colour, alignment and "\n" breaks.
-// Layout (and so the content size) is updated at once on every change;
-// With no dimensions it sizes itself to the text; with a width the text wraps; with both it
-// is laid out inside that fixed area. Rendered lines are cached, so a label whose text changes
+// Layout (and so the content size) is updated at once on every change.
+// With no dimensions it sizes itself to the text; with a width the text wraps by the Japanese
+// line-breaking rules; with both it is laid out inside that fixed area, shrinking to fit. Rendered lines are cached, so a label whose text changes
 // every frame stays cheap.
 #pragma once
 
@@ -63,8 +63,14 @@ public:
     void setMaxLineWidth(float width) { setDimensions(width, 0); }
     /// Number of laid-out lines after wrapping.
     size_t getStringNumLines() const { return m_lines.size(); }
-    /// Height of one line in points.
+    /// The laid-out lines' texts, top to bottom.
+    std::vector<std::string> getLines() const;
+    /// Height of one line in points (of the size shown).
     float getLineHeight() const;
+    /// The size the text is drawn at: the asked one, or smaller when a fixed area needed it.
+    float getShownFontSize() const { return m_shownSize; }
+    /// The text does not fit its fixed area even at the smallest size it may take.
+    bool isOverflowing() const;
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
@@ -73,13 +79,21 @@ private:
         std::string text;
         float width = 0;
     };
+    static constexpr float kMinFontSize = 8;
+    static constexpr float kMinShrink = 0.5f;
+
     void updateLayout();
+    void breakLines();
+    void fitArea();
+    bool overflows() const;
     std::vector<Line> wrapParagraph(const std::string& paragraph, float maxWidth) const;
+    std::string cutToWidth(const std::string& text, float maxWidth, std::vector<Line>& lines) const;
     float measure(const std::string& text) const;
 
     std::string m_text;
     std::string m_fontFile;
     float m_fontSize = 24;
+    float m_shownSize = 24;
     Color4B m_textColor{255, 255, 255, 255};
     TextHAlignment m_hAlignment = TextHAlignment::Left;
     TextVAlignment m_vAlignment = TextVAlignment::Top;

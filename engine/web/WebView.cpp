@@ -89,6 +89,9 @@ void WebView::loadURL(const std::string& url) {
     m_url = url;
     m_hasFrame = false;
     m_page->setVisible(false);
+    // A page stuck in a script would never take the load: start over with a fresh helper.
+    if (!m_responsive && m_helper) m_helper->stop();
+    m_responsive = true;
     if (!ensureHelper()) return failNow(url);
     m_loading = true;
     m_loadStarted = std::chrono::steady_clock::now();
@@ -165,6 +168,11 @@ void WebView::pump() {
     std::string lost;
     auto messages = m_helper->poll(lost);
     for (const auto& body : messages) handleMessage(body);
+    if (lost.empty() && !m_pageGone.empty()) {
+        lost = "the page's process " + m_pageGone;
+        m_pageGone.clear();
+        m_helper->stop();
+    }
     if (!lost.empty()) return helperLost(lost);
     checkLoadTime();
 }
@@ -218,6 +226,17 @@ void WebView::handleMessage(const std::vector<uint8_t>& body) {
         // (a loading indicator) stays in sight.
         if (pixels && !m_loading) handleFrame(*w, *h, pixels);
         if (m_helper && m_helper->isRunning()) m_helper->send(Writer(Kind::FrameDone).finish());
+        break;
+    }
+    case Kind::PageGone:
+        m_pageGone = message.text().value_or("ended");
+        break;
+    case Kind::Responsive: {
+        const bool responsive = message.u32().value_or(1) != 0;
+        if (responsive == m_responsive) break;
+        m_responsive = responsive;
+        if (!responsive) log("WebView: the page is not responding");
+        if (m_onResponsive) m_onResponsive(this, responsive);
         break;
     }
     default:

@@ -45,8 +45,13 @@ public:
     void setOnDidFinishLoading(ccWebViewCallback callback) { m_onFinished = std::move(callback); }
     void setOnDidFailLoading(ccWebViewCallback callback) { m_onFailed = std::move(callback); }
     void setOnJSCallback(ccWebViewCallback callback) { m_onJSCallback = std::move(callback); }
-    /// The helper ended or stopped answering: the page is gone until the next loadURL.
+    /// The helper ended or stopped answering, or the page's own process ended: the page is gone
+    /// until the next loadURL.
     void setOnProcessGone(std::function<void(WebView*)> callback) { m_onGone = std::move(callback); }
+    /// The page stopped answering (false: a script that never returns) or answers again (true).
+    /// The next loadURL after it stopped starts a fresh page.
+    void setOnResponsiveChanged(std::function<void(WebView*, bool)> callback) { m_onResponsive = std::move(callback); }
+    bool isPageResponsive() const { return m_responsive; }
 
     void setVisible(bool visible) override;
     void setContentSize(const Size& size) override;
@@ -103,6 +108,9 @@ private:
     std::map<uint32_t, EvaluateCallback> m_evaluations;
     ccWebViewCallback m_onFinished, m_onFailed, m_onJSCallback;
     std::function<void(WebView*)> m_onGone;
+    std::function<void(WebView*, bool)> m_onResponsive;
+    bool m_responsive = true;
+    std::string m_pageGone;  // why the page's process ended, handled once the frame's messages are read
 };
 
 }  // namespace engine::ui

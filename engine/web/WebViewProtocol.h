@@ -36,6 +36,8 @@ enum class Kind : uint8_t {
     SchemeLink,     // url
     Frame,          // width, height, width*height*4 bytes (BGRA, premultiplied, rows top down)
     Pong,           // id
+    PageGone,       // reason: the page's own web process ended (crashed, out of memory, killed)
+    Responsive,     // 0 / 1: the page's web process stopped or started answering again
 };
 
 enum class PointerPhase : uint8_t { Down = 0, Move = 1, Up = 2, Cancel = 3 };

@@ -18,6 +18,10 @@ namespace {
 constexpr int kTapSlop = 12;
 // How often a fresh picture may be taken while the page is shown.
 constexpr guint kFrameIntervalMs = 50;
+// The page is asked a trivial script this often; one left unanswered this long means the page
+// is stuck (WebKit's own notice does not come for a page that is only being pictured).
+constexpr guint kProbeIntervalMs = 500;
+constexpr gint64 kProbePatienceUs = 3 * G_USEC_PER_SEC;
 
 std::string uriOf(WebKitWebView* view) {
     const gchar* uri = webkit_web_view_get_uri(view);
@@ -29,6 +33,7 @@ PageHost::PageHost(int socketFd) : m_fd(socketFd) {}
 
 PageHost::~PageHost() {
     if (m_frameTimer) g_source_remove(m_frameTimer);
+    if (m_probeTimer) g_source_remove(m_probeTimer);
     if (m_socketSource) g_source_remove(m_socketSource);
     if (m_window) gtk_widget_destroy(m_window);
 }
@@ -43,6 +48,8 @@ bool PageHost::start() {
     g_signal_connect(m_view, "load-changed", G_CALLBACK(onLoadChanged), this);
     g_signal_connect(m_view, "load-failed", G_CALLBACK(onLoadFailed), this);
     g_signal_connect(m_view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+    g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
+    m_probeTimer = g_timeout_add(kProbeIntervalMs, onProbeTimer, this);
     m_socketSource = g_unix_fd_add(m_fd, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), onSocket, this);
     m_frameTimer = g_timeout_add(kFrameIntervalMs, onFrameTimer, this);
     send(Writer(Kind::Ready).finish());
@@ -187,6 +194,8 @@ void PageHost::onEvaluated(GObject* view, GAsyncResult* result, gpointer data) {
 void PageHost::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
     auto* host = static_cast<PageHost*>(self);
     if (event == WEBKIT_LOAD_STARTED) host->m_loadFailed = false;
+    if (event == WEBKIT_LOAD_STARTED) host->m_loading = true;
+    if (event == WEBKIT_LOAD_FINISHED) host->m_loading = false;
     if (event != WEBKIT_LOAD_FINISHED || host->m_loadFailed) return;
     host->send(Writer(Kind::Finished).text(uriOf(view)).finish());
 }
@@ -216,6 +225,40 @@ gboolean PageHost::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision
     host->send(Writer(Kind::SchemeLink).text(uri).finish());
     webkit_policy_decision_ignore(decision);
     return TRUE;
+}
+
+// The page's own process is gone: WebKit would keep showing its last picture, so say so at once.
+void PageHost::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
+                      : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory"
+                                                                          : "was ended";
+    static_cast<PageHost*>(self)->send(Writer(Kind::PageGone).text(why).finish());
+}
+
+gboolean PageHost::onProbeTimer(gpointer self) {
+    auto* host = static_cast<PageHost*>(self);
+    if (host->m_dead || host->m_loading) return G_SOURCE_CONTINUE;
+    const gint64 now = g_get_monotonic_time();
+    if (host->m_probeSent == 0) {
+        host->m_probeSent = now;
+        webkit_web_view_evaluate_javascript(host->m_view, "0", -1, nullptr, nullptr, nullptr, onProbeAnswered, host);
+    } else if (host->m_responsive && now - host->m_probeSent > kProbePatienceUs) {
+        host->setResponsive(false);
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+void PageHost::onProbeAnswered(GObject* view, GAsyncResult* result, gpointer self) {
+    auto* host = static_cast<PageHost*>(self);
+    if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr))
+        g_object_unref(value);
+    host->m_probeSent = 0;
+    if (!host->m_responsive) host->setResponsive(true);
+}
+
+void PageHost::setResponsive(bool responsive) {
+    m_responsive = responsive;
+    send(Writer(Kind::Responsive).u32(responsive ? 1 : 0).finish());
 }
 
 gboolean PageHost::onFrameTimer(gpointer self) {

@@ -25,6 +25,10 @@ private:
     static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
     static void onEvaluated(GObject* view, GAsyncResult* result, gpointer data);
+    static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
+    static gboolean onProbeTimer(gpointer self);
+    static void onProbeAnswered(GObject* view, GAsyncResult* result, gpointer self);
+    void setResponsive(bool responsive);
     static void onSnapshot(GObject* view, GAsyncResult* result, gpointer self);
 
     void readSocket();
@@ -39,6 +43,10 @@ private:
     int m_fd;
     guint m_socketSource = 0;
     guint m_frameTimer = 0;
+    guint m_probeTimer = 0;
+    gint64 m_probeSent = 0;   // when the unanswered probe went out, 0 when none is out
+    bool m_responsive = true;
+    bool m_loading = false;
     GtkWidget* m_window = nullptr;
     WebKitWebView* m_view = nullptr;
     engine::webproto::Framer m_framer;

@@ -1,6 +1,9 @@
 // pelto-webview: the game's web page, rendered off screen by WebKitGTK in a process of its own so
 // that GTK never shares the game's main loop. Usage: pelto-webview --fd N (a connected socket).
 #include <gtk/gtk.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,9 @@ int main(int argc, char** argv) {
     int fd = -1;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--fd") == 0) fd = std::atoi(argv[i + 1]);
+    // A game that dies without a word (SIGKILL) takes its page with it: no helper outlives it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() == 1) return 0;
     if (fd < 0) {
         std::fprintf(stderr, "usage: pelto-webview --fd N\n");
         return 2;

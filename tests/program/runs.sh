@@ -50,11 +50,19 @@ case $2 in
     for name in loading loading-waiting title title-settings stage-select stage-select-event stage-select-tutorial \
                 game-tutorial game-aim game-arrow game-pause game-event clear-normal clear-area-unlock clear-event \
                 failed-obstacle failed-continue chara-list chara-large-view gacha-lever gacha-result-evolution \
-                wall-loaded popup-heart-shortage popup-video popup-reward-heart popup-heart-shortage-cooldown \
+                popup-heart-shortage popup-video popup-reward-heart popup-heart-shortage-cooldown \
                 popup-locked-stage popup-push popup-share popup-share-compose popup-share-typed popup-share-heart \
                 popup-share-picture; do
       printf '%s\n' "${listed[@]}" | grep -qx "$data/tour/$name.png" || fail "no $name.png listed"
     done
+    # The loaded wall needs a display (the web view's helper draws the page); without one the tour
+    # says so and pictures no retry panel under the name "loaded".
+    if [[ -n ${DISPLAY:-} ]]; then
+      printf '%s\n' "${listed[@]}" | grep -qx "$data/tour/wall-loaded.png" || fail "no wall-loaded.png listed"
+    else
+      ! printf '%s\n' "${listed[@]}" | grep -qx "$data/tour/wall-loaded.png" || fail "wall-loaded.png listed without a display"
+      grep -q "tour wall: the page needs a display" <<<"$out" || fail "the tour did not say the wall needs a display"
+    fi
     python3 "$(dirname "$0")/png_not_blank.py" "${listed[@]}" || fail "a tour picture is missing or blank"
     ;;
   bad-flags)
@@ -220,6 +228,28 @@ SHOTS
     out=$(cd "$data" && "$pelto" --headless --data-dir "$data/d" --play-tmx maps/box.tmx --stage 3 --autoplay 2>&1)
     grep -q "^result: cleared" <<<"$out" || fail "maps/box.tmx from its own folder: $(tail -2 <<<"$out")"
     out=$(cd "$data" && "$pelto" --headless --data-dir "$data/d" --play-tmx maps 2>&1); [[ $? == 2 ]] || fail "a folder was taken for a map"
+    ;;
+  cool-downs-come-back)
+    # The shipped data names no time server: a used video and a used share whose recover time is
+    # an hour past are available again after one launch; a clock set back before the last
+    # verified launch keeps them used.
+    here=$(dirname "$0") db=$data/pelto.db
+    source "$here/kill_support.sh"
+    db_tool_ready
+    "$pelto" --headless --data-dir "$data" >/dev/null 2>&1 || fail "the first launch exited $?"
+    used="UPDATE user_data SET isMovieEnable = 0, movieRecoverTime = $(($(date +%s) - 3600)),
+          isDailyShare = 0, dailyShareRecoverTime = $(($(date +%s) - 3600));"
+    state="SELECT 'S:' || isMovieEnable || isDailyShare FROM user_data;"
+    query "$used" >/dev/null
+    [[ $(query "$state" | sed -n 's/^S://p') == 00 ]] || fail "the cool-downs were not set: $(query "$state")"
+    out=$("$pelto" --headless --data-dir "$data" 2>&1) || fail "the second launch exited $?"
+    [[ $(query "$state" | sed -n 's/^S://p') == 11 ]] || fail "video and share are not back after a launch: $(query "$state")"
+    grep -q '<lastVerifiedTime>[0-9]*</lastVerifiedTime>' "$data/UserDefault.xml" || fail "no verified launch kept"
+    sed -i "s#<lastVerifiedTime>[0-9]*<#<lastVerifiedTime>$(($(date +%s) + 86400))<#" "$data/UserDefault.xml"
+    query "$used" >/dev/null
+    out=$("$pelto" --headless --data-dir "$data" 2>&1) || fail "the third launch exited $?"
+    [[ $(query "$state" | sed -n 's/^S://p') == 00 ]] || fail "a clock set back still brought them back: $(query "$state")"
+    grep -q "earlier than the last verified launch" <<<"$out" || fail "the refused clock is not said"
     ;;
   *) fail "unknown case $2" ;;
 esac

@@ -78,7 +78,7 @@ WORD_KEYS = (
     "popupTextRewardMovie", "popupTextRewardShare", "popupShareText", "popupShareGacha",
     "shareGet", "shareClear", "shareFailed", "androidStoreUrl", "hashTag", "vineUrl1",
     "vineUrl2", "vineUrl3", "gachaCostString", "gachaEventPop1", "gachaEventPop2",
-    "policyUrl", "licenceUrl", "videoFailed", "serverTimeURL", "monthText", "dayText",
+    "policyUrl", "licenceUrl", "videoFailed", "monthText", "dayText",
 )
 # Words that end up inside a printf-style share format: a "%" in them would eat the format's
 # own arguments.

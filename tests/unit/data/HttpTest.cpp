@@ -10,6 +10,8 @@
 #include "data/ApiCenter.h"
 #include "data/TimeUtil.h"
 #include "core/Director.h"
+#include "core/FileUtils.h"
+#include "core/UserDefault.h"
 #include "net/HttpResponse.h"
 
 namespace datatest {
@@ -28,6 +30,9 @@ protected:
     void SetUp() override {
         m_client = std::make_unique<engine::HttpClient>(m_main.delivery());
         ApiCenter::getInstance()->setHttpClient(m_client.get());
+        // The clock check keeps its mark in UserDefault: in the test's folder, not the player's.
+        engine::FileUtils::getInstance().setWritablePath(dataFolder());
+        engine::UserDefault::getInstance().reload();
         engine::Log::setQuiet(true);
         m_log.start();
         m_server.on("/version", [] { return LoopbackServer::Answer{200, "{\"gameMaster\":{}}"}; });
@@ -251,11 +256,13 @@ TEST_F(Http, ShutdownAbortsARunningTransfer) {
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
 }
 
-// The time server's answer against the device clock.
+// The time server's answer against the device clock, and the device clock alone when there is
+// no usable answer: trusted unless it is earlier than the last verified launch.
 struct ClockCase {
     const char* name;
     bool succeeded;
     std::string body;
+    long lastVerifiedAgo;
     bool correct;
     const char* logLine;
 };
@@ -269,24 +276,31 @@ TEST_P(ClockCheck, AcceptsLessThanAMinuteOfSkew) {
     engine::Log::setQuiet(true);
     log.start();
     std::vector<char> body(GetParam().body.begin(), GetParam().body.end());
-    EXPECT_EQ(MLUtil::TimeUtil::isClockCorrect(GetParam().succeeded, body, kNow), GetParam().correct);
+    time_t lastVerified = kNow - GetParam().lastVerifiedAgo;
+    EXPECT_EQ(MLUtil::TimeUtil::isClockCorrect(GetParam().succeeded, body, kNow, lastVerified), GetParam().correct);
     log.stop();
     engine::Log::setQuiet(false);
     if (*GetParam().logLine) EXPECT_EQ(log.count(GetParam().logLine), 1);
     else EXPECT_TRUE(log.lines().empty());
 }
 
+constexpr const char* kNoAnswer = "NTPサーバとの通信に失敗しました";
+constexpr const char* kWentBack = "the device clock is earlier than the last verified launch";
+
 INSTANTIATE_TEST_SUITE_P(
     Answers, ClockCheck,
-    ::testing::Values(ClockCase{"SameSecond", true, "{\"serverTime\":1700000000}", true, ""},
-                      ClockCase{"FiftyNineAhead", true, "{\"serverTime\":1700000059}", true, ""},
-                      ClockCase{"SixtyBehind", true, "{\"serverTime\":1699999940}", false, "**** time is inCorrect!!!!!"},
-                      ClockCase{"FailedResponse", false, "{\"serverTime\":1700000000}", false, "NTPサーバとの通信に失敗しました"},
-                      ClockCase{"EmptyBody", true, "", false, "NTPサーバとの通信に失敗しました"},
-                      ClockCase{"NotJson", true, "<html>", false, "NTPサーバとの通信に失敗しました"},
-                      ClockCase{"TimeIsText", true, "{\"serverTime\":\"1700000000\"}", false, "NTPサーバとの通信に失敗しました"},
-                      ClockCase{"NoTime", true, "{\"time\":1700000000}", false, "NTPサーバとの通信に失敗しました"},
-                      ClockCase{"TimeOutOfRange", true, "{\"serverTime\":1e999}", false, "NTPサーバとの通信に失敗しました"}),
+    ::testing::Values(ClockCase{"SameSecond", true, "{\"serverTime\":1700000000}", 0, true, ""},
+                      ClockCase{"FiftyNineAhead", true, "{\"serverTime\":1700000059}", 0, true, ""},
+                      ClockCase{"SixtyBehind", true, "{\"serverTime\":1699999940}", 0, false, "**** time is inCorrect!!!!!"},
+                      ClockCase{"ServerAgreesAfterTheClockWentBack", true, "{\"serverTime\":1700000000}", -3600, true, ""},
+                      ClockCase{"FailedResponse", false, "{\"serverTime\":1700000000}", 3600, true, kNoAnswer},
+                      ClockCase{"EmptyBody", true, "", 3600, true, kNoAnswer},
+                      ClockCase{"NotJson", true, "<html>", 0, true, kNoAnswer},
+                      ClockCase{"TimeIsText", true, "{\"serverTime\":\"1700000000\"}", 1, true, kNoAnswer},
+                      ClockCase{"NoTime", true, "{\"time\":1700000000}", 3600, true, kNoAnswer},
+                      ClockCase{"TimeOutOfRange", true, "{\"serverTime\":1e999}", 3600, true, kNoAnswer},
+                      ClockCase{"NoAnswerAndTheClockWentBack", false, "", -1, false, kWentBack},
+                      ClockCase{"NotJsonAndTheClockWentBack", true, "<html>", -86400, false, kWentBack}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Http, VerifyTimeAsksTheServerAndReportsTheVerdict) {
@@ -304,17 +318,41 @@ TEST_F(Http, VerifyTimeAsksTheServerAndReportsTheVerdict) {
     }
 }
 
-TEST_F(Http, VerifyTimeFailsWhenTheServerDoesNotAnswerInTwoSeconds) {
+TEST_F(Http, VerifyTimeFallsBackToTheDeviceClockWhenTheServerDoesNotAnswerInTwoSeconds) {
+    engine::UserDefault::getInstance().deleteValueForKey("lastVerifiedTime");
     StalledPort stalled;
     std::optional<bool> verdict;
     auto start = std::chrono::steady_clock::now();
     MLUtil::TimeUtil::verifyTime(stalled.url(), [&](bool ok) { verdict = ok; });
     ASSERT_TRUE(m_main.pumpUntil([&] { return verdict.has_value(); }));
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_FALSE(*verdict);
+    EXPECT_TRUE(*verdict);
     EXPECT_GE(seconds, 1.9);
     EXPECT_LT(seconds, 3.5);
     EXPECT_EQ(m_log.count("NTPサーバとの通信に失敗しました"), 1);
+}
+
+// The mark of the last verified launch is kept across runs: a clock set back before it is refused,
+// with or without an address to ask.
+TEST_F(Http, VerifyTimeRefusesAClockEarlierThanTheLastVerifiedLaunch) {
+    auto& store = engine::UserDefault::getInstance();
+    store.deleteValueForKey("lastVerifiedTime");
+    std::optional<bool> verdict;
+    MLUtil::TimeUtil::verifyTime("", [&](bool ok) { verdict = ok; });
+    ASSERT_TRUE(verdict.value_or(false));
+    long long mark = std::atoll(store.getStringForKey("lastVerifiedTime").c_str());
+    EXPECT_NEAR(static_cast<double>(mark), static_cast<double>(MLUtil::TimeUtil::getNow()), 2.0);
+    store.setStringForKey("lastVerifiedTime", std::to_string(MLUtil::TimeUtil::getNow() + 3600));
+    verdict.reset();
+    MLUtil::TimeUtil::verifyTime("", [&](bool ok) { verdict = ok; });
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_FALSE(*verdict);
+    m_server.on("/garbled", [] { return LoopbackServer::Answer{200, "<html>"}; });
+    verdict.reset();
+    MLUtil::TimeUtil::verifyTime(m_server.url("/garbled"), [&](bool ok) { verdict = ok; });
+    ASSERT_TRUE(m_main.pumpUntil([&] { return verdict.has_value(); }));
+    EXPECT_FALSE(*verdict);
+    store.deleteValueForKey("lastVerifiedTime");
 }
 
 }  // namespace

@@ -53,6 +53,22 @@ TEST_F(CharaSelectTest, SevenCharactersMakeRowsOfThreeThreeAndOneAndTheListStops
     EXPECT_EQ(select->getCell(9), nullptr);
 }
 
+// A row of three sits in the middle of the screen: as much room left of the first cell as right
+// of the third.
+TEST_F(CharaSelectTest, TheRowsOfCellsAreCentredOnTheScreen) {
+    CharaSelectScene* select = openCharaSelect();
+    ASSERT_NE(select, nullptr);
+    engine::Node* first = select->getCell(1);
+    engine::Node* third = select->getCell(3);
+    ASSERT_TRUE(first && third);
+    // Measured untilted, in the row: the cells' small tilts are decoration.
+    engine::Node* row = first->getParent();
+    float left = row->convertToWorldSpace({first->getPositionX(), 0}).x;
+    float right = 960 - row->convertToWorldSpace({third->getPositionX() + third->getContentSize().width, 0}).x;
+    EXPECT_GT(left, 20);
+    EXPECT_NEAR(left, right, 4) << "left " << left << " right " << right;
+}
+
 TEST_F(CharaSelectTest, EachCellShowsItsStateGradeAndNumbers) {
     own(1, 3);
     own(2, 1);

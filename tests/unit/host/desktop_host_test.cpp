@@ -15,12 +15,15 @@
 #include "DesktopHost.h"
 #include "HostBridge.h"
 #include "HostOverlay.h"
+#include "PromoCards.h"
+#include "render/Label.h"
 #include "ProcessLauncher.h"
 #include "ReminderStore.h"
 #include "ShareLinks.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/Scene.h"
+#include "ui/Layout.h"
 #include "host/AdNativeBridge.h"
 #include "host/CommonNativeBridge.h"
 #include "host/LobiNativeBridge.h"
@@ -68,6 +71,13 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return true;
+    }
+    static bool hasLabel(engine::Node* node, const std::string& text) {
+        if (!node) return false;
+        if (auto* label = dynamic_cast<engine::Label*>(node); label && label->getString() == text) return true;
+        for (engine::Node* child : node->getChildren())
+            if (hasLabel(child, text)) return true;
+        return false;
     }
     void tapNode(const std::string& path) {
         engine::Node* n = harness.find(path);
@@ -302,6 +312,48 @@ TEST_F(DesktopHostTest, AdvertPlaceholdersFollowTheCalls) {
     EXPECT_EQ(harness.find("//ad_rectangle"), nullptr);
 }
 
+// The slots show the maker's apps as opaque cards (the name of an app of the recommended-apps
+// page on each); a tap on one names its app to the game; the pause and failed screens' rectangle
+// takes under a fifth of the screen; "adverts = off" leaves every slot empty.
+TEST_F(DesktopHostTest, AdvertSlotsAreAppCardsThatOpenTheirAppAndTheSettingHidesThem) {
+    std::string tapped;
+    host::PromoCards::setOnTap([&tapped](const std::string& id) { tapped = id; });
+    NativeBannerLauncher::bannerInstance(true, "BOTTOM", "CENTER_HORIZONTAL");
+    host::PromoCards::setOnTap([&tapped](const std::string& id) { tapped = id; });
+    NativeBannerLauncher::loadBannerView();
+    AdNativeBridge::createRectangle(true);
+    host::HostBridge::getInstance().callVoid("createNADInterstitial", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                             std::string(40, 'a'), "123456");
+    harness.advanceFrames(1);
+    for (const char* slot : {"//ad_banner", "//ad_rectangle"}) {
+        SCOPED_TRACE(slot);
+        auto* card = dynamic_cast<engine::ui::Layout*>(harness.find(slot));
+        ASSERT_NE(card, nullptr);
+        bool named = false;
+        for (int i = 0; i < host::PromoCards::appCount(); ++i)
+            named = named || hasLabel(card, host::PromoCards::app(i).name);
+        EXPECT_TRUE(named);
+        EXPECT_FALSE(hasLabel(card, "AD"));
+    }
+    const engine::Size rectangle = harness.find("//ad_rectangle")->getContentSize();
+    EXPECT_LT(rectangle.width * rectangle.height, 960 * 1704 / 5.0f);
+    tapNode("//ad_banner");
+    EXPECT_FALSE(tapped.empty());
+    EXPECT_TRUE(hasLabel(harness.find("//ad_banner"), [&] {
+        for (int i = 0; i < host::PromoCards::appCount(); ++i)
+            if (tapped == host::PromoCards::app(i).id) return std::string(host::PromoCards::app(i).name);
+        return std::string("?");
+    }()));
+
+    host::HostOverlay::setAdvertsShown(false);
+    host::HostBridge::getInstance().callVoid("showNADInterstitialView", "()V");
+    desktop.overlay().markDirty();
+    harness.advanceFrames(1);
+    for (const char* slot : {"//ad_banner", "//ad_rectangle", "//ad_interstitial"}) EXPECT_EQ(harness.find(slot), nullptr) << slot;
+    host::HostOverlay::setAdvertsShown(true);
+    host::PromoCards::setOnTap(nullptr);
+}
+
 TEST_F(DesktopHostTest, OverlayMovesToTheNextSceneOnTop) {
     NativeBannerLauncher::bannerInstance(true, "BOTTOM", "CENTER_HORIZONTAL");
     NativeBannerLauncher::loadBannerView();
@@ -340,9 +392,35 @@ TEST_F(DesktopHostTest, InterstitialShowsAfterCreateAndCloses) {
     host::HostBridge::getInstance().callVoid("showNADInterstitialView", "()V");
     harness.advanceFrames(1);
     ASSERT_NE(harness.find("//ad_interstitial"), nullptr);
+    harness.advanceFrames(host::HostOverlay::kInterstitialGraceFrames);
     tapNode("//ad_interstitial_close");
     harness.advanceFrames(1);
     EXPECT_EQ(harness.find("//ad_interstitial"), nullptr);
+}
+
+// The advert coming up under a finger does not eat the tap: in its first half second a tap goes
+// to the button under it; after that the advert takes taps as a shown one should.
+TEST_F(DesktopHostTest, ATapAsTheInterstitialAppearsReachesTheButtonUnderIt) {
+    auto* scene = engine::Scene::create();
+    auto* under = engine::ui::Layout::create();
+    int taps = 0;
+    under->setContentSize({400, 200});
+    under->setAnchorPoint({0.5f, 0.5f});
+    under->setPosition({480, 900});
+    under->setTouchEnabled(true);
+    under->addClickEventListener([&taps](engine::Ref*) { ++taps; });
+    scene->addChild(under);
+    harness.runScene(scene);
+    host::HostBridge::getInstance().callVoid("createNADInterstitial", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                             std::string(40, 'a'), "123456");
+    host::HostBridge::getInstance().callVoid("showNADInterstitialView", "()V");
+    harness.advanceFrames(2);
+    ASSERT_NE(harness.find("//ad_interstitial"), nullptr);
+    harness.tap({480, 900});
+    EXPECT_EQ(taps, 1);
+    harness.advanceFrames(host::HostOverlay::kInterstitialGraceFrames);
+    harness.tap({480, 900});
+    EXPECT_EQ(taps, 1) << "a shown advert takes the tap";
 }
 
 TEST_F(DesktopHostTest, TextFieldShowsTheTextAndReturnsWhatWasTyped) {

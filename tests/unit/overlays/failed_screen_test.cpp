@@ -146,6 +146,7 @@ TEST_F(FailedScreenTest, TheQuestionShowsTheCostWithTwoDigitsAndTheHeartsHeld) {
         FailedScreen* failed = addFailed();
         EXPECT_EQ(textOf(failed->getRoot(), "stage_No_00"), question);
         EXPECT_EQ(textOf(failed->getRoot(), "heart_text"), heartsText);
+        EXPECT_EQ(textOf(failed->getRoot(), "continue_cost"), std::to_string(cost));
         failed->removeFromParent();
     }
     EXPECT_EQ(game()->getScreenName(), "Failed");

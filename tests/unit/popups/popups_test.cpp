@@ -81,7 +81,7 @@ TEST_F(PopupsTest, OnePopupClosingLeavesTheFlagToAnotherStillOpen) {
     EXPECT_FALSE(game()->getIsPopShow());
 }
 
-TEST_F(PopupsTest, HeartShortageShowsTheHeartsOfItsCreationAndOffersTheVideo) {
+TEST_F(PopupsTest, HeartShortageCountsTheHeartsAtEachShowingAndOffersTheVideo) {
     game()->setHeart(7);
     auto* popup = add(PopupHeartShortage::create());
     int rewards = 0, hides = 0;
@@ -98,8 +98,14 @@ TEST_F(PopupsTest, HeartShortageShowsTheHeartsOfItsCreationAndOffersTheVideo) {
     game()->addHeart(5);
     popup->show();
     m_harness.advanceSeconds(1);
-    EXPECT_EQ(textOf(popup, "heart_text"), "07") << "the count is the one at creation";
+    EXPECT_EQ(textOf(popup, "heart_text"), "12") << "the hearts the player has now, as the counter shows them";
     EXPECT_TRUE(popup->getLayout()->isVisible());
+    popup->hide();
+    m_harness.advanceSeconds(1);
+    game()->setHeart(1500);
+    popup->show();
+    m_harness.advanceSeconds(1);
+    EXPECT_EQ(textOf(popup, "heart_text"), "999") << "capped as every counter is";
 }
 
 TEST_F(PopupsTest, LockedStageTextsForBothTypesAndTheTypeOnePopupGoesAwayAfterHiding) {

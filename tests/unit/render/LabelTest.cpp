@@ -117,3 +117,64 @@ TEST_F(LabelTest, MissingFontFailsCreationWithOneLogLine) {
     EXPECT_EQ(Label::createWithTTF("y", fixture("no-such-font.ttf"), 20), nullptr);
     EXPECT_EQ(logs.count("no-such-font.ttf"), 1u);
 }
+
+namespace {
+bool startsWithAny(const std::string& line, std::initializer_list<const char*> heads) {
+    for (const char* head : heads)
+        if (line.rfind(head, 0) == 0) return true;
+    return false;
+}
+
+bool endsWithAny(const std::string& line, std::initializer_list<const char*> tails) {
+    for (const char* tail : tails) {
+        std::string t(tail);
+        if (line.size() >= t.size() && line.compare(line.size() - t.size(), t.size(), t) == 0) return true;
+    }
+    return false;
+}
+}  // namespace
+
+// Japanese line breaking: no line starts with a small kana, ー or closing punctuation, none ends
+// with an opening bracket, at widths that would otherwise break there.
+TEST_F(LabelTest, JapaneseLinesNeverBreakBeforeSmallKanaOrPunctuationNorAfterAnOpeningBracket) {
+    const std::string texts[] = {"弓を持ったばかりの見習いキューピッド。まっすぐな矢が自慢。",
+                                 "「ハートフェスティバル」開催中！ランキング上位にはごほうびがあるよ。",
+                                 "ちょっと待って、しゅっぱつ（出発）はもうすぐ？ぜったいに勝つぞ！"};
+    const float widths[] = {150, 170, 190, 210, 230, 250, 270, 290};
+    for (const std::string& text : texts) {
+        for (float width : widths) {
+            SCOPED_TRACE(testing::Message() << text << " at " << width);
+            Label* label = Label::create(text, 28, Size(width, 0));
+            ASSERT_NE(label, nullptr);
+            std::vector<std::string> lines = label->getLines();
+            ASSERT_GT(lines.size(), 1u);
+            std::string joined;
+            for (const std::string& line : lines) joined += line;
+            EXPECT_EQ(joined, text) << "nothing lost or added";
+            for (size_t i = 1; i < lines.size(); ++i)
+                EXPECT_FALSE(startsWithAny(lines[i], {"ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ", "ュ", "ョ", "ぁ", "ぃ", "ぅ", "ぇ",
+                                                      "ぉ", "っ", "ゃ", "ゅ", "ょ", "ー", "。", "、", "」", "）", "！", "？"}))
+                    << "line " << i << ": " << lines[i];
+            for (size_t i = 0; i + 1 < lines.size(); ++i)
+                EXPECT_FALSE(endsWithAny(lines[i], {"「", "（"})) << "line " << i << ": " << lines[i];
+        }
+    }
+}
+
+// A text too big for its fixed area is drawn smaller until it fits; one that fits keeps its size.
+TEST_F(LabelTest, AFixedAreaShrinksItsTextToFit) {
+    Label* roomy = Label::create("1位", 40, Size(300, 60));
+    EXPECT_FLOAT_EQ(roomy->getShownFontSize(), 40);
+    EXPECT_FALSE(roomy->isOverflowing());
+    Label* tight = Label::create("101位〜200位", 40, Size(150, 50));
+    EXPECT_LT(tight->getShownFontSize(), 40);
+    EXPECT_FALSE(tight->isOverflowing());
+    // Taller texts wrap first and shrink only as far as the lines need.
+    Label* wrapped = Label::create("同じキャラを集めると進化するよ。進化するともっと強くなる！", 32, Size(260, 120));
+    EXPECT_FALSE(wrapped->isOverflowing());
+    EXPECT_LE(wrapped->getStringNumLines() * wrapped->getLineHeight(), 120.5f);
+    // Past half the asked size it stops and says the text overflows.
+    Label* hopeless = Label::create("とてもとても長いテキストはどうしても入らない", 40, Size(40, 20));
+    EXPECT_TRUE(hopeless->isOverflowing());
+    EXPECT_GE(hopeless->getShownFontSize(), 20);
+}

@@ -2,6 +2,7 @@
 // and drags on cells, paging by buttons and by drags, the tutorial form, the event page and the
 // reward list.
 #include "SelectFixture.h"
+#include "ui/Button.h"
 
 #include <vector>
 
@@ -228,28 +229,53 @@ TEST_F(StageSelectTest, TheTutorialFormResetsHeartsEachTimeAndOnlyStageOneReacts
 TEST_F(StageSelectTest, TheEventPageShowsTheRankOrTheNonParticipantWordAndThePrize) {
     int id = 1;
     struct Case {
-        int rank;
+        int rank, score;
         std::string rankText;
+        int prizeRank;
     };
-    const Case cases[] = {
-        {0, game()->words["nonparticipate"]}, {-3, game()->words["nonparticipate"]}, {1, "1"}, {7, "7"}};
-    ASSERT_FALSE(game()->words["nonparticipate"].empty());
+    const std::string none = game()->words["nonparticipate"];
+    // A player who has not scored is no one's first, whatever rank the server reported.
+    const Case cases[] = {{0, 12, none, 0}, {-3, 12, none, 0}, {1, 12, "1", 1}, {7, 12, "7", 7}, {1, 0, none, 0}};
+    ASSERT_FALSE(none.empty());
+    game()->words["monthText"] = "/";
+    game()->words["dayText"] = "";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.rank);
+        SCOPED_TRACE(testing::Message() << "rank " << c.rank << " score " << c.score);
         game()->userRankings[id].rank = c.rank;
-        game()->setRankingScore(id, 12);
+        game()->setRankingScore(id, c.score);
         game()->setIsEventStage(true);
         StageSelectScene* select = openSelect();
         engine::Node* page = select->getStagePanel()->getChildByName("eve_BG_0");
         EXPECT_EQ(textOf(page, "ranking_text_01_2"), c.rankText);
-        EXPECT_EQ(textOf(page, "ranking_text_02_2"), "12");
-        EXPECT_EQ(textOf(page, "ranking_text_03_2"), game()->getPresentStringByRank(c.rank));
+        EXPECT_EQ(textOf(page, "ranking_text_02_2"), std::to_string(c.score));
+        EXPECT_EQ(textOf(page, "ranking_text_03_2"), game()->getPresentStringByRank(c.prizeRank));
         EXPECT_EQ(textOf(page, "event_title"), game()->rankings[id].rankingName);
-        EXPECT_EQ(textOf(page, "eve_text_day").rfind("開催期間:", 0), 0u);
+        // The dates are written with the words of the master data.
+        std::string days = textOf(page, "eve_text_day");
+        EXPECT_EQ(days.rfind("開催期間:", 0), 0u);
+        EXPECT_EQ(days.find("月"), std::string::npos) << days;
+        EXPECT_NE(days.find("/"), std::string::npos) << days;
         EXPECT_FALSE(page->getChildByName("btn_next")->isVisible());
     }
     // A rank that is listed gets its prize, not "なし".
     EXPECT_NE(game()->getPresentStringByRank(1), "なし");
+}
+
+// The page shown has the pink tab with a white title; opened on the event page, the stage tab
+// takes the player back to the stages.
+TEST_F(StageSelectTest, TheSelectedTabIsPinkAndTheStageTabWorksFromTheEventPage) {
+    game()->setIsEventStage(true);
+    StageSelectScene* select = openSelect();
+    auto* stages = dynamic_cast<engine::ui::Button*>(find(select->getStagePanel(), "btn_Change_nomal"));
+    auto* event = dynamic_cast<engine::ui::Button*>(find(select->getStagePanel(), "btn_Change_event"));
+    ASSERT_TRUE(stages && event);
+    EXPECT_EQ(event->getTitleColor(), engine::Color3B(255, 255, 255));
+    EXPECT_NE(stages->getTitleColor(), engine::Color3B(255, 255, 255));
+    tapNode(stages);
+    m_harness.advanceFrames(30);
+    EXPECT_FALSE(game()->getIsEventStage());
+    EXPECT_EQ(stages->getTitleColor(), engine::Color3B(255, 255, 255));
+    EXPECT_NE(event->getTitleColor(), engine::Color3B(255, 255, 255));
 }
 
 TEST_F(StageSelectTest, TheEventAndNormalSwitchesChangeThePageOnlyOnce) {

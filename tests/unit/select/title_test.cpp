@@ -1,4 +1,4 @@
-// The title through the real scene: start and its leave animation, the ranking button's states,
+// The title through the real scene: start and its leave animation, when the ranking button shows,
 // the settings popup and when it is written, the banner, and no master data.
 #include "SelectFixture.h"
 
@@ -54,19 +54,18 @@ TEST_F(TitleTest, RankingOpensTheStageSelectOnTheEventPage) {
     EXPECT_TRUE(game()->getIsEventStage());
 }
 
-TEST_F(TitleTest, RankingButtonIsDisabledBeforeTheTutorialAndLockedWithoutAnEvent) {
-    // Disabled keeps the normal look; locked also dims it.
+TEST_F(TitleTest, RankingButtonShowsOnlyWhenAnEventCanBePlayed) {
+    // Before the tutorial ends, or with no event running, there is no button that does nothing.
     struct Case {
         TutorialProgress progress;
         bool event;
-        bool enabled;
-        bool bright;
+        bool shown;
     };
     const Case cases[] = {
-        {kTutorialNone, true, false, true},
-        {kTutorialFirstClear, true, false, true},
-        {kTutorialDone, false, false, false},
-        {kTutorialDone, true, true, true},
+        {kTutorialNone, true, false},
+        {kTutorialFirstClear, true, false},
+        {kTutorialDone, false, false},
+        {kTutorialDone, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "progress " << c.progress << " event " << c.event);
@@ -75,13 +74,14 @@ TEST_F(TitleTest, RankingButtonIsDisabledBeforeTheTutorialAndLockedWithoutAnEven
         TitleScene* title = openTitle();
         engine::ui::Widget* ranking = widget(title, "btn_rank");
         ASSERT_NE(ranking, nullptr);
-        EXPECT_EQ(ranking->isEnabled(), c.enabled);
-        EXPECT_EQ(ranking->isBright(), c.bright);
+        EXPECT_EQ(ranking->isVisible(), c.shown);
+        EXPECT_EQ(find(title, "btn_rank_label")->isVisible(), c.shown) << "no label under an empty place";
+        EXPECT_TRUE(ranking->isBright());
         EXPECT_EQ(widget(title, "Button_1")->isEnabled(), c.progress == kTutorialDone);
-        // A disabled or locked ranking button does not leave the title.
+        // A hidden ranking button does not leave the title.
         tapNode(ranking);
         m_harness.advanceFrames(30);
-        EXPECT_EQ(layerOf<StageSelectScene>() != nullptr, c.enabled);
+        EXPECT_EQ(layerOf<StageSelectScene>() != nullptr, c.shown);
     }
 }
 
@@ -111,6 +111,9 @@ TEST_F(TitleTest, SettingsReopenedReuseThePopupAndReadTheRecordAgain) {
     m_harness.advanceFrames(10);
     EXPECT_FALSE(toggleShowsOn(title, "pop_BGM_on_off"));
     EXPECT_FLOAT_EQ(engine::AudioEngine::getBackgroundMusicVolume(), 0.0f);
+    // The music row's icon fades with the music; the sound row's stays lit.
+    EXPECT_LT(find(popup, "row_icon_1")->getOpacity(), 255);
+    EXPECT_NE(find(popup, "row_icon_1")->getColor(), find(popup, "row_icon_2")->getColor());
     title->pushCloseConfig(nullptr, Touch::ENDED);
     m_harness.advanceFrames(20);
     // Changed elsewhere meanwhile: the popup shows the record, not its own last state.

@@ -3,6 +3,7 @@
 #include "StageFixture.h"
 
 #include "designer/ShotPlan.h"
+#include "gameplay/Arrow.h"
 #include "gameplay/TutorialGuide.h"
 #include "ui/Text.h"
 
@@ -27,6 +28,23 @@ protected:
     }
 
     static std::string word(const char* key) { return GameManager::sharedGameManager()->words[key]; }
+
+    static engine::Node* bubbleOf(GameScene* scene) {
+        engine::Node* layer = scene->getTutorialGuide().getLayer();
+        engine::Node* holder = layer ? layer->getChildByName("Node_10") : nullptr;
+        return holder ? holder->getChildByName("bubble") : nullptr;
+    }
+    static engine::Rect worldBox(engine::Node* node) {
+        const engine::Size& size = node->getContentSize();
+        engine::Vec2 a = node->convertToWorldSpace({0, 0}), b = node->convertToWorldSpace({size.width, size.height});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    }
+    static void forEachArrow(engine::Node* node, const std::function<void(engine::Node*)>& visit) {
+        for (engine::Node* child : node->getChildren()) {
+            if (dynamic_cast<Arrow*>(child)) visit(child);
+            forEachArrow(child, visit);
+        }
+    }
 
     std::vector<Shot> storedSolution(int stage) {
         std::vector<Shot> shots;
@@ -96,6 +114,37 @@ TEST_F(Tutorial, ArrowsAreFreeAndAClearMovesTheProgressOn) {
         EXPECT_EQ(message(game), word("tutorial4"));  // the girl was hit
         EXPECT_EQ(GameManager::sharedGameManager()->getTutorialProgress(), c.after);
     }
+}
+
+// The guides never hide the play: stage 1's demonstrating hand stays clear of the message it
+// demonstrates, and on stage 2 no arrow of the stored solution flies under the bubble.
+TEST_F(Tutorial, TheHandAndTheBubbleStayOffTheMessageAndTheFlight) {
+    GameScene* first = startTutorialStage(1, kTutorialNone);
+    ASSERT_TRUE(first && first->getTutorialGuide().isActive());
+    engine::Node* bubble = bubbleOf(first);
+    engine::Node* hand = first->getTutorialGuide().getHand();
+    ASSERT_TRUE(bubble && hand);
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        m_harness.advanceFrames(1);
+        ASSERT_FALSE(worldBox(hand).intersectsRect(worldBox(bubble))) << "frame " << frame;
+    }
+
+    GameScene* second = startTutorialStage(2, kTutorialFirstClear);
+    ASSERT_TRUE(second && second->getTutorialGuide().isActive());
+    bubble = bubbleOf(second);
+    m_scene->addChild(StageDriver::create(storedSolution(2)));
+    int seen = 0;
+    for (int frame = 0; frame < 900 && !second->isEnded(); ++frame) {
+        m_harness.advanceFrames(1);
+        const engine::Rect box = worldBox(bubble);
+        forEachArrow(second, [&](engine::Node* arrow) {
+            ++seen;
+            engine::Vec2 at = arrow->getParent()->convertToWorldSpace(arrow->getPosition());
+            EXPECT_FALSE(box.containsPoint(at)) << "frame " << frame << " at " << at.x << "," << at.y;
+        });
+    }
+    EXPECT_GT(seen, 30);
+    EXPECT_EQ(second->getResult(), GameScene::Result::kCleared);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST_F(GameState, FirstLaunchHasTheDefaultsAndTheFirstSaveWritesOnlyWhatIsDue) {
     EXPECT_EQ(game()->getDailyShareRecoverTime(), -1);
     EXPECT_EQ(game()->getMovieRecoverTime(), -1);
     ASSERT_EQ(game()->userCharacters.size(), 1u);
-    EXPECT_TRUE(game()->userCharacters[1].isNew);
+    EXPECT_FALSE(game()->userCharacters[1].isNew);
     EXPECT_EQ(game()->userCharacters[1].count, 1);
     EXPECT_TRUE(game()->getHasFinishedInitialization());
 
@@ -36,7 +36,7 @@ TEST_F(GameState, FirstLaunchHasTheDefaultsAndTheFirstSaveWritesOnlyWhatIsDue) {
     Rows characters = table(sqliteDAO::kUserCharacter)->getAllData();
     ASSERT_EQ(characters.size(), 1u);
     EXPECT_EQ(characters[0]["id"], "1");
-    EXPECT_EQ(characters[0]["isNew"], "1");
+    EXPECT_EQ(characters[0]["isNew"], "0");
     EXPECT_EQ(characters[0]["count"], "1");
     EXPECT_TRUE(table(sqliteDAO::kUserConfig)->getAllData().empty());
 }

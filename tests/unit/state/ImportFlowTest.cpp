@@ -39,7 +39,10 @@ TEST_F(ImportFlow, FreshInstallImportsTheBundledMasterData) {
     EXPECT_EQ(game()->characters.size(), 12u);
     EXPECT_FALSE(game()->gachaPool.empty());
     EXPECT_GT(game()->getGachaCost(), 0);
-    EXPECT_FALSE(game()->words["serverTimeURL"].empty());
+    // The bundled data names no time server: the device clock decides (master data from a game
+    // server names its time document).
+    EXPECT_TRUE(game()->getWord("serverTimeURL").empty());
+    EXPECT_FALSE(game()->getWord("popupShareText").empty());
 }
 
 TEST_F(ImportFlow, VersionDecidesWhetherToDownload) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -25,6 +26,39 @@ using webtest::pumpFor;
 using webtest::pumpUntil;
 
 namespace {
+
+// The processes whose parent is `parent` (the page helper's WebKit processes), from /proc.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && state != 'Z') found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+// The page's own web process: the helper child WebKit runs the page in.
+pid_t webProcessOf(pid_t helper) {
+    for (pid_t child : childrenOf(helper)) {
+        std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("WebKitWebProces", 0) == 0) return child;
+    }
+    return -1;
+}
+
+bool alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0 && std::filesystem::exists("/proc/" + std::to_string(pid)); }
 
 std::string jquery() {
     std::ifstream in(std::string(PELTO_SOURCE_DIR) + "/res/houseWall/jquery.min.js");
@@ -228,6 +262,72 @@ TEST_F(HouseWallTest, AKilledHelperShowsTheRetryPanelEvenAfterALoad) {
     m_harness.tap(worldCentre(wall->getChildByName("wallInner")->getChildByName("failed")->getChildByName("btn_reload")));
     ASSERT_TRUE(waitLoaded(wall));
     EXPECT_NE(wall->getWebView()->getHelperPid(), helper);
+}
+
+// Opening the wall again shows the same wall on the same helper: four openings, one helper.
+TEST_F(HouseWallTest, ReopeningTheWallReusesItsPageHelper) {
+    HouseWall* wall = openWall();
+    ASSERT_TRUE(waitLoaded(wall));
+    const pid_t helper = wall->getWebView()->getHelperPid();
+    ASSERT_GT(helper, 0);
+    for (int i = 0; i < 3; ++i) {
+        m_harness.tap(worldCentre(wall->getChildByName("wallInner")->getChildByName("//Button_1")));
+        m_harness.advanceSeconds(1);
+        EXPECT_EQ(openWall(), wall);
+    }
+    EXPECT_EQ(m_layer->getChildrenCount(), 1u);
+    EXPECT_EQ(wall->getWebView()->getHelperPid(), helper);
+    EXPECT_EQ(m_server.hits("/wall.html"), 1);
+}
+
+// The page's own process killed (as the system does when memory runs out): the retry panel shows
+// at once instead of the dead page's last picture, and 再読み込み really loads the page again.
+TEST_F(HouseWallTest, AKilledPageProcessShowsTheRetryPanelWithinTwoSecondsAndReloadLoadsAgain) {
+    HouseWall* wall = openWall();
+    ASSERT_TRUE(waitLoaded(wall));
+    pid_t page = -1;
+    ASSERT_TRUE(pumpUntil(m_harness, [&] { return (page = webProcessOf(wall->getWebView()->getHelperPid())) > 0; }, 10));
+    ASSERT_EQ(kill(page, SIGKILL), 0);
+    const auto killed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pumpUntil(m_harness, [&] { return shown(wall, "failed"); }, 10));
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(2));
+    EXPECT_FALSE(wall->getIsPageLoaded());
+    EXPECT_EQ(wall->getFailedMessage().find("not responding"), std::string::npos);
+    m_harness.advanceSeconds(1);
+    m_harness.tap(worldCentre(wall->getChildByName("wallInner")->getChildByName("failed")->getChildByName("btn_reload")));
+    ASSERT_TRUE(waitLoaded(wall));
+    EXPECT_EQ(m_server.hits("/wall.html"), 2);
+}
+
+// A script that never returns: the wall says the page is not responding (not a network error),
+// and the reload starts the page afresh.
+TEST_F(HouseWallTest, APageStuckInAScriptSaysItIsNotRespondingAndReloadStartsAfresh) {
+    HouseWall* wall = openWall();
+    ASSERT_TRUE(waitLoaded(wall));
+    wall->getWebView()->evaluateJS("setTimeout(function(){for(;;){}}, 0); 1");
+    ASSERT_TRUE(pumpUntil(m_harness, [&] { return shown(wall, "failed"); }, 20));
+    EXPECT_NE(wall->getFailedMessage().find("the page is not responding"), std::string::npos) << wall->getFailedMessage();
+    m_harness.advanceSeconds(1);
+    m_harness.tap(worldCentre(wall->getChildByName("wallInner")->getChildByName("failed")->getChildByName("btn_reload")));
+    ASSERT_TRUE(waitLoaded(wall));
+    EXPECT_EQ(m_server.hits("/wall.html"), 2);
+    EXPECT_EQ(eval(wall, "1 + 1"), "2");
+}
+
+// The wall leaving with its screen takes its helper and the helper's WebKit processes with it.
+TEST_F(HouseWallTest, NoHelperOrPageProcessOutlivesTheWall) {
+    HouseWall* wall = openWall();
+    ASSERT_TRUE(waitLoaded(wall));
+    const pid_t helper = wall->getWebView()->getHelperPid();
+    std::vector<pid_t> webkit;
+    ASSERT_TRUE(pumpUntil(m_harness, [&] { return webProcessOf(helper) > 0; }, 10));
+    webkit = childrenOf(helper);
+    m_layer->removeAllChildren();
+    EXPECT_FALSE(alive(helper));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto anyAlive = [&] { return std::any_of(webkit.begin(), webkit.end(), alive); };
+    while (anyAlive() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(anyAlive());
 }
 
 }  // namespace

@@ -53,4 +53,39 @@ TEST_F(TitleWallTest, TheWallButtonOpensTheBundledWallUnlessAPopupIsOpen) {
     }, 10)) << first;
 }
 
+// The settings' privacy, licence and credits buttons show the game's own pages in its web view,
+// over the popup, under a header with their name; nothing is handed to an outside program.
+TEST_F(TitleWallTest, TheSettingsPagesOpenInTheGamesOwnWebView) {
+    TitleScene* title = open<TitleScene>(TitleScene::createScene());
+    ASSERT_NE(title, nullptr);
+    title->pushConfig(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    m_harness.advanceFrames(20);
+    struct Case { const char* button; const char* heading; const char* mustMention; };
+    for (Case c : {Case{"btn_license", "ライセンス", "Chipmunk2D"}, Case{"btn_agree", "プライバシー", "暗号化"},
+                   Case{"btn_credit", "クレジット", "ありがとう"}}) {
+        SCOPED_TRACE(c.button);
+        waitLock();
+        tapNode(find(title->getConfigPopup(), c.button));
+        MoorLark::HouseWall* wall = wallOf(title);
+        ASSERT_NE(wall, nullptr);
+        ASSERT_TRUE(webtest::pumpUntil(m_harness, [&] { return wall->getIsPageLoaded(); }));
+        EXPECT_TRUE(wall->isVisible());
+        EXPECT_EQ(textOf(wall, "title"), c.heading);
+        std::string body;
+        bool done = false;
+        wall->getWebView()->evaluateJS("document.title + '|' + document.body.innerText", [&](bool ok, const std::string& text) {
+            body = ok ? text : "";
+            done = true;
+        });
+        ASSERT_TRUE(webtest::pumpUntil(m_harness, [&] { return done; }, 10));
+        EXPECT_EQ(body.rfind(std::string("\"") + c.heading + "|", 0), 0u) << body.substr(0, 80);
+        EXPECT_NE(body.find(c.mustMention), std::string::npos);
+        wall->onCloseWall(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+        m_harness.advanceSeconds(1);
+        EXPECT_FALSE(wall->isVisible());
+    }
+    EXPECT_TRUE(m_host.callsTo("onLaunchBrowser").empty());
+    EXPECT_TRUE(game()->getIsPopShow()) << "the settings popup is still open under the pages";
+}
+
 }  // namespace
