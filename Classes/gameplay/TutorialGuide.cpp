@@ -27,7 +27,7 @@ void playOnce(engine::Node* target, const std::string& file, const std::string& 
     timeline->play(name, false);
 }
 
-const Vec2 kAsideBubbleAt(730, 1390);
+const Vec2 kAsideBubbleAt(230, 1390);
 const Vec2 kAsideBubbleScale(0.42f, 0.82f);
 const engine::Size kAsideTextArea(300, 150);
 constexpr float kAsideFontSize = 32;
@@ -79,7 +79,7 @@ void TutorialGuide::addObstacleHands(const std::vector<GameObject*>& objects) {
 }
 
 // Stage 2 asks for a bounce off the ceiling: the full-width bubble at the top would hide the very
-// bounce, so it becomes a narrow one in the top-right corner, clear of the climb and the bounce.
+// bounce, so it becomes a narrow one in the top-left corner, clear of the climb and the bounce.
 void TutorialGuide::placeBubbleAside() {
     engine::Node* holder = child(m_layer, "Node_10");
     if (!holder) return;
