@@ -230,11 +230,21 @@ void GameScene::initHeaderInfo(engine::Node* header) {
     if (!header) return;
     setText(header, "Arrow_No_00", std::to_string(m_player ? m_player->getArrowCount() : 0));
     setText(header, "stage_No_00", std::to_string(m_game->getStageNumber()));
+    showEventName(header);
     if (m_game->getTutorialProgress() <= kTutorialFirstClear) return;
     addBtnDefaultInfo(1, header, "//btn_retry");
     registerBtnFuncEnded(1, [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { pushReload(s, t); });
     addBtnDefaultInfo(2, header, "//btn_menu");
     registerBtnFuncEnded(2, [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { pushMenu(s, t); });
+}
+
+// An event stage's number alone reads like a normal stage's: the header names the event too.
+void GameScene::showEventName(engine::Node* header) {
+    auto* label = dynamic_cast<engine::ui::Text*>(header->getChildByName("//event_name"));
+    if (!label) return;
+    const std::string name = m_game->getIsEventStage() ? m_game->getRanking(1).rankingName : "";
+    label->setString(name);
+    label->setVisible(!name.empty());
 }
 
 void GameScene::drawWall(bool isMoving, const std::vector<Vec2>& vecs, int alpha) {

@@ -99,6 +99,7 @@ public:
 
     void setTutorial(engine::Node* layer);
     void initHeaderInfo(engine::Node* header);
+    void showEventName(engine::Node* header);
     void showRectangle(bool show);
     void setHeader(engine::Node* header) { m_header = header; }
     void setScene(engine::Scene* scene);

@@ -11,6 +11,7 @@
 #include "gameplay/GirlObject.h"
 #include "gameplay/Wall.h"
 #include "physics/PhysicsBody.h"
+#include "ui/Text.h"
 #include "render/Sprite.h"
 
 namespace stagetest {
@@ -255,6 +256,23 @@ TEST_F(Outcomes, EventGirlsWithoutARecordAreTheFeaturedGirlAndEachScores) {
     m_harness.advanceFrames(1);
     ASSERT_EQ(game->getResult(), GameScene::Result::kCleared);
     EXPECT_EQ(state->getRankingScore(1), before + 2);
+}
+
+// The header of an event stage names the event; a normal stage's shows its number alone.
+TEST_F(Outcomes, TheHeaderNamesTheEventOnAnEventStageOnly) {
+    GameManager* state = GameManager::sharedGameManager();
+    const std::string eventName = state->rankings[1].rankingName;
+    ASSERT_FALSE(eventName.empty());
+    for (bool event : {true, false}) {
+        SCOPED_TRACE(event ? "event stage" : "normal stage");
+        state->setIsEventStage(event);
+        GameScene* game = start(stageMap(kFrame, playerAt(1) + girlAt(2, 448, 500)));
+        ASSERT_TRUE(game);
+        auto* label = dynamic_cast<engine::ui::Text*>(m_scene->getChildByName("//event_name"));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->isVisible(), event);
+        EXPECT_EQ(label->getString(), event ? eventName : "");
+    }
 }
 
 TEST_F(Outcomes, AContactWithAnUnknownObjectIsLoggedAndIgnored) {
