@@ -60,6 +60,7 @@ void tellDatabaseProblemOnStderr(const std::string& reason) {
 // The last line of a run with --profile.
 void printProfile(const CommandLine& cl, const engine::Application& app) {
     if (!cl.profile) return;
+    for (const std::string& line : app.getFrameProfile().sceneSummaries()) std::printf("%s\n", line.c_str());
     std::printf("%s\n", app.getFrameProfile().summary().c_str());
     std::fflush(stdout);
 }

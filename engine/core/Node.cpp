@@ -77,6 +77,7 @@ void Node::insertChild(Node* child, int z) {
     child->m_orderOfArrival = g_nextArrival++;
     m_children.push_back(child);
     m_childrenSorted = false;
+    markVisibleChange();
 }
 
 Node* Node::getChildByName(const std::string& name) const {
@@ -114,11 +115,13 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = g_nextArrival++;
     m_childrenSorted = false;
+    markVisibleChange();
 }
 
 void Node::setLocalZOrder(int z) {
     if (m_parent) m_parent->reorderChild(this, z);
     else m_localZOrder = z;
+    markVisibleChange();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -139,6 +142,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     if (index < m_children.size() && m_children[index] == child) m_children.erase(m_children.begin() + static_cast<long>(index));
     else std::erase(m_children, child);
     child->m_parent = nullptr;
+    markVisibleChange();
     child->release();
     child->release();
 }
@@ -159,12 +163,13 @@ void Node::setPosition(const Vec2& position) {
     assert(!std::isnan(position.x) && !std::isnan(position.y) && "setPosition: NaN");
     if (m_position == position) return;
     m_position = position;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchor == m_anchorPoint) return;
     m_anchorPoint = anchor;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -173,42 +178,82 @@ Vec2 Node::getAnchorPointInPoints() const {
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     m_ignoreAnchor = ignore;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 
 void Node::setContentSize(const Size& size) {
+    if (size.width == m_contentSize.width && size.height == m_contentSize.height) return;
     m_contentSize = size;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 
 void Node::setRotation(float degrees) {
+    if (m_rotationX == degrees && m_rotationY == degrees) return;
     m_rotationX = m_rotationY = degrees;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 void Node::setRotationSkewX(float degrees) {
     m_rotationX = degrees;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 void Node::setRotationSkewY(float degrees) {
     m_rotationY = degrees;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 void Node::setSkewX(float degrees) {
     m_skewX = degrees;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 void Node::setSkewY(float degrees) {
     m_skewY = degrees;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 void Node::setScale(float scale) { setScale(scale, scale); }
 void Node::setScale(float sx, float sy) {
+    if (m_scaleX == sx && m_scaleY == sy) return;
     m_scaleX = sx;
     m_scaleY = sy;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 void Node::setScaleX(float sx) { setScale(sx, m_scaleY); }
 void Node::setScaleY(float sy) { setScale(m_scaleX, sy); }
+
+void Node::markVisibleChange() { Director::markVisibleChange(); }
+
+void Node::markGeometryChanged() {
+    m_transformDirty = true;
+    Director::markVisibleChange();
+}
+
+void Node::setVisible(bool visible) {
+    if (visible == m_visible) return;
+    m_visible = visible;
+    markVisibleChange();
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    if (opacity == m_opacity) return;
+    m_opacity = opacity;
+    markVisibleChange();
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (enabled == m_cascadeOpacity) return;
+    m_cascadeOpacity = enabled;
+    markVisibleChange();
+}
+
+void Node::setColor(const Color3B& color) {
+    if (color.r == m_color.r && color.g == m_color.g && color.b == m_color.b) return;
+    m_color = color;
+    markVisibleChange();
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (enabled == m_cascadeColor) return;
+    m_cascadeColor = enabled;
+    markVisibleChange();
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned int value = m_opacity;

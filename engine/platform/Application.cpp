@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include <SDL.h>
+#include <cxxabi.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 #include <chrono>
 #include <memory>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
+#include <typeinfo>
 
 #include "audio/AudioEngine.h"
 #include "core/Director.h"
@@ -36,6 +39,20 @@ void keepLargeBlocksOffTheHeap() {
 #ifdef M_MMAP_THRESHOLD
     mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
 #endif
+}
+
+// What the profile calls a scene: its name, else the class of its first child (the game's
+// screens are a plain Scene holding their layer), else the scene's own class.
+std::string sceneLabel(Scene* scene) {
+    if (!scene) return "none";
+    if (!scene->getName().empty()) return scene->getName();
+    Node* shown = scene->getChildren().empty() ? static_cast<Node*>(scene) : scene->getChildren().front();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(*shown).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : typeid(*shown).name();
+    std::free(readable);
+    size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 }  // namespace
 
@@ -67,18 +84,18 @@ void Application::profiledFrame(Window& window, float dt) {
     using Clock = std::chrono::steady_clock;
     Director* director = Director::getInstance();
     Renderer* renderer = director->getRenderer();
-    uint64_t drawnBefore = renderer ? renderer->getScenesRendered() : 0;
+    bool couldDraw = renderer && director->getRunningScene() && director->isAnimating();
     auto start = Clock::now();
     director->mainLoop(dt);
     auto looped = Clock::now();
-    window.present();
+    bool drawn = director->wasLastFrameDrawn();
+    if (drawn) window.present();
     auto shown = Clock::now();
-    bool drawn = renderer && renderer->getScenesRendered() != drawnBefore;
     double loop = std::chrono::duration<double, std::micro>(looped - start).count();
     double scene = drawn ? renderer->getLastSceneMicros() : 0;
     double present = std::chrono::duration<double, std::micro>(shown - looped).count();
     // Drawing is the scene to pixels and showing them; the rest of the loop is the update.
-    m_profile.addFrame(loop - scene, drawn ? scene + present : 0, drawn);
+    m_profile.addFrame(loop - scene, drawn ? scene + present : 0, drawn, couldDraw && !drawn);
 }
 
 int Application::run(const RunOptions& options) {
@@ -110,10 +127,14 @@ int Application::run(const RunOptions& options) {
     if (skipDrawing) director->setRenderer(nullptr);
 
     m_profile = FrameProfile();
+    // PELTO_CHECK_STILL: every frame that keeps the old picture is checked against a recording
+    // of the scene (tests: a change no setter marked is logged).
+    director->setStillFrameCheck(std::getenv("PELTO_CHECK_STILL") != nullptr);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     uint64_t frames = 0;
     Scene* shown = director->getRunningScene();
+    m_profile.beginScene(sceneLabel(shown));
     while (!g_quitSignal) {
         Window::Signal s = window->pollEvents();
         if (s == Window::Signal::Quit) break;
@@ -133,13 +154,15 @@ int Application::run(const RunOptions& options) {
         if (options.profile) profiledFrame(*window, static_cast<float>(dt));
         else {
             director->mainLoop(static_cast<float>(dt));
-            window->present();
+            // A frame that kept the old picture has nothing new to show.
+            if (director->wasLastFrameDrawn()) window->present();
         }
         ++frames;
         // A scene replaced another: the pictures and fonts (with their drawn lines) only the old
         // one showed leave memory.
         if (director->getRunningScene() != shown) {
             shown = director->getRunningScene();
+            m_profile.beginScene(sceneLabel(shown));
             TextureCache::getInstance().removeUnusedTextures();
             Font::purgeUnused();
         }

@@ -24,6 +24,25 @@ std::string openGLRendererName(const char* sdlName) {
     const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
     return name ? reinterpret_cast<const char*>(name) : "";
 }
+
+// Input and window changes may change the picture (a pressed button, an uncovered or resized
+// window, lost render targets): the next frame draws. A mouse moved with no button down does not.
+bool mayChangePicture(const SDL_Event& e, bool touching) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION: return touching;
+        case SDL_WINDOWEVENT:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: return true;
+        default: return false;
+    }
+}
 }  // namespace
 
 std::unique_ptr<Window> Window::create(bool headless, const std::string& title) {
@@ -120,6 +139,7 @@ Window::Signal Window::pollEvents() {
 }
 
 Window::Signal Window::handleEvent(const SDL_Event& e) {
+    if (mayChangePicture(e, m_mouseTouch != nullptr)) Director::markVisibleChange();
     // Keys and typed text go to the text field that has the keyboard, if any.
     if (ui::TextInput::handleSDLEvent(e)) return Signal::None;
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();

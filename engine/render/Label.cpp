@@ -109,11 +109,17 @@ void Label::setFontSize(float size) {
     updateLayout();
 }
 
-void Label::setTextColor(const Color4B& color) { m_textColor = color; }
+void Label::setTextColor(const Color4B& color) {
+    if (color == m_textColor) return;
+    m_textColor = color;
+    markVisibleChange();
+}
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    if (h == m_hAlignment && v == m_vAlignment) return;
     m_hAlignment = h;
     m_vAlignment = v;
+    markVisibleChange();
 }
 
 void Label::setDimensions(float width, float height) {
@@ -146,6 +152,7 @@ std::vector<Label::Line> Label::wrapParagraph(const std::string& paragraph, floa
 }
 
 void Label::updateLayout() {
+    markVisibleChange();
     m_lines.clear();
     size_t start = 0;
     while (true) {

@@ -85,6 +85,15 @@ void Renderer::renderSceneUntimed(Scene* scene) {
     SDL_RenderSetClipRect(m_sdl, nullptr);
 }
 
+void Renderer::recordScene(Scene* scene, DrawRecording& into) {
+    into.clear();
+    if (!scene || !m_sdl) return;
+    m_view = designViewTransform();
+    beginRecording(&into);
+    scene->visit(*this, AffineTransform::identity());
+    endRecording();
+}
+
 void Renderer::clear(const Color4B& color) {
     if (!m_sdl) return;
     flush();

@@ -50,6 +50,9 @@ public:
     /// Design units at scale 1 into a picture `height` pixels tall (off-screen pictures).
     static AffineTransform pictureViewTransform(float height);
 
+    /// What renderScene would draw, into `into` (cleared first) instead of the target.
+    void recordScene(Scene* scene, DrawRecording& into);
+
     void clear(const Color4B& color);
     /// Textured triangles (`texture` null: plain colour). Indices refer to `vertices`.
     void drawTriangles(Texture2D* texture, BlendMode blend, const RenderVertex* vertices, size_t vertexCount,

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "core/Director.h"
 #include "core/Log.h"
 
 namespace engine {
@@ -32,6 +33,11 @@ bool isSoftwareRenderer(SDL_Renderer* renderer) {
 
 Texture2D::Texture2D() { liveTextures().insert(this); }
 
+void Texture2D::bumpPixelsVersion() {
+    ++m_pixelsVersion;
+    Director::markVisibleChange();
+}
+
 Texture2D::~Texture2D() {
     dropDeviceTexture();
     liveTextures().erase(this);
@@ -52,7 +58,7 @@ bool Texture2D::initWithSurface(SurfacePtr surface) {
     m_height = m_surface->h;
     m_opaque = allOpaque(m_surface.get());
     m_pixelsChanged = true;
-    ++m_pixelsVersion;
+    bumpPixelsVersion();
     return true;
 }
 
@@ -65,7 +71,7 @@ bool Texture2D::initWithDeviceTexture(SDL_Renderer* renderer, SDL_Texture* devic
     m_height = height;
     m_opaque = false;
     m_pixelsChanged = false;
-    ++m_pixelsVersion;
+    bumpPixelsVersion();
     m_device = device;
     m_deviceOwner = renderer;
     return true;
@@ -78,7 +84,7 @@ SDL_Surface* Texture2D::getSurface() {
 
 void Texture2D::markPixelsChanged() {
     m_pixelsChanged = true;
-    ++m_pixelsVersion;
+    bumpPixelsVersion();
     m_sourceFile.clear();
     if (m_surface) m_opaque = allOpaque(m_surface.get());
 }

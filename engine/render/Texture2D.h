@@ -50,8 +50,8 @@ public:
     void markPixelsChanged();
 
     /// Smooth (linear) filtering, on by default; off gives crisp pixels.
-    void setAntiAliasTexParameters() { m_smooth = true; m_pixelsChanged = true; ++m_pixelsVersion; }
-    void setAliasTexParameters() { m_smooth = false; m_pixelsChanged = true; ++m_pixelsVersion; }
+    void setAntiAliasTexParameters() { m_smooth = true; m_pixelsChanged = true; bumpPixelsVersion(); }
+    void setAliasTexParameters() { m_smooth = false; m_pixelsChanged = true; bumpPixelsVersion(); }
 
     /// The device texture for `renderer`, created or refreshed on demand; null on failure.
     /// Valid until the renderer is released through releaseDeviceTextures().
@@ -61,6 +61,8 @@ public:
     static void releaseDeviceTextures(SDL_Renderer* renderer);
 
 private:
+    /// New pixels: pictures drawn from the old ones are out of date, and so is the screen.
+    void bumpPixelsVersion();
     void dropDeviceTexture();
     /// Reads the source file again after the pixels were dropped. False (one log line) on failure.
     bool reloadPixels();
