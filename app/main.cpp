@@ -147,6 +147,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pelto: cannot create the tour folder %s\n", cl.tourDir.c_str());
         return 2;
     }
+    // Headless, a tour draws only the frames it pictures (unless the draw is being profiled).
+    if (!cl.tourDir.empty()) options.drawEveryFrame = cl.profile;
     if (cl.session) {
         SessionPlayer::getInstance().start();
         // Headless, a session is played as fast as it simulates: only the screenshot is drawn.

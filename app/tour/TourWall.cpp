@@ -57,13 +57,13 @@ std::vector<TourEntry> entries() {
     return {
         {"wall-loading", {S::run(openTitle), S::wait(entrance), S::run(slideInLoading), S::wait(slide)}},
         {"wall-loaded",
-         {S::run(removeLoading), S::wait(0.6), S::tap("title Button_1"), S::waitFor(settled, 15), S::wait(1.0)}},
+         {S::run(removeLoading), S::wait(0.6), S::tap("title Button_1"), S::waitForReal(settled, 15), S::wait(1.0)}},
         {"wall-failed",
          {S::tap("title wallScene Button_1"), S::wait(slide), S::run([] {
               bundled = GameSettings::getInstance().wallUrl;
               GameSettings::getInstance().set("wall_url", "file:///nonexistent/pelto-wall.html");
           }),
-          S::tap("title Button_1"), S::waitFor(settled, 15), S::wait(slide),
+          S::tap("title Button_1"), S::waitForReal(settled, 15), S::wait(slide),
           S::run([] { GameSettings::getInstance().set("wall_url", bundled); })}},
     };
 }

@@ -79,6 +79,14 @@ void Director::setStillFrameCheck(bool check) {
     markVisibleChange();
 }
 
+bool Director::drawNow() {
+    if (!m_renderer || !m_runningScene) return false;
+    m_renderer->renderScene(m_runningScene);
+    // What is on the target now is not what the window shows: the next frame draws again.
+    markVisibleChange();
+    return true;
+}
+
 void Director::drawIfChanged() {
     // Cleared before drawing: what the draw itself asks for (a draw cache settling) is the next frame's.
     bool changed = s_visibleChange.exchange(false, std::memory_order_relaxed) || !m_skipStillFrames;
@@ -119,7 +127,7 @@ void Director::mainLoop(float dt) {
         m_scheduler->drainMainThreadQueue();
     }
     m_lastFrameDrawn = false;
-    if (m_animating && m_renderer && m_runningScene) drawIfChanged();
+    if (m_animating && m_renderer && m_runningScene && !m_drawOnlyWhenAsked) drawIfChanged();
     // The old scene leaves only now, after the frame that asked for the switch has run.
     if (m_nextScene) setNextScene();
     AutoreleasePool::getInstance().clear();
@@ -195,6 +203,7 @@ void Director::reset() {
     m_totalFrames = 0;
     m_framesSkipped = 0;
     m_stillFrameMisses = 0;
+    m_drawOnlyWhenAsked = false;
     m_shown.reset();
     markVisibleChange();
     m_animating = true;

@@ -72,6 +72,11 @@ public:
     static bool hasVisibleChange() { return s_visibleChange.load(std::memory_order_relaxed); }
     /// Off: every frame draws (measuring the draw itself). On by default.
     void setSkipStillFrames(bool skip) { m_skipStillFrames = skip; }
+    /// On: frames draw nothing; only drawNow() does (runs that look at a few frames only).
+    void setDrawOnlyWhenAsked(bool only) { m_drawOnlyWhenAsked = only; }
+    bool isDrawOnlyWhenAsked() const { return m_drawOnlyWhenAsked; }
+    /// Draws the running scene as it is now into the renderer's target. False with nothing to draw.
+    bool drawNow();
     /// Whether the last mainLoop drew the scene, and how many frames kept the old picture.
     bool wasLastFrameDrawn() const { return m_lastFrameDrawn; }
     uint64_t getFramesSkipped() const { return m_framesSkipped; }
@@ -108,6 +113,7 @@ private:
     bool m_endRequested = false;
     uint64_t m_totalFrames = 0;
     bool m_skipStillFrames = true;
+    bool m_drawOnlyWhenAsked = false;
     bool m_lastFrameDrawn = false;
     uint64_t m_framesSkipped = 0;
     bool m_stillFrameCheck = false;

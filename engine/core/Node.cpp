@@ -112,16 +112,19 @@ void Node::sortAllChildren() {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->m_parent != this) return;
+    // The child becomes the last of its z-order: the drawing changes unless it already was.
+    bool moves = child->m_localZOrder != localZOrder || std::any_of(m_children.begin(), m_children.end(), [&](Node* c) {
+        return c != child && c->m_localZOrder == localZOrder && c->m_orderOfArrival > child->m_orderOfArrival;
+    });
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = g_nextArrival++;
     m_childrenSorted = false;
-    markVisibleChange();
+    if (moves) markVisibleChange();
 }
 
 void Node::setLocalZOrder(int z) {
     if (m_parent) m_parent->reorderChild(this, z);
     else m_localZOrder = z;
-    markVisibleChange();
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -177,6 +180,7 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == m_ignoreAnchor) return;
     m_ignoreAnchor = ignore;
     markGeometryChanged();
 }
@@ -193,18 +197,22 @@ void Node::setRotation(float degrees) {
     markGeometryChanged();
 }
 void Node::setRotationSkewX(float degrees) {
+    if (degrees == m_rotationX) return;
     m_rotationX = degrees;
     markGeometryChanged();
 }
 void Node::setRotationSkewY(float degrees) {
+    if (degrees == m_rotationY) return;
     m_rotationY = degrees;
     markGeometryChanged();
 }
 void Node::setSkewX(float degrees) {
+    if (degrees == m_skewX) return;
     m_skewX = degrees;
     markGeometryChanged();
 }
 void Node::setSkewY(float degrees) {
+    if (degrees == m_skewY) return;
     m_skewY = degrees;
     markGeometryChanged();
 }

@@ -41,18 +41,25 @@ void keepLargeBlocksOffTheHeap() {
 #endif
 }
 
-// What the profile calls a scene: its name, else the class of its first child (the game's
-// screens are a plain Scene holding their layer), else the scene's own class.
+std::string className(const Node& node) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : typeid(node).name();
+    std::free(readable);
+    return name;
+}
+
+// What the profile calls a scene: its name, else the class of its first child of the game's
+// own (its screens are a plain Scene holding their layer), else the scene's own class.
 std::string sceneLabel(Scene* scene) {
     if (!scene) return "none";
     if (!scene->getName().empty()) return scene->getName();
-    Node* shown = scene->getChildren().empty() ? static_cast<Node*>(scene) : scene->getChildren().front();
-    int status = 0;
-    char* readable = abi::__cxa_demangle(typeid(*shown).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && readable ? readable : typeid(*shown).name();
-    std::free(readable);
-    size_t colons = name.rfind("::");
-    return colons == std::string::npos ? name : name.substr(colons + 2);
+    for (Node* child : scene->getChildren()) {
+        std::string name = className(*child);
+        if (name.rfind("engine::", 0) != 0) return name;
+    }
+    std::string own = className(*scene);
+    return own.rfind("engine::", 0) == 0 ? own.substr(sizeof("engine::") - 1) : own;
 }
 }  // namespace
 
@@ -84,7 +91,7 @@ void Application::profiledFrame(Window& window, float dt) {
     using Clock = std::chrono::steady_clock;
     Director* director = Director::getInstance();
     Renderer* renderer = director->getRenderer();
-    bool couldDraw = renderer && director->getRunningScene() && director->isAnimating();
+    bool couldDraw = renderer && director->getRunningScene() && director->isAnimating() && !director->isDrawOnlyWhenAsked();
     auto start = Clock::now();
     director->mainLoop(dt);
     auto looped = Clock::now();
@@ -124,7 +131,7 @@ int Application::run(const RunOptions& options) {
 
     // A headless run that only needs the simulation draws nothing until its screenshot.
     bool skipDrawing = options.headless && !options.drawEveryFrame;
-    if (skipDrawing) director->setRenderer(nullptr);
+    director->setDrawOnlyWhenAsked(skipDrawing);
 
     m_profile = FrameProfile();
     // PELTO_CHECK_STILL: every frame that keeps the old picture is checked against a recording
@@ -169,11 +176,10 @@ int Application::run(const RunOptions& options) {
         if ((options.frames && frames >= options.frames) || director->isEndRequested()) break;
     }
 
-    if (skipDrawing) director->setRenderer(renderer.get());
+    director->setDrawOnlyWhenAsked(false);
     if (!options.screenshotPath.empty()) {
         // Draw the last frame again (nothing changed since) and read it back before it is shown.
-        if (director->getRenderer() && director->getRunningScene())
-            director->getRenderer()->renderScene(director->getRunningScene());
+        director->drawNow();
         if (window->saveScreenshot(options.screenshotPath)) log("screenshot written to %s", options.screenshotPath.c_str());
     }
     // Quitting is like a phone killing a backgrounded app: save first.

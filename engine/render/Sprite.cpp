@@ -96,10 +96,12 @@ void Sprite::setTexture(const std::string& filename) {
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
-    markVisibleChange();
+    Vec2 offset{(untrimmedSize.width - rect.size.width) / 2, (untrimmedSize.height - rect.size.height) / 2};
+    // Animations set the frame they show every frame; the same one again changes nothing.
+    if (!(rect == m_rect) || rotated != m_rectRotated || offset != m_rectOffset) markVisibleChange();
     m_rect = rect;
     m_rectRotated = rotated;
-    m_rectOffset = {(untrimmedSize.width - rect.size.width) / 2, (untrimmedSize.height - rect.size.height) / 2};
+    m_rectOffset = offset;
     setContentSize(untrimmedSize);
 }
 
