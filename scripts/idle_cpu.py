@@ -4,10 +4,14 @@ it through tests/display/with-xvfb.sh), waits for the screen, then reads utime +
 /proc/PID/stat over a number of seconds and prints CPU-seconds per second, one line a screen:
 
   idle: title 0.012 CPU-s/s over 10 s
+  idle: stage-select-badge 1.0 CPU-s/s over 10 s
   idle: stage-select 0.015 CPU-s/s over 10 s
 
 Usage: idle_cpu.py PELTO [SECONDS]. The stage select is reached with a click on スタート in a
-data folder past the tutorial (made first by a headless run of stage 3)."""
+data folder past the tutorial (made first by a headless run of stage 3). While a free video is on
+offer its 無料 badge rocks without end, so the screen is not still ("stage-select-badge"); the
+still one is measured after the video is watched and its heart popup closed (the button then
+counts its cool-down in minutes)."""
 import os
 import subprocess
 import sys
@@ -15,6 +19,9 @@ import tempfile
 import time
 
 START_BUTTON = (480, 590)  # design units, y up
+VIDEO_BUTTON = (589, 253)
+VIDEO_CLOSE = (480, 402)
+HEART_POPUP_OK = (480, 655)
 
 
 def cpu_seconds(pid):
@@ -59,7 +66,7 @@ def main():
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
     log = data + '.log'
     with open(log, 'w') as out:
-        game = subprocess.Popen([pelto, '--data-dir', data], env=env, stdout=out, stderr=subprocess.STDOUT)
+        game = subprocess.Popen([pelto, '--data-dir', data, '--profile'], env=env, stdout=out, stderr=subprocess.STDOUT)
     try:
         if not wait_for_line(log, 'title shown', 60):
             sys.exit('idle: the title never showed (%s)' % log)
@@ -67,10 +74,18 @@ def main():
         print('idle: title %.3f CPU-s/s over %.0f s' % (measure(game.pid, seconds), seconds), flush=True)
         click(game.pid, *START_BUTTON)
         time.sleep(4)  # the stage select's entrance and its cells' pictures
+        print('idle: stage-select-badge %.3f CPU-s/s over %.0f s' % (measure(game.pid, seconds), seconds), flush=True)
+        for button, pause in ((VIDEO_BUTTON, 7), (VIDEO_CLOSE, 2), (HEART_POPUP_OK, 3)):
+            click(game.pid, *button)
+            time.sleep(pause)
         print('idle: stage-select %.3f CPU-s/s over %.0f s' % (measure(game.pid, seconds), seconds), flush=True)
     finally:
         game.terminate()
         game.wait(timeout=30)
+    # What each screen drew and kept (the frames of the whole run).
+    for line in open(log, errors='replace'):
+        if line.startswith('profile: '):
+            print(line.strip())
 
 
 if __name__ == '__main__':

@@ -77,7 +77,7 @@ void Node::insertChild(Node* child, int z) {
     child->m_orderOfArrival = g_nextArrival++;
     m_children.push_back(child);
     m_childrenSorted = false;
-    markVisibleChange();
+    if (child->m_visible) markVisibleChange();
 }
 
 Node* Node::getChildByName(const std::string& name) const {
@@ -145,7 +145,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     if (index < m_children.size() && m_children[index] == child) m_children.erase(m_children.begin() + static_cast<long>(index));
     else std::erase(m_children, child);
     child->m_parent = nullptr;
-    markVisibleChange();
+    if (child->m_visible) markVisibleChange();
     child->release();
     child->release();
 }
@@ -226,17 +226,28 @@ void Node::setScale(float sx, float sy) {
 void Node::setScaleX(float sx) { setScale(sx, m_scaleY); }
 void Node::setScaleY(float sy) { setScale(m_scaleX, sy); }
 
-void Node::markVisibleChange() { Director::markVisibleChange(); }
+bool Node::isShownInScene() const {
+    if (!m_running) return false;
+    for (const Node* n = this; n; n = n->m_parent)
+        if (!n->m_visible) return false;
+    return true;
+}
+
+void Node::markVisibleChange() const {
+    if (isShownInScene()) Director::markVisibleChange();
+}
 
 void Node::markGeometryChanged() {
     m_transformDirty = true;
-    Director::markVisibleChange();
+    markVisibleChange();
 }
 
 void Node::setVisible(bool visible) {
     if (visible == m_visible) return;
-    m_visible = visible;
+    // Shown or hidden, the node itself changes what is on screen when its parents show.
+    m_visible = true;
     markVisibleChange();
+    m_visible = visible;
 }
 
 void Node::setOpacity(uint8_t opacity) {

@@ -175,8 +175,11 @@ public:
 
 protected:
     void setTransformDirty() { markGeometryChanged(); }
-    /// What this node draws changed: the next frame draws (see Director::markVisibleChange).
-    static void markVisibleChange();
+    /// What this node draws changed: the next frame draws (see Director::markVisibleChange),
+    /// unless the node is not on screen at all (hidden, or not in the running scene).
+    void markVisibleChange() const;
+    /// Running, and it and every parent visible: a change to it may show.
+    bool isShownInScene() const;
     /// Called when the node is placed into / taken out of a scene's physics world.
     void attachPhysicsBody();
     void detachPhysicsBody();

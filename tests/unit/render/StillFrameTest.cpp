@@ -132,7 +132,8 @@ TEST_F(StillFrameTest, EachVisibleChangeDrawsTheNextFrame) {
         {"turned", [&] { m_sprite->setRotation(5); }},
         {"scaled", [&] { m_sprite->setScale(1.5f); }},
         {"anchor", [&] { m_sprite->setAnchorPoint({0, 0}); }},
-        {"hidden", [&] { m_sprite->setVisible(false); }},
+        {"hidden", [&] { m_quiet->setVisible(false); }},
+        {"shown", [&] { m_quiet->setVisible(true); }},
         {"opacity", [&] { m_sprite->setOpacity(100); }},
         {"colour", [&] { m_sprite->setColor({255, 0, 0}); }},
         {"z order", [&] { m_sprite->setLocalZOrder(-3); }},
@@ -149,7 +150,6 @@ TEST_F(StillFrameTest, EachVisibleChangeDrawsTheNextFrame) {
         {"child added", [&] { m_scene->addChild(Sprite::createWithTexture(makeTexture())); }},
         {"child removed", [&] { m_label->removeFromParent(); }},
         {"cached child moved", [&] { m_cache->getChildren().front()->setPositionX(610); }},
-        {"scene replaced", [&] { Director::getInstance()->replaceScene(Scene::create()); }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
@@ -158,6 +158,15 @@ TEST_F(StillFrameTest, EachVisibleChangeDrawsTheNextFrame) {
         EXPECT_TRUE(frameDraws());
         EXPECT_GE(framesToRest(), 0);
     }
+}
+
+// The switch happens at the end of the frame that asked for it; the frame after shows the new scene.
+TEST_F(StillFrameTest, TheFrameAfterASceneSwitchDraws) {
+    ASSERT_GE(framesToRest(), 0);
+    Director::getInstance()->replaceScene(Scene::create());
+    EXPECT_FALSE(frameDraws());  // the old scene, unchanged, for one more frame
+    EXPECT_TRUE(frameDraws());
+    EXPECT_FALSE(frameDraws());
 }
 
 TEST_F(StillFrameTest, SettersThatKeepTheValueChangeNothing) {
@@ -169,6 +178,24 @@ TEST_F(StillFrameTest, SettersThatKeepTheValueChangeNothing) {
     m_label->setString("still");
     m_box->getParent();  // reading changes nothing either
     EXPECT_FALSE(frameDraws());
+}
+
+// What cannot show draws nothing: a hidden node's animation, a scene being built off screen.
+TEST_F(StillFrameTest, ChangesThatCannotShowDrawNothing) {
+    m_sprite->setVisible(false);
+    m_sprite->runAction(MoveBy::create(0.5f, {100, 0}));
+    Sprite* loose = Sprite::createWithTexture(makeTexture());
+    loose->retain();
+    ASSERT_GE(framesToRest(), 0);
+    int drawn = 0;
+    for (int i = 0; i < 10; ++i) {
+        loose->setPositionX(static_cast<float>(i));
+        drawn += frameDraws() ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 0);
+    m_sprite->setVisible(true);  // shown again, where the move took it
+    EXPECT_TRUE(frameDraws());
+    loose->release();
 }
 
 TEST_F(StillFrameTest, RunningActionsAndParticlesDrawEveryFrame) {
