@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <thread>
 #include <typeinfo>
+#include <vector>
 
 #include "audio/AudioEngine.h"
 #include "core/Director.h"
@@ -49,14 +50,21 @@ std::string className(const Node& node) {
     return name;
 }
 
-// What the profile calls a scene: its name, else the class of its first child of the game's
-// own (its screens are a plain Scene holding their layer), else the scene's own class.
+// What the profile calls a scene: its name, else the class of the first node of the game's own
+// in it (its screens are a plain Scene holding their layer), else the scene's own class.
 std::string sceneLabel(Scene* scene) {
     if (!scene) return "none";
     if (!scene->getName().empty()) return scene->getName();
-    for (Node* child : scene->getChildren()) {
-        std::string name = className(*child);
-        if (name.rfind("engine::", 0) != 0) return name;
+    // Breadth first, a few levels down: a screen may sit inside a loaded layout.
+    std::vector<Node*> level(scene->getChildren().begin(), scene->getChildren().end());
+    for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
+        std::vector<Node*> next;
+        for (Node* node : level) {
+            std::string name = className(*node);
+            if (name.rfind("engine::", 0) != 0) return name;
+            next.insert(next.end(), node->getChildren().begin(), node->getChildren().end());
+        }
+        level.swap(next);
     }
     std::string own = className(*scene);
     return own.rfind("engine::", 0) == 0 ? own.substr(sizeof("engine::") - 1) : own;
