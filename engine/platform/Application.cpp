@@ -114,10 +114,10 @@ void Application::profiledFrame(Window& window, float dt) {
 }
 
 int Application::run(const RunOptions& options) {
-    keepLargeBlocksOffTheHeap();
     initGLContextAttrs();
     std::unique_ptr<Window> window = Window::create(options.headless, options.windowTitle);
     if (!window) return 1;
+    if (getenv("PELTO_MMAP_TEST") ? getenv("PELTO_MMAP_TEST")[0] == '1' : !window->isSoftware()) keepLargeBlocksOffTheHeap();
     // The sound device opens beside the launch: probing a machine without one takes ~100 ms.
     if (options.headless) AudioEngine::preferDummyDriver();
     AudioEngine::openInBackground();

@@ -69,31 +69,64 @@ std::unique_ptr<Window> Window::create(bool headless, const std::string& title, 
         log("no display available (%s); try --headless", SDL_GetError());
         return nullptr;
     }
-    // Portrait, as tall as most of the screen allows.
-    SDL_Rect usable{0, 0, 1280, 800};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    int height = std::max(480, static_cast<int>(usable.h * 0.9));
-    int width = static_cast<int>(height * design.width / design.height);
-    w->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w->m_window) {
-        log("window could not be created: %s", SDL_GetError());
-        return nullptr;
+    if (!w->openWindow(title)) return nullptr;
+    std::string rasteriser;
+    if (triesAcceleratedRenderer(preference)) w->openAcceleratedRenderer(&rasteriser);
+    if (w->m_renderer && isSoftwareRasteriser(rasteriser) && avoidsSoftwareRasteriser(preference)) {
+        log("%s; drawing without it", describeRenderer("opengl", rasteriser).c_str());
+        w->closeForSoftware(title);
     }
-    SDL_SetWindowMinimumSize(w->m_window, 180, 320);
-    if (triesAcceleratedRenderer(preference))
-        w->m_renderer = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->m_renderer) w->m_renderer = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->m_renderer && w->m_window) {
+        // The window's surface lives in the process: SDL's framebuffer acceleration would
+        // present it through OpenGL (on a software rasteriser, all of llvmpipe for a copy).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        w->m_renderer = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!w->m_renderer) {
         log("renderer could not be created: %s", SDL_GetError());
         return nullptr;
     }
     // Which renderer SDL chose decides the drawing cost (software or a GPU): say it once.
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(w->m_renderer, &info) == 0)
+    if (SDL_GetRendererInfo(w->m_renderer, &info) == 0) {
+        w->m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         log("%s", describeRenderer(info.name, openGLRendererName(info.name)).c_str());
+    }
     w->updateFrameSize();
     return w;
+}
+
+bool Window::openWindow(const std::string& title) {
+    // Portrait, as tall as most of the screen allows.
+    Size design = Director::getInstance()->getDesignResolutionSize();
+    SDL_Rect usable{0, 0, 1280, 800};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int height = std::max(480, static_cast<int>(usable.h * 0.9));
+    int width = static_cast<int>(height * design.width / design.height);
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        log("window could not be created: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_window, 180, 320);
+    return true;
+}
+
+void Window::openAcceleratedRenderer(std::string* rasteriser) {
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_RendererInfo info;
+    if (m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0) *rasteriser = openGLRendererName(info.name);
+}
+
+// OpenGL on the CPU: its renderer and window go (and with the window SDL unloads OpenGL), and a
+// plain window takes their place.
+void Window::closeForSoftware(const std::string& title) {
+    SDL_DestroyRenderer(m_renderer);
+    m_renderer = nullptr;
+    SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    openWindow(title);
 }
 
 Window::~Window() {

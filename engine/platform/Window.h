@@ -37,6 +37,8 @@ public:
     ~Window();
 
     bool isHeadless() const { return m_headless; }
+    /// SDL's software renderer draws (headless, without a GPU, or asked for).
+    bool isSoftware() const { return m_software; }
     SDL_Renderer* getSDLRenderer() const { return m_renderer; }
     SDL_Window* getSDLWindow() const { return m_window; }
     /// Size in pixels of what is drawn into (window or surface).
@@ -52,10 +54,15 @@ public:
 private:
     Window() = default;
     Signal handleEvent(const SDL_Event& event);
+    bool openWindow(const std::string& title);
+    /// The OpenGL renderer (with vsync), and the name of what runs OpenGL into `*rasteriser`.
+    void openAcceleratedRenderer(std::string* rasteriser);
+    void closeForSoftware(const std::string& title);
     void updateFrameSize();
     Vec2 toDesign(int x, int y) const;
 
     bool m_headless = false;
+    bool m_software = true;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;
