@@ -3,7 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
@@ -43,7 +49,53 @@ bool mayChangePicture(const SDL_Event& e, bool touching) {
         default: return false;
     }
 }
+
+// The probe's side: an OpenGL context on a hidden window, its GL_RENDERER into `out`.
+[[noreturn]] void probeInChild(int out) {
+    std::string name;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (context) name = openGLRendererName("opengl");
+    }
+    ssize_t written = write(out, name.data(), name.size());
+    (void)written;
+    _exit(0);
+}
+
+// Reads what the probe wrote, for at most a few seconds (a hung driver never holds the launch).
+std::string readProbe(int in, pid_t child) {
+    std::string name;
+    char buffer[256];
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+        pollfd ready{in, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        ssize_t got = read(in, buffer, sizeof buffer);
+        if (got <= 0) break;
+        name.append(buffer, static_cast<size_t>(got));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return name;
+}
 }  // namespace
+
+// What runs OpenGL here, asked in a child process: loading OpenGL on a software rasteriser
+// leaves ~55 MB of it (LLVM's code, its heap) in whichever process did it, even once unloaded.
+std::string Window::probeOpenGLRenderer() {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return "";
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        probeInChild(pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    std::string name = child > 0 ? readProbe(pipeEnds[0], child) : "";
+    close(pipeEnds[0]);
+    return name;
+}
 
 std::unique_ptr<Window> Window::create(bool headless, const std::string& title) {
     return create(headless, title, rendererPreferenceFromEnvironment());
@@ -65,17 +117,16 @@ std::unique_ptr<Window> Window::create(bool headless, const std::string& title, 
         w->updateFrameSize();
         return w;
     }
+    // Before this process opens the display: the child must not share its connection.
+    std::string probed = avoidsSoftwareRasteriser(preference) ? probeOpenGLRenderer() : "";
+    bool cpuOpenGL = isSoftwareRasteriser(probed);
+    if (cpuOpenGL) log("%s; drawing without it", describeRenderer("opengl", probed).c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("no display available (%s); try --headless", SDL_GetError());
         return nullptr;
     }
     if (!w->openWindow(title)) return nullptr;
-    std::string rasteriser;
-    if (triesAcceleratedRenderer(preference)) w->openAcceleratedRenderer(&rasteriser);
-    if (w->m_renderer && isSoftwareRasteriser(rasteriser) && avoidsSoftwareRasteriser(preference)) {
-        log("%s; drawing without it", describeRenderer("opengl", rasteriser).c_str());
-        w->closeForSoftware(title);
-    }
+    if (triesAcceleratedRenderer(preference) && !cpuOpenGL) w->openAcceleratedRenderer();
     if (!w->m_renderer && w->m_window) {
         // The window's surface lives in the process: SDL's framebuffer acceleration would
         // present it through OpenGL (on a software rasteriser, all of llvmpipe for a copy).
@@ -113,20 +164,8 @@ bool Window::openWindow(const std::string& title) {
     return true;
 }
 
-void Window::openAcceleratedRenderer(std::string* rasteriser) {
+void Window::openAcceleratedRenderer() {
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    SDL_RendererInfo info;
-    if (m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0) *rasteriser = openGLRendererName(info.name);
-}
-
-// OpenGL on the CPU: its renderer and window go (and with the window SDL unloads OpenGL), and a
-// plain window takes their place.
-void Window::closeForSoftware(const std::string& title) {
-    SDL_DestroyRenderer(m_renderer);
-    m_renderer = nullptr;
-    SDL_DestroyWindow(m_window);
-    m_window = nullptr;
-    openWindow(title);
 }
 
 Window::~Window() {

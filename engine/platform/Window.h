@@ -55,9 +55,10 @@ private:
     Window() = default;
     Signal handleEvent(const SDL_Event& event);
     bool openWindow(const std::string& title);
-    /// The OpenGL renderer (with vsync), and the name of what runs OpenGL into `*rasteriser`.
-    void openAcceleratedRenderer(std::string* rasteriser);
-    void closeForSoftware(const std::string& title);
+    /// The OpenGL renderer, with vsync.
+    void openAcceleratedRenderer();
+    /// GL_RENDERER of this display's OpenGL, asked in a child process; "" when it has none.
+    static std::string probeOpenGLRenderer();
     void updateFrameSize();
     Vec2 toDesign(int x, int y) const;
 
