@@ -43,7 +43,7 @@ def profiles(text):
         name, numbers = m.group(1), [int(g) for g in m.groups()[1:]]
         if name is None:
             total = numbers
-        elif name not in scenes or numbers[6] > scenes[name][6]:
+        elif name not in scenes or numbers[5] > scenes[name][5]:
             scenes[name] = numbers
     return scenes, total
 
