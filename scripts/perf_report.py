@@ -145,7 +145,7 @@ class Report:
                 continue
             text, _ = run([path, '--benchmark_filter=' + filt, '--benchmark_format=json'])
             try:
-                data = json.loads(text[text.index('{'):])
+                data = json.loads(text[text.index('{\n  "context"'):])
             except ValueError:
                 self.out('| %s | unreadable output | `build/%s` |' % (name, name))
                 continue

@@ -300,19 +300,35 @@ bool Renderer::copyRotated(Texture2D* texture, BlendMode blend, const Vec2 p[4],
     if (!device) return false;
     flush();
     double degrees = std::atan2(along.y, along.x) * 180.0 / M_PI;
-    // Rotated clockwise by `degrees`, the picture's own "up" points this way on screen (y down).
-    Vec2 ownUp(static_cast<float>(std::sin(degrees * M_PI / 180.0)), static_cast<float>(-std::cos(degrees * M_PI / 180.0)));
-    bool mirroredY = (up.x * ownUp.x + up.y * ownUp.y) < 0;
-    int flip = SDL_FLIP_NONE;
-    if (uvs[1].x < uvs[0].x) flip ^= SDL_FLIP_HORIZONTAL;
-    if (mirroredY != (uvs[3].y > uvs[0].y)) flip ^= SDL_FLIP_VERTICAL;
+    SDL_Rect source = sourceRect(texture, uvs);
+    Vec2 middle((p[0].x + p[2].x) / 2, (p[0].y + p[2].y) / 2);
+    SDL_FRect to{middle.x - w / 2, middle.y - h / 2, w, h};
+    copyModulated(device, blend, color, source, to, degrees, flipOf(up, uvs, degrees));
+    return true;
+}
+
+// The texture's pixels the corners' texture coordinates span (they may run either way).
+SDL_Rect Renderer::sourceRect(Texture2D* texture, const Vec2 uvs[4]) {
     float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
     float u0 = std::min(uvs[0].x, uvs[1].x), u1 = std::max(uvs[0].x, uvs[1].x);
     float v0 = std::min(uvs[0].y, uvs[3].y), v1 = std::max(uvs[0].y, uvs[3].y);
-    SDL_Rect source{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-                    static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
-    Vec2 middle((p[0].x + p[2].x) / 2, (p[0].y + p[2].y) / 2);
-    SDL_FRect to{middle.x - w / 2, middle.y - h / 2, w, h};
+    return {static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+            static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+}
+
+// Mirrored pictures: texture coordinates running backwards, or corners whose "up" is opposite to
+// where the picture's own up points once turned clockwise by `degrees` (screen y runs down).
+int Renderer::flipOf(const Vec2& up, const Vec2 uvs[4], double degrees) {
+    double r = degrees * M_PI / 180.0;
+    bool mirroredY = up.x * std::sin(r) - up.y * std::cos(r) < 0;
+    int flip = SDL_FLIP_NONE;
+    if (uvs[1].x < uvs[0].x) flip ^= SDL_FLIP_HORIZONTAL;
+    if (mirroredY != (uvs[3].y > uvs[0].y)) flip ^= SDL_FLIP_VERTICAL;
+    return flip;
+}
+
+void Renderer::copyModulated(SDL_Texture* device, BlendMode blend, const Color4B& color, const SDL_Rect& source,
+                             const SDL_FRect& to, double degrees, int flip) {
     SDL_ScaleMode scale = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(device, &scale);
     SDL_SetTextureScaleMode(device, SDL_ScaleModeNearest);
@@ -326,7 +342,6 @@ bool Renderer::copyRotated(Texture2D* texture, BlendMode blend, const Vec2 p[4],
     SDL_SetTextureAlphaMod(device, 255);
     SDL_SetTextureScaleMode(device, scale);
     ++m_drawCalls;
-    return true;
 }
 
 bool Renderer::fillAsRectangle(const Vec2* points, size_t count, const Color4B& color) {
