@@ -117,9 +117,9 @@ int Application::run(const RunOptions& options) {
     initGLContextAttrs();
     std::unique_ptr<Window> window = Window::create(options.headless, options.windowTitle);
     if (!window) return 1;
-    // Measured with SDL's software renderer the fixed threshold saves nothing (its session peaked
-    // 8 MB higher with it, at the same CPU time): only the OpenGL path keeps it.
-    if (!window->isSoftware()) keepLargeBlocksOffTheHeap();
+    // Measured with SDL's software renderer in a window the fixed threshold saves nothing (its
+    // session peaked 8 MB higher with it, at the same CPU time): that path alone goes without.
+    if (window->isHeadless() || !window->isSoftware()) keepLargeBlocksOffTheHeap();
     // The sound device opens beside the launch: probing a machine without one takes ~100 ms.
     if (options.headless) AudioEngine::preferDummyDriver();
     AudioEngine::openInBackground();

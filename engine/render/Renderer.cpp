@@ -42,10 +42,7 @@ constexpr float kFillRectMinArea = 64 * 64;
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl) : m_sdl(sdl) {
-    if (!m_sdl) return;
-    SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
-    SDL_RendererInfo info;
-    m_software = SDL_GetRendererInfo(m_sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (m_sdl) SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
 }
 
 Renderer::~Renderer() {
@@ -174,35 +171,9 @@ void Renderer::replay(const DrawRecording& recording, const Vec2& offset) {
                           recording.colors(run)[0]);
             continue;
         }
-        if (replayQuads(run.texture, run.blend, xy, recording.uv(run), recording.colors(run), run.vertexCount,
-                        recording.indices(run), run.indexCount, offset))
-            continue;
         appendPixels(run.texture, run.blend, xy, recording.uv(run), recording.colors(run), run.vertexCount,
                      recording.indices(run), run.indexCount, offset);
     }
-}
-
-// A run of pictures recorded by drawQuad is drawn again as drawQuad would draw each: turned
-// ones copied with their rotation, so a cached picture looks exactly as the direct drawing.
-bool Renderer::replayQuads(Texture2D* texture, BlendMode blend, const float* xy, const float* uv,
-                           const uint32_t* colors, size_t vertexCount, const int* indices, size_t indexCount,
-                           const Vec2& offset) {
-    static const int kQuad[6] = {0, 1, 3, 1, 2, 3};
-    if (!texture || vertexCount % 4 != 0 || indexCount != vertexCount / 4 * 6) return false;
-    for (size_t q = 0; q < indexCount; ++q)
-        if (indices[q] != static_cast<int>(q / 6 * 4) + kQuad[q % 6]) return false;
-    for (size_t v = 0; v < vertexCount; v += 4) {
-        Vec2 p[4], uvs[4];
-        for (int i = 0; i < 4; ++i) {
-            p[i] = Vec2(xy[2 * (v + i)] + offset.x, xy[2 * (v + i) + 1] + offset.y);
-            uvs[i] = Vec2(uv[2 * (v + i)], uv[2 * (v + i) + 1]);
-        }
-        bool oneColour = colors[v] == colors[v + 1] && colors[v] == colors[v + 2] && colors[v] == colors[v + 3];
-        SDL_Color c = unpackColor(colors[v]);
-        if (oneColour && copyRotated(texture, blend, p, uvs, Color4B(c.r, c.g, c.b, c.a))) continue;
-        appendPixels(texture, blend, xy + 2 * v, uv + 2 * v, colors + v, 4, kQuad, 6, offset);
-    }
-    return true;
 }
 
 bool Renderer::drawIntoTexture(const DrawRecording& recording, const Vec2& offset, SDL_Texture* target, void* pixels,
@@ -259,11 +230,6 @@ void Renderer::drawQuad(Texture2D* texture, BlendMode blend, const Vec2 corners[
     static const int kTurned[6] = {0, 1, 2, 0, 2, 3};
     bool turned = std::fabs(uvs[1].x - uvs[0].x) < std::fabs(uvs[1].y - uvs[0].y);
     if (blend == BlendMode::Alpha && drawAsFill(texture, corners, color)) return;
-    if (!turned && !m_recording) {
-        Vec2 pixels[4];
-        for (int i = 0; i < 4; ++i) pixels[i] = m_view.apply(corners[i]);
-        if (copyRotated(texture, blend, pixels, uvs, color)) return;
-    }
     // An opaque picture shown fully opaque covers what lies below: blending it only costs time.
     if (blend == BlendMode::Alpha && color.a == 255 && texture && texture->isOpaque()) blend = BlendMode::None;
     RenderVertex v[4];
@@ -280,68 +246,6 @@ bool Renderer::drawAsFill(Texture2D* texture, const Vec2 corners[4], const Color
     if (fill.a == 0) return true;
     drawPolygon(corners, 4, fill);
     return true;
-}
-
-// A turned picture whose corners still make a rectangle on screen, on SDL's software renderer:
-// SDL copies it with its rotation, far faster than filling its two triangles pixel by pixel, and
-// with the same nearest-pixel look. Axis-aligned ones stay in the batch, which SDL copies too; a
-// GPU draws triangles as fast as anything.
-bool Renderer::copyRotated(Texture2D* texture, BlendMode blend, const Vec2 p[4], const Vec2 uvs[4],
-                           const Color4B& color) {
-    if (!texture || !m_sdl || !m_software) return false;
-    Vec2 along = p[1] - p[0], up = p[3] - p[0];
-    float w = std::hypot(along.x, along.y), h = std::hypot(up.x, up.y);
-    if (w < 1 || h < 1) return false;
-    bool axisAligned = std::fabs(along.y) < 0.01f && std::fabs(up.x) < 0.01f;
-    bool square = std::fabs(along.x * up.x + along.y * up.y) < 0.001f * w * h;
-    bool uvAligned = uvs[0].y == uvs[1].y && uvs[0].x == uvs[3].x && uvs[1].x == uvs[2].x && uvs[2].y == uvs[3].y;
-    if (axisAligned || !square || !uvAligned) return false;
-    SDL_Texture* device = texture->getSDLTexture(m_sdl);
-    if (!device) return false;
-    flush();
-    double degrees = std::atan2(along.y, along.x) * 180.0 / M_PI;
-    SDL_Rect source = sourceRect(texture, uvs);
-    Vec2 middle((p[0].x + p[2].x) / 2, (p[0].y + p[2].y) / 2);
-    SDL_FRect to{middle.x - w / 2, middle.y - h / 2, w, h};
-    copyModulated(device, blend, color, source, to, degrees, flipOf(up, uvs, degrees));
-    return true;
-}
-
-// The texture's pixels the corners' texture coordinates span (they may run either way).
-SDL_Rect Renderer::sourceRect(Texture2D* texture, const Vec2 uvs[4]) {
-    float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
-    float u0 = std::min(uvs[0].x, uvs[1].x), u1 = std::max(uvs[0].x, uvs[1].x);
-    float v0 = std::min(uvs[0].y, uvs[3].y), v1 = std::max(uvs[0].y, uvs[3].y);
-    return {static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-            static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
-}
-
-// Mirrored pictures: texture coordinates running backwards, or corners whose "up" is opposite to
-// where the picture's own up points once turned clockwise by `degrees` (screen y runs down).
-int Renderer::flipOf(const Vec2& up, const Vec2 uvs[4], double degrees) {
-    double r = degrees * M_PI / 180.0;
-    bool mirroredY = up.x * std::sin(r) - up.y * std::cos(r) < 0;
-    int flip = SDL_FLIP_NONE;
-    if (uvs[1].x < uvs[0].x) flip ^= SDL_FLIP_HORIZONTAL;
-    if (mirroredY != (uvs[3].y > uvs[0].y)) flip ^= SDL_FLIP_VERTICAL;
-    return flip;
-}
-
-void Renderer::copyModulated(SDL_Texture* device, BlendMode blend, const Color4B& color, const SDL_Rect& source,
-                             const SDL_FRect& to, double degrees, int flip) {
-    SDL_ScaleMode scale = SDL_ScaleModeLinear;
-    SDL_GetTextureScaleMode(device, &scale);
-    SDL_SetTextureScaleMode(device, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(device, sdlBlend(blend));
-    SDL_SetTextureColorMod(device, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(device, color.a);
-    if (SDL_RenderCopyExF(m_sdl, device, &source, &to, degrees, nullptr, static_cast<SDL_RendererFlip>(flip)) != 0)
-        log("drawing failed: %s", SDL_GetError());
-    // Batched triangles carry their colour in their corners; the picture itself stays unmodulated.
-    SDL_SetTextureColorMod(device, 255, 255, 255);
-    SDL_SetTextureAlphaMod(device, 255);
-    SDL_SetTextureScaleMode(device, scale);
-    ++m_drawCalls;
 }
 
 bool Renderer::fillAsRectangle(const Vec2* points, size_t count, const Color4B& color) {

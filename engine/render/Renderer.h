@@ -10,8 +10,6 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Rect;
-struct SDL_FRect;
 
 namespace engine {
 
@@ -103,19 +101,7 @@ private:
     /// Fills the polygon as one SDL rectangle when it is an axis-aligned one worth it. False otherwise.
     bool fillAsRectangle(const Vec2* points, size_t count, const Color4B& color);
     bool drawAsFill(Texture2D* texture, const Vec2 corners[4], const Color4B& color);
-    /// `pixels`: the corners in target pixels (bottom-left, bottom-right, top-right, top-left).
-    bool copyRotated(Texture2D* texture, BlendMode blend, const Vec2 pixels[4], const Vec2 uvs[4],
-                     const Color4B& color);
-    static SDL_Rect sourceRect(Texture2D* texture, const Vec2 uvs[4]);
-    static int flipOf(const Vec2& up, const Vec2 uvs[4], double degrees);
-    void copyModulated(SDL_Texture* device, BlendMode blend, const Color4B& color, const SDL_Rect& source,
-                       const SDL_FRect& to, double degrees, int flip);
-    /// Quads of one texture in target pixels (as drawQuad records them); false when they are not.
-    bool replayQuads(Texture2D* texture, BlendMode blend, const float* xy, const float* uv, const uint32_t* colors,
-                     size_t vertexCount, const int* indices, size_t indexCount, const Vec2& offset);
-
     SDL_Renderer* m_sdl;
-    bool m_software = false;
     AffineTransform m_view;
     Texture2D* m_batchTexture = nullptr;
     BlendMode m_batchBlend = BlendMode::Alpha;

@@ -1,6 +1,6 @@
-// Turned pictures on the software renderer are copied with their rotation, not filled as
-// triangles; a picture of one colour is a plain fill. Either must land exactly where the triangles
-// did: every quarter of a four-colour picture in its place, turned, mirrored or flipped.
+// Turned pictures land where they should: every quarter of a four-colour picture in its place,
+// turned, mirrored or flipped, tinted by the node's colour; and a picture of one colour (a
+// dimming veil) is a plain fill of that colour, not a scaled picture.
 #include <cmath>
 
 #include "RenderTestSupport.h"
@@ -24,9 +24,9 @@ void expectColourAt(const Image* image, float lx, float ly, float degrees, const
 }
 }  // namespace
 
-class RotatedCopyTest : public RenderTest {};
+class TurnedPictureTest : public RenderTest {};
 
-TEST_F(RotatedCopyTest, EveryQuarterLandsWhereItsTrianglesWould) {
+TEST_F(TurnedPictureTest, EveryQuarterLandsInItsPlace) {
     struct Case {
         float degrees;
         bool flippedX;
@@ -52,7 +52,7 @@ TEST_F(RotatedCopyTest, EveryQuarterLandsWhereItsTrianglesWould) {
     }
 }
 
-TEST_F(RotatedCopyTest, ColourAndOpacityStillTintTheCopy) {
+TEST_F(TurnedPictureTest, TheNodesColourTintsATurnedPicture) {
     Sprite* sprite = Sprite::create(fixture("quadrants.png"));
     sprite->setPosition(50, 50);
     sprite->setRotation(30);
@@ -61,7 +61,7 @@ TEST_F(RotatedCopyTest, ColourAndOpacityStillTintTheCopy) {
     expectColourAt(image, 10, 5, 30, {0, 0, 0, 255});
     expectColourAt(image, 10, -5, 30, kRed);
     image->release();
-    // Batched pictures drawn after it are not tinted by what the copy set on the picture.
+    // The tint belongs to that node, not to the picture it shares.
     Sprite* plain = Sprite::create(fixture("quadrants.png"));
     plain->setPosition(50, 50);
     Image* after = drawToImage(plain, kSize, kSize);
@@ -71,7 +71,7 @@ TEST_F(RotatedCopyTest, ColourAndOpacityStillTintTheCopy) {
 
 // A one-colour picture scaled over the screen (a dimming veil) is a fill of its colour times the
 // node's colour and opacity, turned or not.
-TEST_F(RotatedCopyTest, AOneColourPictureIsAFillOfItsColour) {
+TEST_F(TurnedPictureTest, AOneColourPictureIsAFillOfItsColour) {
     for (float degrees : {0.f, 20.f}) {
         SCOPED_TRACE(degrees);
         Sprite* veil = Sprite::create(fixture("red.png"));  // 4 × 4, all red
