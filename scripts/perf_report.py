@@ -138,8 +138,7 @@ class Report:
         self.out()
         self.out('| Benchmark | Real time | Command |')
         self.out('|---|---|---|')
-        for name, filt in (('bench_frames', 'BM_Stage19FrameArrowsFlying'), ('bench_render', '.'),
-                           ('bench_launch', 'BM_TitleFrame$|BM_StageSelectFrame$')):
+        for name, filt in (('bench_frames', 'BM_Stage19FrameArrowsFlying'), ('bench_render', '.')):
             path = os.path.join(self.build, name)
             if not os.path.exists(path):
                 continue
