@@ -4,7 +4,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 20
 
-.PHONY: all setup build run test asan bench fuzz content clean
+.PHONY: all setup build run test asan bench perf-report fuzz content clean
 
 all: build
 
@@ -27,6 +27,10 @@ asan:
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+# Measures the game (headless, and in a window under Xvfb) and writes the figures of docs/performance.md.
+perf-report: build
+	@python3 scripts/perf_report.py $(BUILD) docs/performance.md
 
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS.
 fuzz: setup

@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "core/Director.h"
+#include "core/Log.h"
 #include "core/GameManager.h"
 #include "designer/ScreenQuery.h"
 #include "designer/StepRunner.h"
@@ -40,8 +43,7 @@ constexpr int kTitleFrames = 3600;
 
 PlayStep takePicture(const std::string& path) {
     return PlayStep::run([path] {
-        engine::Window* window = engine::Application::getInstance()->getWindow();
-        if (window && window->saveScreenshot(path)) std::printf("tour: %s\n", path.c_str());
+        if (Tour::saveScreen(path)) std::printf("tour: %s\n", path.c_str());
         else std::printf("tour: cannot write %s\n", path.c_str());
         std::fflush(stdout);
     });
@@ -78,7 +80,33 @@ TourStep TourStep::type(const std::string& utf8) {
     return {begin, [](int n) { return n >= 2; }, nullptr};
 }
 
+TourStep TourStep::waitForReal(std::function<bool()> ready, double seconds) {
+    using Clock = std::chrono::steady_clock;
+    auto since = std::make_shared<Clock::time_point>();
+    auto begin = [since] { *since = Clock::now(); };
+    auto done = [ready = std::move(ready), since, seconds](int) {
+        if (ready()) return true;
+        if (std::chrono::duration<double>(Clock::now() - *since).count() < seconds) {
+            // No need to spin through frames while the other side works.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return false;
+        }
+        engine::log("play: waited %.0f s in vain; going on", seconds);
+        return true;
+    };
+    return {begin, done, nullptr};
+}
+
 engine::Node* Tour::find(const std::string& path) { return ScreenQuery::visible(path); }
+
+bool Tour::saveScreen(const std::string& path) {
+    engine::Window* window = engine::Application::getInstance()->getWindow();
+    if (!window) return false;
+    // Headless, frames draw nothing: only the states pictured are drawn, here.
+    engine::Director* director = engine::Director::getInstance();
+    if (director->isDrawOnlyWhenAsked()) director->drawNow();
+    return window->saveScreenshot(path);
+}
 
 bool Tour::start(const std::string& folder) {
     std::error_code ec;

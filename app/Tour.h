@@ -33,6 +33,9 @@ struct TourStep : PlayStep {
     /// Typed text, as the keyboard (or an input method) hands it to the window: SDL text-input
     /// events, read by the window in the next frames.
     static TourStep type(const std::string& utf8);
+    /// Waits until `ready`, for at most `seconds` of real time: for what runs beside the frames
+    /// (the video's worker, a web page, a server), which headless frames, drawing nothing, outrun.
+    static TourStep waitForReal(std::function<bool()> ready, double seconds);
 };
 
 struct TourEntry {
@@ -54,4 +57,6 @@ public:
     static bool start(const std::string& folder);
     /// The node at a tap path (see PlayStep::tap), or null.
     static engine::Node* find(const std::string& path);
+    /// Writes the screen as the game stands now (drawn first when frames draw nothing).
+    static bool saveScreen(const std::string& path);
 };

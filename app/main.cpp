@@ -99,6 +99,7 @@ void tellDatabaseProblemOnStderr(const std::string& reason) {
 // The last line of a run with --profile.
 void printProfile(const CommandLine& cl, const engine::Application& app) {
     if (!cl.profile) return;
+    for (const std::string& line : app.getFrameProfile().sceneSummaries()) std::printf("%s\n", line.c_str());
     std::printf("%s\n", app.getFrameProfile().summary().c_str());
     std::fflush(stdout);
 }
@@ -188,6 +189,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pelto: cannot create the tour folder %s\n", cl.tourDir.c_str());
         return 2;
     }
+    // Headless, a tour draws only the frames it pictures (unless the draw is being profiled).
+    if (!cl.tourDir.empty()) options.drawEveryFrame = cl.profile;
     if (cl.session) {
         SessionPlayer::getInstance().start();
         // Headless, a session is played as fast as it simulates: only the screenshot is drawn.

@@ -88,16 +88,18 @@ Run runProgram(const std::vector<std::string>& args, const std::string& until) {
     return run;
 }
 
-// Reads "profile: frames N, update median X µs p99 Y µs, draw median Z µs p99 W µs" into counters.
+// Reads "profile: frames N, skipped S, update median X µs p99 Y µs, draw median Z µs p99 W µs" into counters.
 void profileCounters(benchmark::State& state, const std::string& text) {
     size_t at = text.rfind("profile: frames ");
     if (at == std::string::npos) return state.SkipWithError("no profile line");
-    unsigned long long frames = 0;
+    unsigned long long frames = 0, skipped = 0;
     double um = 0, up = 0, dm = 0, dp = 0;
-    if (std::sscanf(text.c_str() + at, "profile: frames %llu, update median %lf µs p99 %lf µs, draw median %lf µs p99 %lf µs",
-                    &frames, &um, &up, &dm, &dp) != 5)
+    if (std::sscanf(text.c_str() + at,
+                    "profile: frames %llu, skipped %llu, update median %lf µs p99 %lf µs, draw median %lf µs p99 %lf µs",
+                    &frames, &skipped, &um, &up, &dm, &dp) != 6)
         return state.SkipWithError("unreadable profile line");
     state.counters["frames"] = static_cast<double>(frames);
+    state.counters["skipped"] = static_cast<double>(skipped);
     state.counters["update_median_us"] = um;
     state.counters["update_p99_us"] = up;
     state.counters["draw_median_us"] = dm;

@@ -91,7 +91,7 @@ std::vector<TourEntry> clearEntries() {
         {"clear-normal", {S::run([] { preparePlayer(8, 20); }), play(12, false, storedSolution(12, false)), screenShown("Clear"), S::wait(settle)}},
         {"clear-video", {S::tap("clear btn_reward"), S::wait(0.3)}},
         {"clear-video-reward",
-         {S::waitFor([] { return host::DesktopHost::install().video().phase() == host::VideoAdPlayer::Phase::Ended; }, 60),
+         {S::waitForReal([] { return host::DesktopHost::install().video().phase() == host::VideoAdPlayer::Phase::Ended; }, 60),
           S::wait(0.1), S::tap("ad_video_close"), S::waitFor([] { return Tour::find("clear_reward_heart") != nullptr; }, 5),
           S::wait(popIn)}},
         {"clear-video-cooldown", {S::tap("clear_reward_heart btn_close"), S::wait(popOut)}},

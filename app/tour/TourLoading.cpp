@@ -56,7 +56,7 @@ void openLoadingAgainstSilentServer() {
 
 /// The loading counts the wait in real seconds (headless frames run faster than real time).
 TourStep realSeconds(double seconds) {
-    return TourStep::waitFor([seconds] {
+    return TourStep::waitForReal([seconds] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - s_openedAt).count() >= seconds;
     }, 60);
 }
@@ -67,14 +67,19 @@ void closeSilentServer() {
     s_silentServer = -1;
 }
 
-bool onTitle() { return GameManager::sharedGameManager()->getScreenName() == "Title"; }
+// The screen name stays "Title" from before the loading opened again: the loading must be gone too.
+bool onTitle() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    bool loading = scene && !scene->getChildren().empty() && dynamic_cast<LoadingScene*>(scene->getChildren().front());
+    return !loading && GameManager::sharedGameManager()->getScreenName() == "Title";
+}
 
 std::vector<TourEntry> entries() {
     using S = TourStep;
     return {
         {"loading", {S::run(openLoadingAgainstSilentServer), S::wait(0.5), realSeconds(1.0)}},
         {"loading-waiting", {realSeconds(3.6)}},
-        {"", {S::waitFor(onTitle, 30), S::run(closeSilentServer), S::wait(0.5)}},
+        {"", {S::waitForReal(onTitle, 30), S::run(closeSilentServer), S::wait(0.5)}},
     };
 }
 

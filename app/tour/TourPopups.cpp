@@ -36,8 +36,7 @@ bool exists(const char* path) { return Tour::find(path) != nullptr; }
 
 // A picture to share: the screen as it is now, as the gacha saves its result.
 void savePicture() {
-    engine::Window* window = engine::Application::getInstance()->getWindow();
-    if (window) window->saveScreenshot(engine::FileUtils::getInstance().getWritablePath() + kPictureFile);
+    Tour::saveScreen(engine::FileUtils::getInstance().getWritablePath() + kPictureFile);
 }
 
 TourStep open(void (*fn)(TourPopupHost*)) {
@@ -53,7 +52,7 @@ std::vector<TourEntry> entries() {
         {"popup-heart-shortage", {S::run(prepareGame), open([](TourPopupHost* h) { h->openHeartShortage(); }), S::wait(popIn)}},
         {"popup-video", {S::tap("tour_heart_shortage btn_reward"), S::wait(0.2)}},
         {"popup-reward-heart",
-         {S::waitFor([] { return host::DesktopHost::install().video().phase() == host::VideoAdPlayer::Phase::Ended; }, 60),
+         {S::waitForReal([] { return host::DesktopHost::install().video().phase() == host::VideoAdPlayer::Phase::Ended; }, 60),
           S::wait(0.1), S::tap("ad_video_close"), S::waitFor([] { return exists("tour_reward_heart"); }, 5), S::wait(popIn)}},
         {"popup-heart-shortage-cooldown",
          {S::tap("tour_reward_heart btn_close"), S::wait(popOut), open([](TourPopupHost* h) { h->openHeartShortage(); }),

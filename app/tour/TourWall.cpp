@@ -76,12 +76,12 @@ std::vector<TourEntry> entries() {
         {"wall-loading", {S::run(openTitle), S::wait(entrance), S::run(slideInLoading), S::wait(slide)}}};
     if (hasDisplay()) {
         list.push_back({"wall-loaded",
-                        {S::run(removeLoading), S::wait(0.6), S::tap("title Button_1"), S::waitFor(settled, 15),
+                        {S::run(removeLoading), S::wait(0.6), S::tap("title Button_1"), S::waitForReal(settled, 15),
                          S::wait(1.0), S::run(checkLoaded)}});
     } else {
         // Steps only: the wall is opened for the failed page's picture, and nothing is named loaded.
         sayNoDisplay();
-        list.push_back({"", {S::run(removeLoading), S::wait(0.6), S::tap("title Button_1"), S::waitFor(settled, 15)}});
+        list.push_back({"", {S::run(removeLoading), S::wait(0.6), S::tap("title Button_1"), S::waitForReal(settled, 15)}});
     }
     list.push_back(
         {"wall-failed",
@@ -89,7 +89,7 @@ std::vector<TourEntry> entries() {
               bundled = GameSettings::getInstance().wallUrl;
               GameSettings::getInstance().set("wall_url", "file:///nonexistent/pelto-wall.html");
           }),
-          S::tap("title Button_1"), S::waitFor(settled, 15), S::wait(slide),
+          S::tap("title Button_1"), S::waitForReal(settled, 15), S::wait(slide),
           S::run([] { GameSettings::getInstance().set("wall_url", bundled); })}});
     return list;
 }

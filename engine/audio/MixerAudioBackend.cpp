@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/Log.h"
 
@@ -41,10 +42,12 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
     Mix_AllocateChannels(kChannels);
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
     backend->m_channelIds.assign(kChannels, 0);
+    backend->startDecoder();
     return backend;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+    stopDecoder();
     // Nothing may still play from the buffers freed below.
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -78,30 +81,102 @@ void MixerAudioBackend::pauseMusic() { Mix_PauseMusic(); }
 void MixerAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
 void MixerAudioBackend::setMusicVolume(float volume) { Mix_VolumeMusic(mixVolume(volume)); }
 
-Mix_Chunk* MixerAudioBackend::chunkFor(const std::string& fullPath) {
-    auto it = m_chunks.find(fullPath);
-    if (it != m_chunks.end()) return it->second.get();
-    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
-    if (!chunk) {
-        log("audio: effect %s could not be read: %s", fullPath.c_str(), Mix_GetError());
-        return nullptr;
-    }
-    m_chunks[fullPath].reset(chunk);
-    return chunk;
+// Whether the file starts like a sound SDL_mixer reads (MP3 with or without its tag, WAVE, Ogg,
+// FLAC): anything else is refused at once, without waiting for a decode to fail.
+bool MixerAudioBackend::looksLikeSound(const std::string& fullPath) {
+    unsigned char head[4] = {0, 0, 0, 0};
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    if (!file) return false;
+    size_t got = SDL_RWread(file, head, 1, sizeof head);
+    SDL_RWclose(file);
+    if (got < 4) return false;
+    auto starts = [&](const char* tag) { return std::memcmp(head, tag, 4) == 0; };
+    bool mpegFrame = head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
+    return mpegFrame || std::memcmp(head, "ID3", 3) == 0 || starts("RIFF") || starts("OggS") || starts("fLaC");
 }
 
-bool MixerAudioBackend::playEffect(int id, const std::string& fullPath, bool loop, float, float pan, float volume) {
-    Mix_Chunk* chunk = chunkFor(fullPath);
-    if (!chunk) return false;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+void MixerAudioBackend::startDecoder() {
+    m_decoder = std::thread([this] { decodeLoop(); });
+}
+
+void MixerAudioBackend::stopDecoder() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_decoder.joinable()) m_decoder.join();
+}
+
+// The audio thread: decodes what was asked for, then starts the plays that waited for it.
+void MixerAudioBackend::decodeLoop() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (true) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_toDecode.empty(); });
+        if (m_stopping) return;
+        std::string path = m_toDecode.front();
+        m_toDecode.pop_front();
+        lock.unlock();
+        Mix_Chunk* chunk = m_decode ? m_decode(path) : Mix_LoadWAV(path.c_str());
+        if (!chunk) log("audio: effect %s could not be read: %s", path.c_str(), Mix_GetError());
+        lock.lock();
+        decoded(path, chunk);
+    }
+}
+
+// Caller holds m_mutex. A file unloaded while it decoded is dropped.
+void MixerAudioBackend::decoded(const std::string& path, Mix_Chunk* chunk) {
+    bool wanted = m_decoding.erase(path) > 0;
+    if (!wanted || !chunk) {
+        if (chunk) Mix_FreeChunk(chunk);
+        std::erase_if(m_waiting, [&](const WaitingPlay& w) { return w.path == path; });
+        return;
+    }
+    m_chunks[path].reset(chunk);
+    std::vector<WaitingPlay> ready;
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        if (it->path != path) { ++it; continue; }
+        ready.push_back(*it);
+        it = m_waiting.erase(it);
+    }
+    for (const WaitingPlay& w : ready) startChannel(w, chunk);
+}
+
+// Caller holds m_mutex.
+void MixerAudioBackend::requestDecode(const std::string& fullPath) {
+    if (m_chunks.count(fullPath) || m_decoding.count(fullPath)) return;
+    m_decoding.insert(fullPath);
+    m_toDecode.push_back(fullPath);
+    m_wake.notify_one();
+}
+
+// Caller holds m_mutex.
+bool MixerAudioBackend::startChannel(const WaitingPlay& play, Mix_Chunk* chunk) {
+    int channel = Mix_PlayChannel(-1, chunk, play.loop ? -1 : 0);
     if (channel < 0) {
-        log("audio: effect %s could not be played: %s", fullPath.c_str(), Mix_GetError());
+        log("audio: effect %s could not be played: %s", play.path.c_str(), Mix_GetError());
         return false;
     }
     if (channel >= static_cast<int>(m_channelIds.size())) m_channelIds.resize(channel + 1, 0);
-    m_channelIds[channel] = id;
-    Mix_Volume(channel, mixVolume(volume));
-    setPan(channel, pan);
+    m_channelIds[channel] = play.id;
+    Mix_Volume(channel, mixVolume(play.volume));
+    setPan(channel, play.pan);
+    return true;
+}
+
+// An effect not decoded yet is decoded on the audio thread and starts when it is ready (a few
+// milliseconds late the first time): the frame never waits for an MP3 to decode.
+bool MixerAudioBackend::playEffect(int id, const std::string& fullPath, bool loop, float, float pan, float volume) {
+    WaitingPlay play{id, fullPath, loop, pan, volume};
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_chunks.find(fullPath);
+    if (it != m_chunks.end()) return startChannel(play, it->second.get());
+    if (!m_decoding.count(fullPath) && !looksLikeSound(fullPath)) {
+        log("audio: effect %s could not be read: not a sound file", fullPath.c_str());
+        return false;
+    }
+    requestDecode(fullPath);
+    m_waiting.push_back(play);
     return true;
 }
 
@@ -110,7 +185,14 @@ int MixerAudioBackend::channelOf(int id) const {
     return id != 0 && it != m_channelIds.end() ? static_cast<int>(it - m_channelIds.begin()) : -1;
 }
 
+MixerAudioBackend::WaitingPlay* MixerAudioBackend::waitingPlay(int id) {
+    auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [id](const WaitingPlay& w) { return w.id == id; });
+    return it == m_waiting.end() ? nullptr : &*it;
+}
+
 void MixerAudioBackend::stopEffect(int id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::erase_if(m_waiting, [id](const WaitingPlay& w) { return w.id == id; });
     int channel = channelOf(id);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
@@ -118,18 +200,33 @@ void MixerAudioBackend::stopEffect(int id) {
 }
 
 void MixerAudioBackend::setEffectVolume(int id, float volume) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (WaitingPlay* waiting = waitingPlay(id)) waiting->volume = volume;
     int channel = channelOf(id);
     if (channel >= 0) Mix_Volume(channel, mixVolume(volume));
 }
 
 bool MixerAudioBackend::isEffectPlaying(int id) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (std::any_of(m_waiting.begin(), m_waiting.end(), [id](const WaitingPlay& w) { return w.id == id; })) return true;
     int channel = channelOf(id);
     return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
-bool MixerAudioBackend::preloadEffect(const std::string& fullPath) { return chunkFor(fullPath) != nullptr; }
+bool MixerAudioBackend::preloadEffect(const std::string& fullPath) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_chunks.count(fullPath) && !m_decoding.count(fullPath) && !looksLikeSound(fullPath)) {
+        log("audio: effect %s could not be read: not a sound file", fullPath.c_str());
+        return false;
+    }
+    requestDecode(fullPath);
+    return true;
+}
 
 void MixerAudioBackend::unloadEffect(const std::string& fullPath) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_decoding.erase(fullPath);
+    std::erase_if(m_waiting, [&](const WaitingPlay& w) { return w.path == fullPath; });
     auto it = m_chunks.find(fullPath);
     if (it == m_chunks.end()) return;
     for (int channel = 0; channel < static_cast<int>(m_channelIds.size()); ++channel) {

@@ -8,6 +8,7 @@
 #include "core/Ref.h"
 #include "core/Scene.h"
 #include "core/Scheduler.h"
+#include "render/DrawRecording.h"
 #include "render/Renderer.h"
 
 namespace engine {
@@ -64,6 +65,58 @@ void Director::setNextScene() {
         old->release();
     }
     if (m_runningScene) m_runningScene->onEnter();
+    markVisibleChange();
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    m_renderer = renderer;
+    markVisibleChange();
+}
+
+void Director::setStillFrameCheck(bool check) {
+    m_stillFrameCheck = check;
+    m_shown.reset();
+    markVisibleChange();
+}
+
+bool Director::drawNow() {
+    if (!m_renderer || !m_runningScene) return false;
+    m_renderer->renderScene(m_runningScene);
+    // What is on the target now is not what the window shows: the next frame draws again.
+    markVisibleChange();
+    return true;
+}
+
+void Director::drawIfChanged() {
+    // Cleared before drawing: what the draw itself asks for (a draw cache settling) is the next frame's.
+    bool changed = s_visibleChange.exchange(false, std::memory_order_relaxed) || !m_skipStillFrames;
+    if (!changed && m_stillFrameCheck && stillFrameDiffers()) {
+        ++m_stillFrameMisses;
+        log("still frame check: frame %llu would differ from the frame shown; nothing marked the change",
+            static_cast<unsigned long long>(m_totalFrames));
+        changed = true;
+    }
+    m_lastFrameDrawn = changed;
+    if (!changed) {
+        ++m_framesSkipped;
+        return;
+    }
+    m_renderer->renderScene(m_runningScene);
+    if (m_stillFrameCheck) recordShown();
+}
+
+void Director::recordShown() {
+    if (!m_shown) m_shown = std::make_unique<DrawRecording>();
+    m_renderer->recordScene(m_runningScene, *m_shown);
+}
+
+bool Director::stillFrameDiffers() {
+    if (!m_shown) return false;
+    DrawRecording now;
+    m_renderer->recordScene(m_runningScene, now);
+    bool same = now.sameAs(*m_shown);
+    if (!same) m_shown = std::make_unique<DrawRecording>(now);
+    return !same;
 }
 
 void Director::mainLoop(float dt) {
@@ -73,7 +126,8 @@ void Director::mainLoop(float dt) {
     } else {
         m_scheduler->drainMainThreadQueue();
     }
-    if (m_animating && m_renderer && m_runningScene) m_renderer->renderScene(m_runningScene);
+    m_lastFrameDrawn = false;
+    if (m_animating && m_renderer && m_runningScene && !m_drawOnlyWhenAsked) drawIfChanged();
     // The old scene leaves only now, after the frame that asked for the switch has run.
     if (m_nextScene) setNextScene();
     AutoreleasePool::getInstance().clear();
@@ -87,10 +141,13 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     }
     m_designSize = {width, height};
     m_policy = policy;
+    markVisibleChange();
 }
 
 void Director::setFrameSize(float width, float height) {
-    if (width > 0 && height > 0) m_frameSize = {width, height};
+    if (width <= 0 || height <= 0) return;
+    m_frameSize = {width, height};
+    markVisibleChange();
 }
 
 float Director::getViewScale() const {
@@ -144,6 +201,11 @@ void Director::reset() {
     m_scheduler->drainMainThreadQueue();
     AutoreleasePool::getInstance().clear();
     m_totalFrames = 0;
+    m_framesSkipped = 0;
+    m_stillFrameMisses = 0;
+    m_drawOnlyWhenAsked = false;
+    m_shown.reset();
+    markVisibleChange();
     m_animating = true;
     m_paused = false;
     m_endRequested = false;

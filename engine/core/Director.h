@@ -1,6 +1,7 @@
 // The Director runs the frame loop: scenes, scheduler, actions, physics, drawing, touches.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,7 @@ class Scheduler;
 class ActionManager;
 class EventDispatcher;
 class Renderer;
+class DrawRecording;
 
 enum class ResolutionPolicy { ShowAll, ExactFit, NoBorder };
 
@@ -60,8 +62,28 @@ public:
     EventDispatcher* getEventDispatcher() const { return m_eventDispatcher.get(); }
 
     /// Draw target for each frame; null draws nothing (pure logic tests).
-    void setRenderer(Renderer* renderer) { m_renderer = renderer; }
+    void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const { return m_renderer; }
+
+    /// Something on screen may look different: the next frame draws. Every setter of a node, a
+    /// picture or a drawing that changes what is shown calls it; a frame without it keeps the
+    /// picture already shown (nothing drawn, nothing presented).
+    static void markVisibleChange() { s_visibleChange.store(true, std::memory_order_relaxed); }
+    static bool hasVisibleChange() { return s_visibleChange.load(std::memory_order_relaxed); }
+    /// Off: every frame draws (measuring the draw itself). On by default.
+    void setSkipStillFrames(bool skip) { m_skipStillFrames = skip; }
+    /// On: frames draw nothing; only drawNow() does (runs that look at a few frames only).
+    void setDrawOnlyWhenAsked(bool only) { m_drawOnlyWhenAsked = only; }
+    bool isDrawOnlyWhenAsked() const { return m_drawOnlyWhenAsked; }
+    /// Draws the running scene as it is now into the renderer's target. False with nothing to draw.
+    bool drawNow();
+    /// Whether the last mainLoop drew the scene, and how many frames kept the old picture.
+    bool wasLastFrameDrawn() const { return m_lastFrameDrawn; }
+    uint64_t getFramesSkipped() const { return m_framesSkipped; }
+    /// On: each skipped frame also records what the scene would draw and compares it with the
+    /// frame shown; a difference (a change no setter marked) is logged and drawn. For tests.
+    void setStillFrameCheck(bool check);
+    uint64_t getStillFrameMisses() const { return m_stillFrameMisses; }
 
     /// Ends the running scene and clears every engine state (tests start each case fresh).
     void reset();
@@ -73,6 +95,11 @@ public:
 private:
     Director();
     void setNextScene();
+    void drawIfChanged();
+    void recordShown();
+    bool stillFrameDiffers();
+
+    static inline std::atomic<bool> s_visibleChange{true};
 
     Scene* m_runningScene = nullptr;
     Scene* m_nextScene = nullptr;
@@ -85,6 +112,13 @@ private:
     bool m_paused = false;
     bool m_endRequested = false;
     uint64_t m_totalFrames = 0;
+    bool m_skipStillFrames = true;
+    bool m_drawOnlyWhenAsked = false;
+    bool m_lastFrameDrawn = false;
+    uint64_t m_framesSkipped = 0;
+    bool m_stillFrameCheck = false;
+    uint64_t m_stillFrameMisses = 0;
+    std::unique_ptr<DrawRecording> m_shown;  // the frame last drawn, with the check on
     Size m_designSize{960, 1704};
     Size m_frameSize{960, 1704};
     ResolutionPolicy m_policy = ResolutionPolicy::ShowAll;

@@ -77,6 +77,7 @@ void Node::insertChild(Node* child, int z) {
     child->m_orderOfArrival = g_nextArrival++;
     m_children.push_back(child);
     m_childrenSorted = false;
+    if (child->m_visible) markVisibleChange();
 }
 
 Node* Node::getChildByName(const std::string& name) const {
@@ -111,9 +112,14 @@ void Node::sortAllChildren() {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->m_parent != this) return;
+    // The child becomes the last of its z-order: the drawing changes unless it already was.
+    bool moves = child->m_localZOrder != localZOrder || std::any_of(m_children.begin(), m_children.end(), [&](Node* c) {
+        return c != child && c->m_localZOrder == localZOrder && c->m_orderOfArrival > child->m_orderOfArrival;
+    });
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = g_nextArrival++;
     m_childrenSorted = false;
+    if (moves) markVisibleChange();
 }
 
 void Node::setLocalZOrder(int z) {
@@ -139,6 +145,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     if (index < m_children.size() && m_children[index] == child) m_children.erase(m_children.begin() + static_cast<long>(index));
     else std::erase(m_children, child);
     child->m_parent = nullptr;
+    if (child->m_visible) markVisibleChange();
     child->release();
     child->release();
 }
@@ -159,12 +166,13 @@ void Node::setPosition(const Vec2& position) {
     assert(!std::isnan(position.x) && !std::isnan(position.y) && "setPosition: NaN");
     if (m_position == position) return;
     m_position = position;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchor == m_anchorPoint) return;
     m_anchorPoint = anchor;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -172,43 +180,99 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == m_ignoreAnchor) return;
     m_ignoreAnchor = ignore;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 
 void Node::setContentSize(const Size& size) {
+    if (size.width == m_contentSize.width && size.height == m_contentSize.height) return;
     m_contentSize = size;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 
 void Node::setRotation(float degrees) {
+    if (m_rotationX == degrees && m_rotationY == degrees) return;
     m_rotationX = m_rotationY = degrees;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 void Node::setRotationSkewX(float degrees) {
+    if (degrees == m_rotationX) return;
     m_rotationX = degrees;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 void Node::setRotationSkewY(float degrees) {
+    if (degrees == m_rotationY) return;
     m_rotationY = degrees;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 void Node::setSkewX(float degrees) {
+    if (degrees == m_skewX) return;
     m_skewX = degrees;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 void Node::setSkewY(float degrees) {
+    if (degrees == m_skewY) return;
     m_skewY = degrees;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 void Node::setScale(float scale) { setScale(scale, scale); }
 void Node::setScale(float sx, float sy) {
+    if (m_scaleX == sx && m_scaleY == sy) return;
     m_scaleX = sx;
     m_scaleY = sy;
-    m_transformDirty = true;
+    markGeometryChanged();
 }
 void Node::setScaleX(float sx) { setScale(sx, m_scaleY); }
 void Node::setScaleY(float sy) { setScale(m_scaleX, sy); }
+
+bool Node::isShownInScene() const {
+    if (!m_running) return false;
+    for (const Node* n = this; n; n = n->m_parent)
+        if (!n->m_visible) return false;
+    return true;
+}
+
+void Node::markVisibleChange() const {
+    if (isShownInScene()) Director::markVisibleChange();
+}
+
+void Node::markGeometryChanged() {
+    m_transformDirty = true;
+    markVisibleChange();
+}
+
+void Node::setVisible(bool visible) {
+    if (visible == m_visible) return;
+    // Shown or hidden, the node itself changes what is on screen when its parents show.
+    m_visible = true;
+    markVisibleChange();
+    m_visible = visible;
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    if (opacity == m_opacity) return;
+    m_opacity = opacity;
+    markVisibleChange();
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (enabled == m_cascadeOpacity) return;
+    m_cascadeOpacity = enabled;
+    markVisibleChange();
+}
+
+void Node::setColor(const Color3B& color) {
+    if (color.r == m_color.r && color.g == m_color.g && color.b == m_color.b) return;
+    m_color = color;
+    markVisibleChange();
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (enabled == m_cascadeColor) return;
+    m_cascadeColor = enabled;
+    markVisibleChange();
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned int value = m_opacity;

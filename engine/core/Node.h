@@ -95,18 +95,18 @@ public:
     float getScaleY() const { return m_scaleY; }
 
     // Look
-    virtual void setVisible(bool visible) { m_visible = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
-    virtual void setOpacity(uint8_t opacity) { m_opacity = opacity; }
+    virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return m_opacity; }
     /// Own opacity times the parents' that pass theirs on.
     uint8_t getDisplayedOpacity() const;
-    void setCascadeOpacityEnabled(bool enabled) { m_cascadeOpacity = enabled; }
+    void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
-    virtual void setColor(const Color3B& color) { m_color = color; }
+    virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return m_color; }
     Color3B getDisplayedColor() const;
-    void setCascadeColorEnabled(bool enabled) { m_cascadeColor = enabled; }
+    void setCascadeColorEnabled(bool enabled);
     bool isCascadeColorEnabled() const { return m_cascadeColor; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return m_localZOrder; }
@@ -174,13 +174,19 @@ public:
     PhysicsBody* getPhysicsBody() const { return m_physicsBody; }
 
 protected:
-    void setTransformDirty() { m_transformDirty = true; }
+    void setTransformDirty() { markGeometryChanged(); }
+    /// What this node draws changed: the next frame draws (see Director::markVisibleChange),
+    /// unless the node is not on screen at all (hidden, or not in the running scene).
+    void markVisibleChange() const;
+    /// Running, and it and every parent visible: a change to it may show.
+    bool isShownInScene() const;
     /// Called when the node is placed into / taken out of a scene's physics world.
     void attachPhysicsBody();
     void detachPhysicsBody();
 
 private:
     void insertChild(Node* child, int z);
+    void markGeometryChanged();
     void detachChild(Node* child, size_t index, bool cleanup);
 
     Node* m_parent = nullptr;

@@ -1,12 +1,16 @@
 #include "platform/Application.h"
 
 #include <SDL.h>
+#include <cxxabi.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <cstdlib>
 #include <thread>
+#include <typeinfo>
+#include <vector>
 
 #include "audio/AudioEngine.h"
 #include "core/Director.h"
@@ -32,6 +36,34 @@ void keepLargeBlocksOffTheHeap() {
 #ifdef M_MMAP_THRESHOLD
     mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
 #endif
+}
+
+std::string className(const Node& node) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : typeid(node).name();
+    std::free(readable);
+    return name;
+}
+
+// What the profile calls a scene: its name, else the class of the first node of the game's own
+// in it (its screens are a plain Scene holding their layer), else the scene's own class.
+std::string sceneLabel(Scene* scene) {
+    if (!scene) return "none";
+    if (!scene->getName().empty()) return scene->getName();
+    // Breadth first, a few levels down: a screen may sit inside a loaded layout.
+    std::vector<Node*> level(scene->getChildren().begin(), scene->getChildren().end());
+    for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
+        std::vector<Node*> next;
+        for (Node* node : level) {
+            std::string name = className(*node);
+            if (name.rfind("engine::", 0) != 0) return name;
+            next.insert(next.end(), node->getChildren().begin(), node->getChildren().end());
+        }
+        level.swap(next);
+    }
+    std::string own = className(*scene);
+    return own.rfind("engine::", 0) == 0 ? own.substr(sizeof("engine::") - 1) : own;
 }
 }  // namespace
 
@@ -63,27 +95,29 @@ void Application::profiledFrame(Window& window, float dt) {
     using Clock = std::chrono::steady_clock;
     Director* director = Director::getInstance();
     Renderer* renderer = director->getRenderer();
-    uint64_t drawnBefore = renderer ? renderer->getScenesRendered() : 0;
+    bool couldDraw = renderer && director->getRunningScene() && director->isAnimating() && !director->isDrawOnlyWhenAsked();
     auto start = Clock::now();
     director->mainLoop(dt);
     auto looped = Clock::now();
-    window.present();
+    bool drawn = director->wasLastFrameDrawn();
+    if (drawn) window.present();
     auto shown = Clock::now();
-    bool drawn = renderer && renderer->getScenesRendered() != drawnBefore;
     double loop = std::chrono::duration<double, std::micro>(looped - start).count();
     double scene = drawn ? renderer->getLastSceneMicros() : 0;
     double present = std::chrono::duration<double, std::micro>(shown - looped).count();
     // Drawing is the scene to pixels and showing them; the rest of the loop is the update.
-    m_profile.addFrame(loop - scene, drawn ? scene + present : 0, drawn);
+    m_profile.addFrame(loop - scene, drawn ? scene + present : 0, drawn, couldDraw && !drawn);
 }
 
 int Application::run(const RunOptions& options) {
     // A quit signal ends the run at the next frame, or the process shortly after if it cannot.
     QuitWatchdog watchdog;
-    keepLargeBlocksOffTheHeap();
     initGLContextAttrs();
     std::unique_ptr<Window> window = Window::create(options.headless, options.windowTitle);
     if (!window) return 1;
+    // Measured with SDL's software renderer in a window the fixed threshold saves nothing (its
+    // session peaked 8 MB higher with it, at the same CPU time): that path alone goes without.
+    if (window->isHeadless() || !window->isSoftware()) keepLargeBlocksOffTheHeap();
     // The sound device opens beside the launch: probing a machine without one takes ~100 ms.
     if (options.headless) AudioEngine::preferDummyDriver();
     AudioEngine::openInBackground();
@@ -102,13 +136,17 @@ int Application::run(const RunOptions& options) {
 
     // A headless run that only needs the simulation draws nothing until its screenshot.
     bool skipDrawing = options.headless && !options.drawEveryFrame;
-    if (skipDrawing) director->setRenderer(nullptr);
+    director->setDrawOnlyWhenAsked(skipDrawing);
 
     m_profile = FrameProfile();
+    // PELTO_CHECK_STILL: every frame that keeps the old picture is checked against a recording
+    // of the scene (tests: a change no setter marked is logged).
+    director->setStillFrameCheck(std::getenv("PELTO_CHECK_STILL") != nullptr);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     uint64_t frames = 0;
     Scene* shown = director->getRunningScene();
+    m_profile.beginScene(sceneLabel(shown));
     while (!QuitWatchdog::quitRequested()) {
         Window::Signal s = window->pollEvents();
         if (s == Window::Signal::Quit) break;
@@ -128,24 +166,25 @@ int Application::run(const RunOptions& options) {
         if (options.profile) profiledFrame(*window, static_cast<float>(dt));
         else {
             director->mainLoop(static_cast<float>(dt));
-            window->present();
+            // A frame that kept the old picture has nothing new to show.
+            if (director->wasLastFrameDrawn()) window->present();
         }
         ++frames;
         // A scene replaced another: the pictures and fonts (with their drawn lines) only the old
         // one showed leave memory.
         if (director->getRunningScene() != shown) {
             shown = director->getRunningScene();
+            m_profile.beginScene(sceneLabel(shown));
             TextureCache::getInstance().removeUnusedTextures();
             Font::purgeUnused();
         }
         if ((options.frames && frames >= options.frames) || director->isEndRequested()) break;
     }
 
-    if (skipDrawing) director->setRenderer(renderer.get());
+    director->setDrawOnlyWhenAsked(false);
     if (!options.screenshotPath.empty()) {
         // Draw the last frame again (nothing changed since) and read it back before it is shown.
-        if (director->getRenderer() && director->getRunningScene())
-            director->getRenderer()->renderScene(director->getRunningScene());
+        director->drawNow();
         if (window->saveScreenshot(options.screenshotPath)) log("screenshot written to %s", options.screenshotPath.c_str());
     }
     // Quitting is like a phone killing a backgrounded app: save first.

@@ -6,10 +6,22 @@
 
 namespace engine {
 
-void FrameProfile::addFrame(double updateMicros, double drawMicros, bool drawn) {
-    ++m_frames;
-    m_update.push_back(updateMicros);
-    if (drawn) m_draw.push_back(drawMicros);
+void FrameProfile::beginScene(const std::string& name) {
+    // A scene shown again later gets a line of its own: its second visit may cost otherwise.
+    m_scenes.push_back(Section{});
+    m_scenes.back().name = name.empty() ? "scene" : name;
+}
+
+void FrameProfile::addFrame(double updateMicros, double drawMicros, bool drawn, bool skipped) {
+    m_total.add(updateMicros, drawMicros, drawn, skipped);
+    if (!m_scenes.empty()) m_scenes.back().add(updateMicros, drawMicros, drawn, skipped);
+}
+
+void FrameProfile::Section::add(double updateMicros, double drawMicros, bool drawn, bool skippedFrame) {
+    ++frames;
+    if (skippedFrame) ++skipped;
+    update.push_back(updateMicros);
+    if (drawn) draw.push_back(drawMicros);
 }
 
 double FrameProfile::quantile(std::vector<double> samples, double q) {
@@ -22,13 +34,21 @@ double FrameProfile::quantile(std::vector<double> samples, double q) {
     return samples[index];
 }
 
-std::string FrameProfile::summary() const {
-    char line[200];
-    std::snprintf(line, sizeof line,
-                  "profile: frames %llu, update median %.0f µs p99 %.0f µs, draw median %.0f µs p99 %.0f µs",
-                  static_cast<unsigned long long>(m_frames), updateQuantile(0.5), updateQuantile(0.99),
-                  drawQuantile(0.5), drawQuantile(0.99));
-    return line;
+std::string FrameProfile::Section::line(const std::string& label) const {
+    char text[300];
+    std::snprintf(text, sizeof text,
+                  "profile: %sframes %llu, skipped %llu, update median %.0f µs p99 %.0f µs, draw median %.0f µs p99 %.0f µs",
+                  label.c_str(), static_cast<unsigned long long>(frames), static_cast<unsigned long long>(skipped),
+                  quantile(update, 0.5), quantile(update, 0.99), quantile(draw, 0.5), quantile(draw, 0.99));
+    return text;
+}
+
+std::string FrameProfile::summary() const { return m_total.line(""); }
+
+std::vector<std::string> FrameProfile::sceneSummaries() const {
+    std::vector<std::string> lines;
+    for (const Section& s : m_scenes) lines.push_back(s.line(s.name + " "));
+    return lines;
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ RendererPreference parseRendererPreference(const std::string& text, bool* known)
     std::string value = lower(text);
     if (known) *known = true;
     if (value == "software") return RendererPreference::Software;
+    if (value == "opengl") return RendererPreference::OpenGL;
     if (known && !value.empty() && value != "auto") *known = false;
     return RendererPreference::Auto;
 }
@@ -27,13 +28,15 @@ RendererPreference rendererPreferenceFromEnvironment() {
     if (!value) return RendererPreference::Auto;
     bool known = true;
     RendererPreference preference = parseRendererPreference(value, &known);
-    if (!known) log("PELTO_RENDERER must be auto or software; using auto");
+    if (!known) log("PELTO_RENDERER must be auto, software or opengl; using auto");
     return preference;
 }
 
 bool triesAcceleratedRenderer(RendererPreference preference) {
     return preference != RendererPreference::Software;
 }
+
+bool avoidsSoftwareRasteriser(RendererPreference preference) { return preference == RendererPreference::Auto; }
 
 bool isSoftwareRasteriser(const std::string& glRenderer) {
     std::string name = lower(glRenderer);

@@ -3,7 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
@@ -24,7 +30,72 @@ std::string openGLRendererName(const char* sdlName) {
     const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
     return name ? reinterpret_cast<const char*>(name) : "";
 }
+
+// Input and window changes may change the picture (a pressed button, an uncovered or resized
+// window, lost render targets): the next frame draws. A mouse moved with no button down does not.
+bool mayChangePicture(const SDL_Event& e, bool touching) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION: return touching;
+        case SDL_WINDOWEVENT:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: return true;
+        default: return false;
+    }
+}
+
+// The probe's side: an OpenGL context on a hidden window, its GL_RENDERER into `out`.
+[[noreturn]] void probeInChild(int out) {
+    std::string name;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (context) name = openGLRendererName("opengl");
+    }
+    ssize_t written = write(out, name.data(), name.size());
+    (void)written;
+    _exit(0);
+}
+
+// Reads what the probe wrote, for at most a few seconds (a hung driver never holds the launch).
+std::string readProbe(int in, pid_t child) {
+    std::string name;
+    char buffer[256];
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+        pollfd ready{in, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        ssize_t got = read(in, buffer, sizeof buffer);
+        if (got <= 0) break;
+        name.append(buffer, static_cast<size_t>(got));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return name;
+}
 }  // namespace
+
+// What runs OpenGL here, asked in a child process: loading OpenGL on a software rasteriser
+// leaves ~55 MB of it (LLVM's code, its heap) in whichever process did it, even once unloaded.
+std::string Window::probeOpenGLRenderer() {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return "";
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        probeInChild(pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    std::string name = child > 0 ? readProbe(pipeEnds[0], child) : "";
+    close(pipeEnds[0]);
+    return name;
+}
 
 std::unique_ptr<Window> Window::create(bool headless, const std::string& title) {
     return create(headless, title, rendererPreferenceFromEnvironment());
@@ -46,35 +117,55 @@ std::unique_ptr<Window> Window::create(bool headless, const std::string& title, 
         w->updateFrameSize();
         return w;
     }
+    // Before this process opens the display: the child must not share its connection.
+    std::string probed = avoidsSoftwareRasteriser(preference) ? probeOpenGLRenderer() : "";
+    bool cpuOpenGL = isSoftwareRasteriser(probed);
+    if (cpuOpenGL) log("%s; drawing without it", describeRenderer("opengl", probed).c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("no display available (%s); try --headless", SDL_GetError());
         return nullptr;
     }
-    // Portrait, as tall as most of the screen allows.
-    SDL_Rect usable{0, 0, 1280, 800};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    int height = std::max(480, static_cast<int>(usable.h * 0.9));
-    int width = static_cast<int>(height * design.width / design.height);
-    w->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w->m_window) {
-        log("window could not be created: %s", SDL_GetError());
-        return nullptr;
+    if (!w->openWindow(title)) return nullptr;
+    if (triesAcceleratedRenderer(preference) && !cpuOpenGL) w->openAcceleratedRenderer();
+    if (!w->m_renderer && w->m_window) {
+        // The window's surface lives in the process: SDL's framebuffer acceleration would
+        // present it through OpenGL (on a software rasteriser, all of llvmpipe for a copy).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        w->m_renderer = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_SOFTWARE);
     }
-    SDL_SetWindowMinimumSize(w->m_window, 180, 320);
-    if (triesAcceleratedRenderer(preference))
-        w->m_renderer = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->m_renderer) w->m_renderer = SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!w->m_renderer) {
         log("renderer could not be created: %s", SDL_GetError());
         return nullptr;
     }
     // Which renderer SDL chose decides the drawing cost (software or a GPU): say it once.
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(w->m_renderer, &info) == 0)
+    if (SDL_GetRendererInfo(w->m_renderer, &info) == 0) {
+        w->m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         log("%s", describeRenderer(info.name, openGLRendererName(info.name)).c_str());
+    }
     w->updateFrameSize();
     return w;
+}
+
+bool Window::openWindow(const std::string& title) {
+    // Portrait, as tall as most of the screen allows.
+    Size design = Director::getInstance()->getDesignResolutionSize();
+    SDL_Rect usable{0, 0, 1280, 800};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int height = std::max(480, static_cast<int>(usable.h * 0.9));
+    int width = static_cast<int>(height * design.width / design.height);
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        log("window could not be created: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_window, 180, 320);
+    return true;
+}
+
+void Window::openAcceleratedRenderer() {
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
 }
 
 Window::~Window() {
@@ -120,6 +211,7 @@ Window::Signal Window::pollEvents() {
 }
 
 Window::Signal Window::handleEvent(const SDL_Event& e) {
+    if (mayChangePicture(e, m_mouseTouch != nullptr)) Director::markVisibleChange();
     // Keys and typed text go to the text field that has the keyboard, if any.
     if (ui::TextInput::handleSDLEvent(e)) return Signal::None;
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();

@@ -37,6 +37,8 @@ public:
     ~Window();
 
     bool isHeadless() const { return m_headless; }
+    /// SDL's software renderer draws (headless, without a GPU, or asked for).
+    bool isSoftware() const { return m_software; }
     SDL_Renderer* getSDLRenderer() const { return m_renderer; }
     SDL_Window* getSDLWindow() const { return m_window; }
     /// Size in pixels of what is drawn into (window or surface).
@@ -52,10 +54,16 @@ public:
 private:
     Window() = default;
     Signal handleEvent(const SDL_Event& event);
+    bool openWindow(const std::string& title);
+    /// The OpenGL renderer, with vsync.
+    void openAcceleratedRenderer();
+    /// GL_RENDERER of this display's OpenGL, asked in a child process; "" when it has none.
+    static std::string probeOpenGLRenderer();
     void updateFrameSize();
     Vec2 toDesign(int x, int y) const;
 
     bool m_headless = false;
+    bool m_software = true;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;

@@ -92,6 +92,9 @@ void DrawCacheNode::visit(Renderer& renderer, const AffineTransform& parentTrans
     Node::visit(renderer, parentTransform);
     renderer.endRecording();
     if (!m_current.empty() && renderer.isOnTarget(m_current.getBounds())) drawCurrent(renderer);
+    // Changed since the last frame: the picture is made (or put in its exact place) once the
+    // subtree holds still, which takes one more frame even if nothing else moves.
+    if (!m_current.sameAs(m_previous)) markVisibleChange();
     m_previous.swap(m_current);
 }
 

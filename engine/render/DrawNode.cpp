@@ -13,6 +13,13 @@ uint8_t channel(float f, float factor = 1) {
 void DrawNode::addShape(std::vector<Vec2> points, const Color4F& color) {
     if (points.size() < 3 || color.a <= 0) return;
     m_shapes.push_back({std::move(points), color});
+    markVisibleChange();
+}
+
+void DrawNode::clear() {
+    if (m_shapes.empty()) return;
+    m_shapes.clear();
+    markVisibleChange();
 }
 
 void DrawNode::drawPolygon(const Vec2* vertices, int count, const Color4F& fillColor, float borderWidth,

@@ -29,7 +29,7 @@ public:
     /// A line `radius` thick on each side with square ends.
     void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
     /// Forgets every shape.
-    void clear() { m_shapes.clear(); }
+    void clear();
     size_t getShapeCount() const { return m_shapes.size(); }
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;

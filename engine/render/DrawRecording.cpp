@@ -126,4 +126,10 @@ bool DrawRecording::sameShapeAs(const DrawRecording& other, Vec2* offset, float 
     return true;
 }
 
+bool DrawRecording::sameAs(const DrawRecording& other) const {
+    if (m_xy.empty() && other.m_xy.empty()) return m_runs.size() == other.m_runs.size();
+    Vec2 moved;
+    return sameShapeAs(other, &moved, 0) && moved.x == 0 && moved.y == 0;
+}
+
 }  // namespace engine

@@ -55,6 +55,8 @@ public:
     /// The same drawing as `other`, perhaps moved as a whole: same runs, textures, colours and
     /// texture coordinates, and every vertex moved by the same `*offset` (within `tolerance` pixels).
     bool sameShapeAs(const DrawRecording& other, Vec2* offset, float tolerance = 0.01f) const;
+    /// Exactly the same drawing, in the same place (two empty recordings are the same).
+    bool sameAs(const DrawRecording& other) const;
 
 private:
     void retainAll();

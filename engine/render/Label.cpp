@@ -130,11 +130,17 @@ void Label::setFontSize(float size) {
     updateLayout();
 }
 
-void Label::setTextColor(const Color4B& color) { m_textColor = color; }
+void Label::setTextColor(const Color4B& color) {
+    if (color == m_textColor) return;
+    m_textColor = color;
+    markVisibleChange();
+}
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    if (h == m_hAlignment && v == m_vAlignment) return;
     m_hAlignment = h;
     m_vAlignment = v;
+    markVisibleChange();
 }
 
 void Label::setDimensions(float width, float height) {
@@ -219,6 +225,7 @@ void Label::breakLines() {
 }
 
 void Label::updateLayout() {
+    markVisibleChange();
     std::shared_ptr<Font> asked = Font::get(m_fontFile, std::max(1, static_cast<int>(std::lround(m_fontSize))));
     if (asked) m_font = asked;
     breakLines();

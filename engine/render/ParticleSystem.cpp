@@ -172,12 +172,14 @@ bool ParticleSystem::readTexture(const Value& d, const std::string& folder) {
 void ParticleSystem::setConfig(const Config& config) {
     m_config = config;
     m_particles.reserve(std::max(0, config.totalParticles));
+    markVisibleChange();
     if (m_config.emissionRate <= 0 && m_config.life > 0) m_config.emissionRate = m_config.totalParticles / m_config.life;
 }
 
 void ParticleSystem::setTotalParticles(int count) {
     m_config.totalParticles = std::max(0, count);
     if (m_particles.size() > static_cast<size_t>(m_config.totalParticles)) m_particles.resize(m_config.totalParticles);
+    markVisibleChange();
 }
 
 void ParticleSystem::setTexture(Texture2D* texture) {
@@ -185,6 +187,7 @@ void ParticleSystem::setTexture(Texture2D* texture) {
     texture->retain();
     if (m_texture) m_texture->release();
     m_texture = texture;
+    markVisibleChange();
 }
 
 void ParticleSystem::stopSystem() {
@@ -197,6 +200,7 @@ void ParticleSystem::resetSystem() {
     m_active = true;
     m_elapsed = 0;
     m_emitCounter = 0;
+    if (!m_particles.empty()) markVisibleChange();
     m_particles.clear();
 }
 
@@ -217,6 +221,8 @@ Vec2 ParticleSystem::emissionOrigin() const {
 
 void ParticleSystem::update(float dt) {
     if (m_active) emit(dt);
+    // Living particles move every frame (and the last one leaving is a change too).
+    if (!m_particles.empty()) markVisibleChange();
     for (size_t i = 0; i < m_particles.size();) {
         Particle& p = m_particles[i];
         p.timeToLive -= dt;

@@ -85,6 +85,15 @@ void Renderer::renderSceneUntimed(Scene* scene) {
     SDL_RenderSetClipRect(m_sdl, nullptr);
 }
 
+void Renderer::recordScene(Scene* scene, DrawRecording& into) {
+    into.clear();
+    if (!scene || !m_sdl) return;
+    m_view = designViewTransform();
+    beginRecording(&into);
+    scene->visit(*this, AffineTransform::identity());
+    endRecording();
+}
+
 void Renderer::clear(const Color4B& color) {
     if (!m_sdl) return;
     flush();
@@ -220,11 +229,23 @@ void Renderer::drawQuad(Texture2D* texture, BlendMode blend, const Vec2 corners[
     static const int kCopyable[6] = {0, 1, 3, 1, 2, 3};
     static const int kTurned[6] = {0, 1, 2, 0, 2, 3};
     bool turned = std::fabs(uvs[1].x - uvs[0].x) < std::fabs(uvs[1].y - uvs[0].y);
+    if (blend == BlendMode::Alpha && drawAsFill(texture, corners, color)) return;
     // An opaque picture shown fully opaque covers what lies below: blending it only costs time.
     if (blend == BlendMode::Alpha && color.a == 255 && texture && texture->isOpaque()) blend = BlendMode::None;
     RenderVertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], color};
     drawTriangles(texture, blend, v, 4, turned ? kTurned : kCopyable, 6);
+}
+
+// A picture of one colour (a dimming veil, a panel) is that colour filled: no picture to scale.
+bool Renderer::drawAsFill(Texture2D* texture, const Vec2 corners[4], const Color4B& color) {
+    Color4B own;
+    if (!texture || !texture->isOneColour(&own)) return false;
+    Color4B fill(static_cast<uint8_t>(own.r * color.r / 255), static_cast<uint8_t>(own.g * color.g / 255),
+                 static_cast<uint8_t>(own.b * color.b / 255), static_cast<uint8_t>(own.a * color.a / 255));
+    if (fill.a == 0) return true;
+    drawPolygon(corners, 4, fill);
+    return true;
 }
 
 bool Renderer::fillAsRectangle(const Vec2* points, size_t count, const Color4B& color) {

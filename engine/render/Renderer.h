@@ -50,6 +50,9 @@ public:
     /// Design units at scale 1 into a picture `height` pixels tall (off-screen pictures).
     static AffineTransform pictureViewTransform(float height);
 
+    /// What renderScene would draw, into `into` (cleared first) instead of the target.
+    void recordScene(Scene* scene, DrawRecording& into);
+
     void clear(const Color4B& color);
     /// Textured triangles (`texture` null: plain colour). Indices refer to `vertices`.
     void drawTriangles(Texture2D* texture, BlendMode blend, const RenderVertex* vertices, size_t vertexCount,
@@ -97,7 +100,7 @@ private:
     void fillRectangle(float x0, float y0, float x1, float y1, uint32_t color);
     /// Fills the polygon as one SDL rectangle when it is an axis-aligned one worth it. False otherwise.
     bool fillAsRectangle(const Vec2* points, size_t count, const Color4B& color);
-
+    bool drawAsFill(Texture2D* texture, const Vec2 corners[4], const Color4B& color);
     SDL_Renderer* m_sdl;
     AffineTransform m_view;
     Texture2D* m_batchTexture = nullptr;

@@ -77,6 +77,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::setTextureRetained(Texture2D* texture) {
     if (texture == m_texture) return;
+    markVisibleChange();
     if (texture) texture->retain();
     if (m_texture) m_texture->release();
     m_texture = texture;
@@ -95,10 +96,31 @@ void Sprite::setTexture(const std::string& filename) {
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    Vec2 offset{(untrimmedSize.width - rect.size.width) / 2, (untrimmedSize.height - rect.size.height) / 2};
+    // Animations set the frame they show every frame; the same one again changes nothing.
+    if (!(rect == m_rect) || rotated != m_rectRotated || offset != m_rectOffset) markVisibleChange();
     m_rect = rect;
     m_rectRotated = rotated;
-    m_rectOffset = {(untrimmedSize.width - rect.size.width) / 2, (untrimmedSize.height - rect.size.height) / 2};
+    m_rectOffset = offset;
     setContentSize(untrimmedSize);
+}
+
+void Sprite::setFlippedX(bool flipped) {
+    if (flipped == m_flippedX) return;
+    m_flippedX = flipped;
+    markVisibleChange();
+}
+
+void Sprite::setFlippedY(bool flipped) {
+    if (flipped == m_flippedY) return;
+    m_flippedY = flipped;
+    markVisibleChange();
+}
+
+void Sprite::setBlendMode(BlendMode mode) {
+    if (mode == m_blendMode) return;
+    m_blendMode = mode;
+    markVisibleChange();
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {

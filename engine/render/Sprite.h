@@ -51,11 +51,11 @@ public:
     /// A frame describing what the sprite shows now (new object, autoreleased).
     SpriteFrame* getSpriteFrame() const;
 
-    void setFlippedX(bool flipped) { m_flippedX = flipped; }
-    void setFlippedY(bool flipped) { m_flippedY = flipped; }
+    void setFlippedX(bool flipped);
+    void setFlippedY(bool flipped);
     bool isFlippedX() const { return m_flippedX; }
     bool isFlippedY() const { return m_flippedY; }
-    void setBlendMode(BlendMode mode) { m_blendMode = mode; }
+    void setBlendMode(BlendMode mode);
     BlendMode getBlendMode() const { return m_blendMode; }
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "core/Director.h"
 #include "core/Log.h"
 
 namespace engine {
@@ -14,6 +15,21 @@ namespace {
 std::set<Texture2D*>& liveTextures() {
     static auto* textures = new std::set<Texture2D*>();
     return *textures;
+}
+
+// Every pixel the same (RGBA): such a picture, however scaled, is a plain fill of that colour.
+bool oneColour(const SDL_Surface* rgba, Color4B* colour) {
+    if (rgba->w < 1 || rgba->h < 1) return false;
+    uint32_t first;
+    SDL_memcpy(&first, rgba->pixels, 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (SDL_memcmp(row + x * 4, &first, 4) != 0) return false;
+    }
+    const auto* p = static_cast<const uint8_t*>(rgba->pixels);
+    *colour = Color4B(p[0], p[1], p[2], p[3]);
+    return true;
 }
 
 bool allOpaque(const SDL_Surface* rgba) {
@@ -31,6 +47,11 @@ bool isSoftwareRenderer(SDL_Renderer* renderer) {
 }  // namespace
 
 Texture2D::Texture2D() { liveTextures().insert(this); }
+
+void Texture2D::bumpPixelsVersion() {
+    ++m_pixelsVersion;
+    Director::markVisibleChange();
+}
 
 Texture2D::~Texture2D() {
     dropDeviceTexture();
@@ -51,8 +72,9 @@ bool Texture2D::initWithSurface(SurfacePtr surface) {
     m_width = m_surface->w;
     m_height = m_surface->h;
     m_opaque = allOpaque(m_surface.get());
+    m_oneColour = oneColour(m_surface.get(), &m_colour);
     m_pixelsChanged = true;
-    ++m_pixelsVersion;
+    bumpPixelsVersion();
     return true;
 }
 
@@ -64,8 +86,9 @@ bool Texture2D::initWithDeviceTexture(SDL_Renderer* renderer, SDL_Texture* devic
     m_width = width;
     m_height = height;
     m_opaque = false;
+    m_oneColour = false;
     m_pixelsChanged = false;
-    ++m_pixelsVersion;
+    bumpPixelsVersion();
     m_device = device;
     m_deviceOwner = renderer;
     return true;
@@ -78,9 +101,11 @@ SDL_Surface* Texture2D::getSurface() {
 
 void Texture2D::markPixelsChanged() {
     m_pixelsChanged = true;
-    ++m_pixelsVersion;
+    bumpPixelsVersion();
     m_sourceFile.clear();
-    if (m_surface) m_opaque = allOpaque(m_surface.get());
+    if (!m_surface) return;
+    m_opaque = allOpaque(m_surface.get());
+    m_oneColour = oneColour(m_surface.get(), &m_colour);
 }
 
 bool Texture2D::reloadPixels() {

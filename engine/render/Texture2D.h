@@ -39,6 +39,11 @@ public:
     Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
     /// Every pixel fully opaque (checked when the pixels are set).
     bool isOpaque() const { return m_opaque; }
+    /// Every pixel the same colour (checked when the pixels are set): `*colour` is it.
+    bool isOneColour(Color4B* colour) const {
+        if (m_oneColour) *colour = m_colour;
+        return m_oneColour;
+    }
     /// Changes whenever the pixels do (init, markPixelsChanged): with the address it tells a
     /// picture drawn earlier from this one apart from a picture drawn now.
     uint32_t getPixelsVersion() const { return m_pixelsVersion; }
@@ -50,8 +55,8 @@ public:
     void markPixelsChanged();
 
     /// Smooth (linear) filtering, on by default; off gives crisp pixels.
-    void setAntiAliasTexParameters() { m_smooth = true; m_pixelsChanged = true; ++m_pixelsVersion; }
-    void setAliasTexParameters() { m_smooth = false; m_pixelsChanged = true; ++m_pixelsVersion; }
+    void setAntiAliasTexParameters() { m_smooth = true; m_pixelsChanged = true; bumpPixelsVersion(); }
+    void setAliasTexParameters() { m_smooth = false; m_pixelsChanged = true; bumpPixelsVersion(); }
 
     /// The device texture for `renderer`, created or refreshed on demand; null on failure.
     /// Valid until the renderer is released through releaseDeviceTextures().
@@ -61,6 +66,8 @@ public:
     static void releaseDeviceTextures(SDL_Renderer* renderer);
 
 private:
+    /// New pixels: pictures drawn from the old ones are out of date, and so is the screen.
+    void bumpPixelsVersion();
     void dropDeviceTexture();
     /// Reads the source file again after the pixels were dropped. False (one log line) on failure.
     bool reloadPixels();
@@ -70,6 +77,8 @@ private:
     int m_width = 0, m_height = 0;
     bool m_smooth = true;
     bool m_opaque = false;
+    bool m_oneColour = false;
+    Color4B m_colour;
     bool m_pixelsChanged = false;
     uint32_t m_pixelsVersion = 0;
     SDL_Renderer* m_deviceOwner = nullptr;

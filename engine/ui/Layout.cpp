@@ -26,6 +26,17 @@ void Layout::setLayoutType(Type type) {
 void Layout::setBackGroundColor(const Color3B& color) {
     m_backGroundColor = color;
     m_backGroundColorType = BackGroundColorType::SOLID;
+    markVisibleChange();
+}
+
+void Layout::setBackGroundColorType(BackGroundColorType type) {
+    m_backGroundColorType = type;
+    markVisibleChange();
+}
+
+void Layout::setBackGroundColorOpacity(uint8_t opacity) {
+    m_backGroundColorOpacity = opacity;
+    markVisibleChange();
 }
 
 void Layout::onSizeChanged() { requestDoLayout(); }

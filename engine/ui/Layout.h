@@ -22,12 +22,12 @@ public:
     /// right). Linear layouts also do it before every draw.
     void requestDoLayout();
 
-    void setBackGroundColorType(BackGroundColorType type) { m_backGroundColorType = type; }
+    void setBackGroundColorType(BackGroundColorType type);
     BackGroundColorType getBackGroundColorType() const { return m_backGroundColorType; }
     /// Setting a colour also switches the background on.
     void setBackGroundColor(const Color3B& color);
     const Color3B& getBackGroundColor() const { return m_backGroundColor; }
-    void setBackGroundColorOpacity(uint8_t opacity) { m_backGroundColorOpacity = opacity; }
+    void setBackGroundColorOpacity(uint8_t opacity);
     uint8_t getBackGroundColorOpacity() const { return m_backGroundColorOpacity; }
 
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;

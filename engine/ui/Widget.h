@@ -52,7 +52,10 @@ public:
     /// Whether every clipping ancestor also contains the point (parts scrolled out are not hit).
     bool isClippingParentContainsPoint(const Vec2& worldPoint) const;
     /// Clips children to the content rectangle when drawing and when hit testing them.
-    virtual void setClippingEnabled(bool enabled) { m_clippingEnabled = enabled; }
+    virtual void setClippingEnabled(bool enabled) {
+        m_clippingEnabled = enabled;
+        markVisibleChange();
+    }
     bool isClippingEnabled() const { return m_clippingEnabled; }
 
     /// Replaces the touch callback; it sees every phase with this widget as sender.

@@ -251,6 +251,18 @@ SHOTS
     [[ $(query "$state" | sed -n 's/^S://p') == 00 ]] || fail "a clock set back still brought them back: $(query "$state")"
     grep -q "earlier than the last verified launch" <<<"$out" || fail "the refused clock is not said"
     ;;
+  still-frames)
+    # A still title keeps its picture: after its entrance nothing is drawn or shown.
+    out=$(timeout 120 "$pelto" --headless --data-dir "$data" --frames 600 --profile 2>&1) || fail "the title run exited $?"
+    line=$(grep '^profile: TitleScene frames' <<<"$out") || fail "no profile line for the title"
+    read -r frames skipped < <(sed -E 's/^profile: TitleScene frames ([0-9]+), skipped ([0-9]+),.*/\1 \2/' <<<"$line")
+    (( skipped >= frames - 120 )) || fail "the still title drew $((frames - skipped)) of its $frames frames"
+    # Through every screen, no frame kept a picture that what the scene would draw had left behind.
+    out=$(PELTO_CHECK_STILL=1 timeout 600 "$pelto" --headless --data-dir "$data" --tour "$data/still" --profile 2>&1) \
+      || fail "the checked tour exited $?"
+    grep -q '^profile: frames .*, skipped [1-9]' <<<"$out" || fail "the tour skipped no frame: nothing was checked"
+    if grep -q 'still frame check' <<<"$out"; then fail "$(grep -m3 'still frame check' <<<"$out")"; fi
+    ;;
   *) fail "unknown case $2" ;;
 esac
 echo "ok: $2"

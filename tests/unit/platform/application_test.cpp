@@ -49,7 +49,7 @@ TEST(FrameProfile, SummaryIsTheOneLineTheProgramPrints) {
     p.addFrame(120.4, 3000, true);
     p.addFrame(80, 0, false);
     p.addFrame(100, 5000, true);
-    EXPECT_EQ(p.summary(), "profile: frames 3, update median 100 µs p99 120 µs, draw median 3000 µs p99 5000 µs");
+    EXPECT_EQ(p.summary(), "profile: frames 3, skipped 0, update median 100 µs p99 120 µs, draw median 3000 µs p99 5000 µs");
 }
 
 namespace {

@@ -22,7 +22,8 @@ TEST(RendererChoice, PreferencesParseAndOnlySoftwareSkipsTheAcceleratedRenderer)
         {"gpu", RendererPreference::Auto, false, true},
         {"software", RendererPreference::Software, true, false},
         {"Software", RendererPreference::Software, true, false},
-        {"opengl", RendererPreference::Auto, false, true},
+        {"opengl", RendererPreference::OpenGL, true, true},
+        {"OpenGL", RendererPreference::OpenGL, true, true},
         {"soft", RendererPreference::Auto, false, true},
     };
     for (const Case& c : cases) {

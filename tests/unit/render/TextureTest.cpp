@@ -68,22 +68,23 @@ TEST_F(TextureTest, TexturesSurviveRenderersComingAndGoing) {
 }
 
 TEST_F(TextureTest, FilePicturesLetTheirPixelsGoAfterTheUploadAndReadThemAgain) {
-    Sprite* fromFile = Sprite::create(fixture("red.png"));
+    // Of several colours: a picture of one colour is drawn as a plain fill, never uploaded.
+    Sprite* fromFile = Sprite::create(fixture("quadrants.png"));
     ASSERT_NE(fromFile, nullptr);
     Texture2D* texture = fromFile->getTexture();
     EXPECT_TRUE(texture->hasPixelsInMemory());
     fromFile->setAnchorPoint({0, 0});
-    Image* first = drawToImage(fromFile, 4, 4);
+    Image* first = drawToImage(fromFile, 40, 20);
     EXPECT_FALSE(texture->hasPixelsInMemory());  // the renderer holds them now
     // Another renderer: the file is read again and the picture is the same.
-    Image* second = drawToImage(fromFile, 4, 4);
-    EXPECT_TRUE(near(rgbaAt(first, 1, 1), {255, 0, 0, 255}));
-    EXPECT_TRUE(near(rgbaAt(second, 1, 1), {255, 0, 0, 255}));
+    Image* second = drawToImage(fromFile, 40, 20);
+    EXPECT_TRUE(near(rgbaAt(first, 5, 5), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(rgbaAt(second, 5, 5), {255, 0, 0, 255}));
     // Pixels changed by code stay in memory: no file holds them.
     SDL_Surface* pixels = texture->getSurface();
     ASSERT_NE(pixels, nullptr);
     texture->markPixelsChanged();
-    Image* third = drawToImage(fromFile, 4, 4);
+    Image* third = drawToImage(fromFile, 40, 20);
     EXPECT_TRUE(texture->hasPixelsInMemory());
     // A picture made in memory keeps its pixels too.
     Image* decoded = new Image();
