@@ -77,9 +77,10 @@ case $2 in
     grep -q "the stage does not start" "$data/out" && fail "the map was refused: nothing was signalled mid-stage"
     ;;
   title)
-    # A title that would stay up for a minute: the signal is a clean quit, exit 0 and saved.
+    # A title that would stay up for a long while (headless frames that change nothing are not
+    # drawn, so they pass quickly): the signal is a clean quit, exit 0 and saved.
     OK_CODES="0"
-    signal_after 2 TERM "$pelto" --headless --data-dir "$data/run" --frames 3600
+    signal_after 2 TERM "$pelto" --headless --data-dir "$data/run" --frames 10000000
     grep -q "title shown" "$data/out" || fail "the title was never shown"
     grep -q "the program ends now" "$data/out" && fail "a quiet title needed the watchdog"
     ;;
