@@ -24,6 +24,7 @@
 #include "data/DataCenter.h"
 #include "data/LoadingScene.h"
 #include "data/ParseCenter.h"
+#include "data/TimeUtil.h"
 #include "data/sqliteDAO.h"
 #include "net/HttpClient.h"
 #include "render/SpriteFrameCache.h"
@@ -59,6 +60,7 @@ protected:
         game()->setVersion(1);
     }
     void TearDown() override {
+        MLUtil::TimeUtil::setFixedNow(0);
         engine::Director::getInstance()->reset();
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         game()->resetForTests();
