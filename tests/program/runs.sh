@@ -221,6 +221,22 @@ SHOTS
     grep -q "^result: cleared" <<<"$out" || fail "maps/box.tmx from its own folder: $(tail -2 <<<"$out")"
     out=$(cd "$data" && "$pelto" --headless --data-dir "$data/d" --play-tmx maps 2>&1); [[ $? == 2 ]] || fail "a folder was taken for a map"
     ;;
+  difficulty-table)
+    # The survey table of docs/stages.md, rewritten from real surveys (on a copy of the table).
+    sed -n '/^<!-- difficulty table -->$/,/^$/p' "$root/docs/stages.md" > "$data/page.md"
+    printf 'after the table\n' >> "$data/page.md"
+    python3 "$root/tools/stages/difficulty_table.py" --pelto "$pelto" --doc "$data/page.md" --only normal/3 event/9 \
+      2>"$data/log" || fail "the script failed: $(cat "$data/log")"
+    for stage in "3|normal|3" "event 9|event|9"; do
+      IFS='|' read -r name kind n <<<"$stage"
+      flag=(); [[ $kind == event ]] && flag=(--event)
+      line=$("$pelto" --headless --data-dir "$data/s$kind$n" --play-tmx "$root/assets/stages/$kind/$n.tmx" --stage "$n" "${flag[@]}" --survey 2>/dev/null)
+      [[ $line =~ ^survey:\ ([0-9]+)\ of\ [0-9]+\ single\ shots\ clear\ \(([0-9.]+)%\) ]] || fail "no survey line: $line"
+      grep -qF "| $name | ${BASH_REMATCH[1]} | ${BASH_REMATCH[2]} |" "$data/page.md" || fail "no row \"$name\" with ${BASH_REMATCH[1]} / ${BASH_REMATCH[2]}: $(cat "$data/page.md")"
+    done
+    [[ $(grep -c '^| ' "$data/page.md") == 2 ]] || fail "the old rows were not replaced: $(cat "$data/page.md")"
+    tail -1 "$data/page.md" | grep -qx 'after the table' || fail "the text after the table was lost"
+    ;;
   *) fail "unknown case $2" ;;
 esac
 echo "ok: $2"
