@@ -92,6 +92,40 @@ TEST_F(StageSelectTest, SixteenStagesFillAPageAndTheSeventeenthOpensASecond) {
     }
 }
 
+// Ten areas of the shipped ladder and eighty stages: five pages; the last area opens with six
+// clears of the ninth, and until then its stages are locked cells on the fifth page.
+TEST_F(StageSelectTest, EightyStagesInTenAreasMakeFivePages) {
+    std::string map = table(sqliteDAO::kTiled)->getOneDataById(3, "tmx");
+    ASSERT_FALSE(map.empty());
+    ASSERT_EQ(map.find('\''), std::string::npos);
+    for (int s = 33; s <= 80; ++s)
+        table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", std::to_string(s) + ", '" + map + "'");
+    ASSERT_EQ(game()->areaUnlocks.size(), 10u);
+    struct Case {
+        int clearsOfArea9;
+        int newest;
+        const char* last;  // stage 80's cell
+    };
+    for (const Case& c : {Case{5, 72, "locked"}, Case{6, 80, "open"}}) {
+        SCOPED_TRACE(c.clearsOfArea9);
+        game()->userStages.clear();
+        for (int area = 1; area <= 9; ++area)
+            for (int i = 1; i <= (area == 9 ? c.clearsOfArea9 : 6); ++i) game()->userStages[8 * (area - 1) + i].id = 8 * (area - 1) + i;
+        game()->setPageNumber(0);
+        StageSelectScene* select = openSelect();
+        ASSERT_NE(select, nullptr);
+        EXPECT_EQ(game()->getNewestUnlockStage(), c.newest);
+        EXPECT_EQ(select->getPageCount(), 5);
+        EXPECT_EQ(pageCounter(select), "1 / 5");
+        EXPECT_EQ(tilts(select).size(), 80u);
+        EXPECT_EQ(stateOf(cellButton(select, 72)), "open");
+        EXPECT_EQ(stateOf(cellButton(select, 70)), c.clearsOfArea9 == 6 ? "clear" : "open");
+        EXPECT_EQ(stateOf(cellButton(select, 80)), c.last);
+        EXPECT_EQ(cellButton(select, 81), nullptr);
+        engine::Director::getInstance()->reset();
+    }
+}
+
 TEST_F(StageSelectTest, CellStatesFollowTheRecordsAndTheUnlockedStages) {
     clearStages(3);
     StageSelectScene* select = openSelect();
