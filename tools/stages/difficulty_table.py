@@ -5,6 +5,7 @@
     python3 tools/stages/difficulty_table.py --print      # survey all, print the table only
     python3 tools/stages/difficulty_table.py --jobs 2 --pelto build/pelto
     python3 tools/stages/difficulty_table.py --print --only normal/3 event/2
+    python3 tools/stages/difficulty_table.py --only event/12   # measure one again, keep the other rows
 
 Each stage runs `pelto --headless --play-tmx MAP --stage N [--event] --survey` in a fresh data
 folder, at most three at a time (--jobs), each bounded by --timeout seconds. The table sits between
@@ -73,6 +74,25 @@ def table(results):
     return "\n".join(lines)
 
 
+def measured_rows(doc_path):
+    """The rows the table of the page holds now: [((kind, id, None), (clears, percent)), …]."""
+    rows = []
+    with open(doc_path, encoding="utf-8") as handle:
+        lines = handle.read().split("\n")
+    if MARK not in lines:
+        return rows
+    for line in lines[lines.index(MARK) + 3:]:
+        if not line.strip():
+            break
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        for name, clears, percent in zip(cells[0::3], cells[1::3], cells[2::3]):
+            match = re.fullmatch(r"(event )?(\d+)", name)
+            if match and clears.isdigit():
+                kind = "event" if match.group(1) else "normal"
+                rows.append(((kind, int(match.group(2)), None), (int(clears), float(percent))))
+    return rows
+
+
 def rewrite(doc_path, text):
     with open(doc_path, encoding="utf-8") as handle:
         lines = handle.read().split("\n")
@@ -110,6 +130,11 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         measured = list(pool.map(lambda stage: survey(os.path.abspath(args.pelto), stage, args.timeout), found))
     results = list(zip(found, measured))
+    if args.only and not args.print:
+        # A few stages measured again: the other rows of the page stay.
+        fresh = {(stage[0], stage[1]) for stage in found}
+        kept = [row for row in measured_rows(args.doc) if (row[0][0], row[0][1]) not in fresh]
+        results = sorted(kept + results, key=lambda row: (row[0][0] != "normal", row[0][1]))
     failed = [label(stage) for stage, result in results if result is None]
     for name in failed:
         print(f"stage {name}: the survey gave no result", file=sys.stderr)
