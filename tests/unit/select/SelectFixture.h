@@ -55,6 +55,8 @@ protected:
         SoundManager::getInstance()->reset();
         AppDelegate::initSqlite();
         game()->resetForTests();
+        // A day of the first event's term, so that the event the tests meet does not move with the date.
+        MLUtil::TimeUtil::setFixedNow(MLUtil::TimeUtil::convertDate("2027-01-02 12:00:00"));
         importBundledMaster();
         game()->resetTutorialProgress(kTutorialDone);
         game()->setVersion(1);
