@@ -272,10 +272,11 @@ void GameManager::payNormalClear(int hearts, ClearPayout& payout) {
 
 // A clear moves the player on; the last stage of the loop starts the next loop and pays its reward.
 void GameManager::payEventClear(ClearPayout& payout) {
-    const Ranking event = getRanking(1);
+    const int eventId = getEventRankingId();
+    const Ranking event = getRanking(eventId);
     // A record made here holds its score masked, as every ranking record does.
-    addUserRanking(1);
-    UserRanking& record = userRankings[1];
+    addUserRanking(eventId);
+    UserRanking& record = userRankings[eventId];
     record.saved = false;
     record.progress += 1;
     if (record.progress != event.stageEnd - event.stageTop + 1) return;
@@ -495,7 +496,8 @@ bool GameManager::isExistsStageById(int stage) {
 int GameManager::currentStageId() {
     if (!m_isEventStage) return m_stageNumber;
     // The page number stays: the event page keeps its own.
-    m_stageNumber = getUserRanking(1).progress + getRanking(1).stageTop;
+    const int eventId = getEventRankingId();
+    m_stageNumber = getUserRanking(eventId).progress + getRanking(eventId).stageTop;
     return m_stageNumber;
 }
 
@@ -552,7 +554,10 @@ int GameManager::getNewestUnlockStage() {
         if (record.id > 0) ++cleared[(record.id - 1) / 8];
     }
     int unlockCount = static_cast<int>(areaUnlocks.size());
+    int stages = getStageCount(false);
     for (int i = 1; i < unlockCount; ++i) {
+        // An area row may come before its stages: an area without its first stage opens nothing.
+        if (stages > 0 && !isExistsStageById(8 * i + 1)) break;
         int quota = getAreaUnlock(i).clearCount;
         if (cleared[i - 1] < quota) {
             m_requireClearCount = quota - cleared[i - 1];
@@ -562,7 +567,6 @@ int GameManager::getNewestUnlockStage() {
     // Every quota met: the highest stage there is (all areas open), and no clear left to count
     // down, so no later clear announces an area.
     m_requireClearCount = 0;
-    int stages = getStageCount(false);
     return stages > 0 ? stages : 8 * unlockCount;
 }
 
@@ -573,9 +577,24 @@ bool GameManager::isUnlockArea() {
 }
 
 bool GameManager::isEnableEvent() {
-    const Ranking event = getRanking(1);
+    const Ranking event = getRanking(getEventRankingId());
     if (event.id < 0) return false;
     return MLUtil::TimeUtil::isDuringTheTerm(event.start, event.end);
+}
+
+int GameManager::getEventRankingId() {
+    for (const auto& [id, ranking] : rankings) {
+        if (MLUtil::TimeUtil::isDuringTheTerm(ranking.start, ranking.end)) return id;
+    }
+    return rankings.empty() ? 1 : rankings.begin()->first;
+}
+
+int GameManager::getEventFirstLoopRewardId() {
+    const int eventId = getEventRankingId();
+    for (const auto& [id, reward] : rankingLoopRewards) {
+        if (reward.ranking_id == eventId) return id;
+    }
+    return 0;
 }
 
 std::string GameManager::getCharaCsbPath(int charaId) {
@@ -607,7 +626,9 @@ int GameManager::getRequiredCharaCount(int materialId) {
 
 std::string GameManager::getPresentStringByRank(int rank) {
     if (rank <= 0) return "なし";
+    const int eventId = getEventRankingId();
     for (const auto& [id, present] : rankingPresents) {
+        if (present.ranking_id != eventId) continue;
         if (present.rank_top > rank || rank > present.rank_bottom) continue;
         if (present.heart_or_chara) return "ハート × " + std::to_string(present.quantity);
         return getCharacter(present.charaId).name + " × " + std::to_string(present.quantity);
@@ -616,12 +637,16 @@ std::string GameManager::getPresentStringByRank(int rank) {
 }
 
 RankingLoopReward GameManager::getCurrentRankingLoopReward() {
-    int loop = getUserRanking(1).loopCount + 1;
+    const int eventId = getEventRankingId();
+    int loop = getUserRanking(eventId).loopCount + 1;
+    const RankingLoopReward* last = nullptr;
     for (const auto& [id, reward] : rankingLoopRewards) {
+        if (reward.ranking_id != eventId) continue;
         if (reward.loop_start <= loop && loop <= reward.loop_end) return reward;
+        last = &reward;
     }
     // Past the last range: the last reward keeps being paid, so a long event still rewards.
-    if (!rankingLoopRewards.empty()) return rankingLoopRewards.rbegin()->second;
+    if (last) return *last;
     return RankingLoopReward();
 }
 
@@ -641,8 +666,9 @@ int GameManager::getBannerId() {
 std::string GameManager::getShareText(bool isClear) {
     std::string text;
     if (m_isEventStage) {
-        const Ranking event = getRanking(1);
-        text = event.rankingName + "で" + std::to_string(getRankingScore(1)) + "人の" + getGirl(event.targetId).girlName +
+        const int eventId = getEventRankingId();
+        const Ranking event = getRanking(eventId);
+        text = event.rankingName + "で" + std::to_string(getRankingScore(eventId)) + "人の" + getGirl(event.targetId).girlName +
                "を射抜きました！";
     } else {
         text = "ステージ" + std::to_string(m_stageNumber) + getWord(isClear ? "shareClear" : "shareFailed");

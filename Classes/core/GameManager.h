@@ -255,6 +255,11 @@ public:
     int getNewestUnlockStage();
     bool isUnlockArea();
     bool isEnableEvent();
+    /// The event: the first ranking in id order whose term holds the local time now; when none
+    /// runs, the first ranking (1 when there is none).
+    int getEventRankingId();
+    /// The first loop reward id of the event (0 when it has none).
+    int getEventFirstLoopRewardId();
     std::string getCharaCsbPath(int charaId);
     int getRequiredCharaCount(int materialId);
     std::string getPresentStringByRank(int rank);

@@ -42,7 +42,13 @@ void rememberVerifiedTime(time_t now) {
 }
 }  // namespace
 
-time_t TimeUtil::getNow() { return std::time(nullptr); }
+namespace {
+time_t g_fixedNow = 0;
+}
+
+time_t TimeUtil::getNow() { return g_fixedNow != 0 ? g_fixedNow : std::time(nullptr); }
+
+void TimeUtil::setFixedNow(time_t now) { g_fixedNow = now; }
 
 time_t TimeUtil::convertDate(const std::string& text) {
     std::tm fields{};

@@ -10,7 +10,10 @@ namespace MLUtil {
 
 class TimeUtil {
 public:
+    /// The device clock, or the time fixed by `setFixedNow`.
     static time_t getNow();
+    /// Makes `getNow` answer `now` (a run on a given day); 0 goes back to the device clock.
+    static void setFixedNow(time_t now);
     /// "%Y-%m-%d %H:%M:%S" read as local time without daylight saving; 0 when it does not match.
     static time_t convertDate(const std::string& text);
     /// start <= now <= end, both bounds inclusive.

@@ -286,9 +286,10 @@ std::vector<PlayStep> SessionPlayer::answerClear(bool event) {
     if (event) {
         steps.push_back(PlayStep::run([this] {
             long long score = 0;
-            if (!stored("SELECT score FROM user_ranking WHERE id = 1", score)) return;
-            if (score < game()->getRankingScore(1))
-                return stop("the event score " + std::to_string(game()->getRankingScore(1)) + " is not in the file (" +
+            const int eventId = game()->getEventRankingId();
+            if (!stored("SELECT score FROM user_ranking WHERE id = " + std::to_string(eventId), score)) return;
+            if (score < game()->getRankingScore(eventId))
+                return stop("the event score " + std::to_string(game()->getRankingScore(eventId)) + " is not in the file (" +
                             std::to_string(score) + " there)");
             say("stored: score " + std::to_string(score));
         }));
@@ -320,8 +321,11 @@ std::vector<PlayStep> SessionPlayer::nextNormalStage() {
 }
 
 std::vector<PlayStep> SessionPlayer::nextEventStage() {
-    int next = game()->getUserRanking(1).progress + 1;
-    if (next > kEventClears) return {PlayStep::run([this] { checkPlayedThrough(); })};
+    // The running event's stages from its first: its progress counts the ones cleared.
+    const int eventId = game()->getEventRankingId();
+    int progress = game()->getUserRanking(eventId).progress;
+    if (progress >= kEventClears) return {PlayStep::run([this] { checkPlayedThrough(); })};
+    int next = game()->getRanking(eventId).stageTop + progress;
     std::vector<PlayStep> open;
     open.push_back(tapUntil("the event page (tapping btn_Change_event)", "stage_select btn_Change_event",
                             [] { return game()->getIsEventStage(); }, 10));
@@ -337,7 +341,8 @@ void SessionPlayer::checkPlayedThrough() {
     long long cleared = 0, progress = 0;
     // The tutorial's stages are read back as they are played (a designer run may have skipped them).
     std::string normal = "SELECT COUNT(*) FROM user_stage WHERE id BETWEEN 3 AND " + std::to_string(kLastNormalStage);
-    if (!stored(normal, cleared) || !stored("SELECT progress FROM user_ranking WHERE id = 1", progress)) return;
+    std::string event = "SELECT progress FROM user_ranking WHERE id = " + std::to_string(game()->getEventRankingId());
+    if (!stored(normal, cleared) || !stored(event, progress)) return;
     if (cleared != kLastNormalStage - 2 || progress < kEventClears)
         stop("the file holds " + std::to_string(cleared) + " of the normal stages 3 to " +
              std::to_string(kLastNormalStage) + " and event progress " + std::to_string(progress) + " at the end");

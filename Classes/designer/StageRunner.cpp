@@ -81,8 +81,10 @@ void StageRunner::prepareGameState(int stage, bool event) {
     game->setIsEventStage(event);
     game->setIsResetGirl(true);
     if (event) {
-        game->addUserRanking(1);
-        game->userRankings[1].progress = stage - 1;
+        // Event stage N of the running event (its stages run from stageTop).
+        const int eventId = game->getEventRankingId();
+        game->addUserRanking(eventId);
+        game->userRankings[eventId].progress = stage - game->getRanking(eventId).stageTop;
     } else {
         game->setStageNumber(stage);
     }

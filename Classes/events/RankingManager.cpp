@@ -18,8 +18,8 @@ RankingManager* RankingManager::getInstance() {
 }
 
 int RankingManager::getActiveRankingId() {
-    const auto& rankings = GameManager::sharedGameManager()->rankings;
-    return rankings.empty() ? -1 : rankings.begin()->first;
+    GameManager* game = GameManager::sharedGameManager();
+    return game->rankings.empty() ? -1 : game->getEventRankingId();
 }
 
 bool RankingManager::canSatisfyRankingSendCondition(int) { return true; }

@@ -12,7 +12,8 @@ public:
 
     static RankingManager* getInstance();
 
-    /// The first ranking id in ascending order, −1 when there is none.
+    /// The event running now (GameManager::getEventRankingId: the first ranking whose term holds
+    /// the local time, else the first ranking), −1 when there is none.
     int getActiveRankingId();
     bool canSatisfyRankingSendCondition(int id);
     void addRankingScore(int points);

@@ -545,10 +545,11 @@ void GameScene::onGameClear() {
     for (GameObject* object : m_objects) setBodyEnabled(object, false);
     float gain = 0, total = 0;
     if (m_game->getIsEventStage()) {
-        int target = m_game->getRanking(1).targetId;
+        const int eventId = m_game->getEventRankingId();
+        int target = m_game->getRanking(eventId).targetId;
         for (GirlObject* girl : m_game->stageGirls)
             if (girl && m_game->getGirl(girl->getId()).csbId == target) gain += 1;
-        total = static_cast<float>(m_game->getRankingScore(1));
+        total = static_cast<float>(m_game->getRankingScore(eventId));
         RankingManager::getInstance()->addRankingScore(static_cast<int>(gain));
     } else {
         gain = static_cast<float>(m_game->getCurrentStageHeart());

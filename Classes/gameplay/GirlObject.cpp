@@ -26,7 +26,7 @@ const char* const kParticleHit2 = "Particle_Hit2";
 const char* const kParticleAfter = "Particle_HitAfter";
 
 int eventTargetId(GameManager* manager) {
-    auto it = manager->rankings.find(1);
+    auto it = manager->rankings.find(manager->getEventRankingId());
     return it == manager->rankings.end() ? 0 : it->second.targetId;
 }
 }  // namespace

@@ -37,7 +37,7 @@ constexpr int kLaunchStart = 0, kLaunchEnd = 5;
 constexpr int kFlyStart = 6;
 
 int eventCharaId(GameManager* manager) {
-    auto it = manager->rankings.find(1);
+    auto it = manager->rankings.find(manager->getEventRankingId());
     return it == manager->rankings.end() ? 0 : it->second.charaId;
 }
 

@@ -159,7 +159,7 @@ void ClearScreen::initEventIcons() {
 }
 
 engine::Node* ClearScreen::getGirlHead() {
-    auto ranking = m_game->rankings.find(1);
+    auto ranking = m_game->rankings.find(m_game->getEventRankingId());
     int targetId = ranking == m_game->rankings.end() ? 1 : ranking->second.targetId;
     engine::Node* girl = createGirl(girlLayoutPath(targetId), "hit_wait", true);
     if (!girl) return nullptr;
@@ -205,7 +205,7 @@ void ClearScreen::initEventReward(engine::Node* popAnim) {
     if (!text) return;
     text->ignoreContentAdaptWithSize(false);
     text->setTextHorizontalAlignment(engine::TextHAlignment::Center);
-    int loop = m_game->getUserRanking(1).loopCount + 1;
+    int loop = m_game->getUserRanking(m_game->getEventRankingId()).loopCount + 1;
     text->setString("イベントステージ" + std::to_string(loop) + "回クリア\nそんな君に" + kind + "をあげちゃう!");
 }
 

@@ -79,7 +79,7 @@ void StageSelectScene::initRankingRewardPop() {
     if (!list) return;
     fillRankingHeadline(child(list, "FileNode_1"));
     setVisibleAt(list, "btn_lobi", false);
-    int rewardId = 2;
+    int rewardId = m_game->getEventFirstLoopRewardId() + 1;
     int filled = 0;
     for (const char* name : kRowNames) {
         engine::Node* row = child(list, name);
@@ -95,7 +95,7 @@ void StageSelectScene::initRankingRewardPop() {
 
 void StageSelectScene::fillRankingHeadline(engine::Node* row) {
     if (!row) return;
-    auto found = m_game->rankingLoopRewards.find(1);
+    auto found = m_game->rankingLoopRewards.find(m_game->getEventFirstLoopRewardId());
     const RankingLoopReward reward = found == m_game->rankingLoopRewards.end() ? RankingLoopReward() : found->second;
     setText(row, "Text_ranking", std::to_string(reward.loop_start));
     setText(row, "Text_ranking_2", std::to_string(reward.loop_end));
@@ -118,7 +118,7 @@ void StageSelectScene::fillRankingHeadline(engine::Node* row) {
     auto* line = dynamic_cast<engine::ui::Text*>(child(row, "Text_ranking_1_1"));
     engine::Node* bubble = child(row, "POP_eve_AORI_bg_13");
     if (line) {
-        line->setString(m_game->getRanking(1).rewardPopText);
+        line->setString(m_game->getRanking(m_game->getEventRankingId()).rewardPopText);
         if (bubble) line->setTextAreaSize(bubble->getBoundingBox().size);
         line->setTextVerticalAlignment(engine::TextVAlignment::Bottom);
         line->setTextHorizontalAlignment(engine::TextHAlignment::Center);
@@ -130,7 +130,9 @@ void StageSelectScene::fillRankingHeadline(engine::Node* row) {
 // record is missing, so every row after a gap is hidden).
 int StageSelectScene::fillRankingRow(engine::Node* row, int rewardId) {
     auto found = m_game->rankingLoopRewards.find(rewardId);
-    if (found == m_game->rankingLoopRewards.end() || found->second.id <= 0) {
+    // Another event's rewards are not this event's list.
+    if (found == m_game->rankingLoopRewards.end() || found->second.id <= 0 ||
+        found->second.ranking_id != m_game->getEventRankingId()) {
         if (row) row->setVisible(false);
         return rewardId;
     }

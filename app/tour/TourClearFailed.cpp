@@ -75,12 +75,14 @@ TourStep screenShown(const char* screen) {
 
 void onEventLoop(int progress) {
     GameManager* game = GameManager::sharedGameManager();
-    game->addUserRanking(1);
-    game->userRankings[1].progress = progress;
+    const int eventId = game->getEventRankingId();
+    game->addUserRanking(eventId);
+    game->userRankings[eventId].progress = progress;
 }
 
 int eventLoopLength() {
-    const Ranking& event = GameManager::sharedGameManager()->rankings[1];
+    GameManager* game = GameManager::sharedGameManager();
+    const Ranking event = game->getRanking(game->getEventRankingId());
     return event.stageEnd - event.stageTop + 1;
 }
 

@@ -263,6 +263,27 @@ SHOTS
     grep -q '^profile: frames .*, skipped [1-9]' <<<"$out" || fail "the tour skipped no frame: nothing was checked"
     if grep -q 'still frame check' <<<"$out"; then fail "$(grep -m3 'still frame check' <<<"$out")"; fi
     ;;
+  difficulty-table)
+    # The survey table of docs/stages.md, rewritten from real surveys (on a copy of the table).
+    # Stage 3's row spoilt: measured again, it is put right; every other row stays.
+    sed -n '/^<!-- difficulty table -->$/,/^$/p' "$root/docs/stages.md" | sed 's/^| 3 | [0-9]* | [0-9.]* |/| 3 | 999 | 99.9 |/' > "$data/page.md"
+    printf 'after the table\n' >> "$data/page.md"
+    grep -qF '| 3 | 999 | 99.9 |' "$data/page.md" || fail "no row of stage 3 to spoil"
+    rows=$(grep -c '^| ' "$data/page.md")
+    python3 "$root/tools/stages/difficulty_table.py" --pelto "$pelto" --doc "$data/page.md" --only normal/3 event/9 \
+      2>"$data/log" || fail "the script failed: $(cat "$data/log")"
+    for stage in "3|normal|3" "event 9|event|9"; do
+      IFS='|' read -r name kind n <<<"$stage"
+      flag=(); [[ $kind == event ]] && flag=(--event)
+      line=$("$pelto" --headless --data-dir "$data/s$kind$n" --play-tmx "$root/assets/stages/$kind/$n.tmx" --stage "$n" "${flag[@]}" --survey 2>/dev/null)
+      [[ $line =~ ^survey:\ ([0-9]+)\ of\ [0-9]+\ single\ shots\ clear\ \(([0-9.]+)%\) ]] || fail "no survey line: $line"
+      grep -qF "| $name | ${BASH_REMATCH[1]} | ${BASH_REMATCH[2]} |" "$data/page.md" || fail "no row \"$name\" with ${BASH_REMATCH[1]} / ${BASH_REMATCH[2]}: $(cat "$data/page.md")"
+    done
+    ! grep -qF '| 3 | 999 |' "$data/page.md" || fail "the old row of stage 3 was kept"
+    [[ $(grep -c '^| ' "$data/page.md") == "$rows" ]] || fail "rows were lost or added: $(cat "$data/page.md")"
+    grep -qE '^\| 1 \| [0-9]+ \| [0-9.]+ \|' "$data/page.md" || fail "the row of stage 1 was lost"
+    tail -1 "$data/page.md" | grep -qx 'after the table' || fail "the text after the table was lost"
+    ;;
   *) fail "unknown case $2" ;;
 esac
 echo "ok: $2"

@@ -129,6 +129,7 @@ def check_rankings(tables):
     rankings, girls = _by_id(tables["ranking"]), _by_id(tables["girl"])
     if 1 not in rankings:
         errors.append("assets/master/ranking.tsv: the event reads ranking 1, which is missing")
+    terms = []
     for row in tables["ranking"]:
         dates, problems = {}, []
         for column in ("start", "end", "afterRankingStart", "afterRankingEnd"):
@@ -139,6 +140,8 @@ def check_rankings(tables):
         if not problems and dates["afterRankingStart"] > dates["afterRankingEnd"]:
             problems.append(f'{row.where}: column "afterRankingEnd": the after-term ends before it starts')
         errors += problems
+        if not problems:
+            terms.append((dates["start"], dates["end"], row))
         errors += _ref(row, "targetId", girls, "girl")
         girl = girls.get(row["targetId"])
         # The event scores girls by csbId but shows and shares them by id: both must agree.
@@ -147,6 +150,12 @@ def check_rankings(tables):
         errors += _ref(row, "charaId", _by_id(tables["character"]), "character", allow_zero=True)
         if row["stageTop"] < 1 or row["stageEnd"] < row["stageTop"]:
             errors.append(f'{row.where}: column "stageEnd": needs 1 ≤ stageTop ≤ stageEnd')
+    # The game plays the first event whose term holds the date: a later one inside it never runs.
+    terms.sort(key=lambda term: term[2]["id"])
+    for i, (start, end, row) in enumerate(terms):
+        for other_start, other_end, other in terms[:i]:
+            if start <= other_end and other_start <= end:
+                errors.append(f'{row.where}: column "start": the term overlaps ranking {other["id"]}\'s ({other.where}); only one event runs at a time')
     errors += _check_rewards(tables, "ranking_present", "rank_top", "rank_bottom")
     errors += _check_rewards(tables, "ranking_loop_reward", "loop_start", "loop_end")
     return errors
@@ -217,15 +226,16 @@ def check_areas_and_stages(tables):
 
 
 def _check_event_stages(tables):
-    """When event stages exist, ranking 1's range must be covered by them."""
+    """When event stages exist, every event's range must be covered by them."""
     event_ids = {row["id"] for row in tables["stage_event"]}
-    ranking = _by_id(tables["ranking"]).get(1)
-    if not event_ids or ranking is None:
+    if not event_ids:
         return []
-    missing = [i for i in range(ranking["stageTop"], ranking["stageEnd"] + 1) if i not in event_ids]
-    if not missing:
-        return []
-    return [f'{ranking.where}: columns "stageTop"/"stageEnd": no event stage {", ".join(map(str, missing))} in assets/stages/event']
+    errors = []
+    for ranking in tables["ranking"]:
+        missing = [i for i in range(ranking["stageTop"], ranking["stageEnd"] + 1) if i not in event_ids]
+        if missing:
+            errors.append(f'{ranking.where}: columns "stageTop"/"stageEnd": no event stage {", ".join(map(str, missing))} in assets/stages/event')
+    return errors
 
 
 def check_banners_and_pushes(tables):
@@ -251,8 +261,9 @@ def check_pictures(tables, root):
     errors, images = [], os.path.join(root, "res", "images")
     have = lambda name: os.path.isfile(os.path.join(images, name))
     colours = sorted({row["areaColorId"] for row in tables["area"]})
+    used = _areas_with_stages(tables)
     for row in tables["area"]:
-        if not have(f'BG_{row["bgKey"]}.jpg'):
+        if row["id"] in used and not have(f'BG_{row["bgKey"]}.jpg'):
             errors.append(f'{row.where}: column "bgKey": res/images/BG_{row["bgKey"]}.jpg does not exist')
     serifs = _by_id(tables["serif"])
     for jammer in tables["jammer"]:
@@ -269,14 +280,24 @@ def check_pictures(tables, root):
     return errors
 
 
+def _areas_with_stages(tables):
+    """The areas a stage plays in: only their backgrounds are ever shown."""
+    return {row["areaId"] for table in ("stage", "stage_event") for row in tables[table]}
+
+
 def layout_warnings(tables, root):
-    """Layouts are made by another pipeline; list the ones still missing without failing."""
+    """Layouts are made by another pipeline; list the ones still missing without failing. An area
+    row may come before its stages and its background: that is a note until a stage uses it."""
     res = os.path.join(root, "res")
+    used = _areas_with_stages(tables)
+    notes = [f'area {row["id"]}: res/images/BG_{row["bgKey"]}.jpg does not exist yet (no stage plays there)'
+             for row in tables["area"]
+             if row["id"] not in used and not os.path.isfile(os.path.join(res, "images", f'BG_{row["bgKey"]}.jpg'))]
     wanted = {f'chara_{row["csbName"]}.csb' for row in tables["character"]}
     wanted |= {f'girl_{row["csbId"]:02d}.csb' for row in tables["girl"]}
     wanted |= {f'{row["csbName"]}.csb' for row in tables["jammer"]}
     missing = sorted(name for name in wanted if not os.path.isfile(os.path.join(res, name)))
-    return [f"layout res/{name} named by master data does not exist yet" for name in missing]
+    return notes + [f"layout res/{name} named by master data does not exist yet" for name in missing]
 
 
 CHECKS = (check_ids, check_keys, check_characters, check_gacha, check_rankings, check_jammers,

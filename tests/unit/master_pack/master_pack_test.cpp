@@ -303,6 +303,13 @@ struct BrokenSource {
     std::string file, from, to, expected;
 };
 
+// An area row may come before its stages and its background: a note, and the pack goes on.
+TEST_F(Packer, AnAreaWithoutStagesMayLackItsBackground) {
+    std::ofstream(m_root + "/assets/master/area.tsv", std::ios::app) << "11\tnone\t3\t10\t20\t30\n";
+    ASSERT_EQ(pack(m_root + "/out"), 0) << log();
+    EXPECT_NE(log().find("note: area 11: res/images/BG_none.jpg does not exist yet"), std::string::npos) << log();
+}
+
 TEST_F(Packer, RefusesBrokenSourcesNamingTheCellAndWritesNothing) {
     const std::vector<BrokenSource> cases = {
         {"character.tsv", "\t01_02\t1\t3\t1", "\t01_02\tone\t3\t1", "assets/master/character.tsv:8: column \"materialId\""},
@@ -312,6 +319,12 @@ TEST_F(Packer, RefusesBrokenSourcesNamingTheCellAndWritesNothing) {
         {"ranking_present.tsv", "\theart\t50\t", "\thearts\t50\t", "column \"heart_or_chara\""},
         {"area.tsv", "2\t02\t", "1\t02\t", "column \"id\": 1 already used"},
         {"banner.tsv", "3\thttps", "4\thttps", "no banner_image row with id 4"},
+        // Two events at once: the second would never run whole.
+        {"ranking.tsv", "2027-04-01 00:00:00\t2099", "2027-03-01 00:00:00\t2099", "the term overlaps ranking 1"},
+        // Every event's stage range, not only the first one's.
+        {"ranking.tsv", "\t4\t9\t16\t0\t", "\t4\t9\t17\t0\t", "no event stage 17 in assets/stages/event"},
+        // A background a stage plays on must exist.
+        {"area.tsv", "4\t04\t4", "4\tnone\t4", "res/images/BG_none.jpg does not exist"},
     };
     bool first = true;
     for (const BrokenSource& c : cases) {

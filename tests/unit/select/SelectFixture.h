@@ -24,6 +24,7 @@
 #include "data/DataCenter.h"
 #include "data/LoadingScene.h"
 #include "data/ParseCenter.h"
+#include "data/TimeUtil.h"
 #include "data/sqliteDAO.h"
 #include "net/HttpClient.h"
 #include "render/SpriteFrameCache.h"
@@ -54,11 +55,14 @@ protected:
         SoundManager::getInstance()->reset();
         AppDelegate::initSqlite();
         game()->resetForTests();
+        // A day of the first event's term, so that the event the tests meet does not move with the date.
+        MLUtil::TimeUtil::setFixedNow(MLUtil::TimeUtil::convertDate("2027-01-02 12:00:00"));
         importBundledMaster();
         game()->resetTutorialProgress(kTutorialDone);
         game()->setVersion(1);
     }
     void TearDown() override {
+        MLUtil::TimeUtil::setFixedNow(0);
         engine::Director::getInstance()->reset();
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         game()->resetForTests();

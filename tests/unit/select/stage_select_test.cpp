@@ -12,6 +12,8 @@
 #include "screens/PopupRewardHeart.h"
 #include "screens/StageSelectScene.h"
 #include "screens/TitleScene.h"
+#include "data/TimeUtil.h"
+#include "events/RankingManager.h"
 #include "ui/PageView.h"
 
 namespace {
@@ -88,6 +90,40 @@ TEST_F(StageSelectTest, SixteenStagesFillAPageAndTheSeventeenthOpensASecond) {
         if (c.pages == 2) {
             EXPECT_EQ(stateOf(cellButton(select, 18)), "locked");
         }
+    }
+}
+
+// Ten areas of the shipped ladder and eighty stages: five pages; the last area opens with six
+// clears of the ninth, and until then its stages are locked cells on the fifth page.
+TEST_F(StageSelectTest, EightyStagesInTenAreasMakeFivePages) {
+    std::string map = table(sqliteDAO::kTiled)->getOneDataById(3, "tmx");
+    ASSERT_FALSE(map.empty());
+    ASSERT_EQ(map.find('\''), std::string::npos);
+    for (int s = 33; s <= 80; ++s)
+        table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", std::to_string(s) + ", '" + map + "'");
+    ASSERT_EQ(game()->areaUnlocks.size(), 10u);
+    struct Case {
+        int clearsOfArea9;
+        int newest;
+        const char* last;  // stage 80's cell
+    };
+    for (const Case& c : {Case{5, 72, "locked"}, Case{6, 80, "open"}}) {
+        SCOPED_TRACE(c.clearsOfArea9);
+        game()->userStages.clear();
+        for (int area = 1; area <= 9; ++area)
+            for (int i = 1; i <= (area == 9 ? c.clearsOfArea9 : 6); ++i) game()->userStages[8 * (area - 1) + i].id = 8 * (area - 1) + i;
+        game()->setPageNumber(0);
+        StageSelectScene* select = openSelect();
+        ASSERT_NE(select, nullptr);
+        EXPECT_EQ(game()->getNewestUnlockStage(), c.newest);
+        EXPECT_EQ(select->getPageCount(), 5);
+        EXPECT_EQ(pageCounter(select), "1 / 5");
+        EXPECT_EQ(tilts(select).size(), 80u);
+        EXPECT_EQ(stateOf(cellButton(select, 72)), "open");
+        EXPECT_EQ(stateOf(cellButton(select, 70)), c.clearsOfArea9 == 6 ? "clear" : "open");
+        EXPECT_EQ(stateOf(cellButton(select, 80)), c.last);
+        EXPECT_EQ(cellButton(select, 81), nullptr);
+        engine::Director::getInstance()->reset();
     }
 }
 
@@ -278,6 +314,78 @@ TEST_F(StageSelectTest, TheSelectedTabIsPinkAndTheStageTabWorksFromTheEventPage)
     EXPECT_NE(event->getTitleColor(), engine::Color3B(255, 255, 255));
 }
 
+// The shipped master data holds two event periods back to back; the date picks the one that runs:
+// its page (name, texts, prize, reward list), its stages and its loop rewards.
+TEST_F(StageSelectTest, TheDatePicksTheEventItsPageItsStagesAndItsRewards) {
+    struct Case {
+        const char* now;
+        int ranking;
+        const char* name;
+        int firstStage;
+        const char* firstPrize;
+        const char* firstLoop;  // the reward list's headline quantity
+    };
+    const Case cases[] = {
+        {"2027-01-02 12:00:00", 1, "ハートフェスティバル", 1, "ノノ・ダークスター × 1", "05"},
+        {"2027-03-31 23:59:59", 1, "ハートフェスティバル", 1, "ノノ・ダークスター × 1", "05"},
+        {"2027-04-01 00:00:00", 2, "星空フェスティバル", 9, "モモ・プリンセス × 1", "08"},
+        {"2031-08-15 09:30:00", 2, "星空フェスティバル", 9, "モモ・プリンセス × 1", "08"},
+    };
+    ASSERT_EQ(game()->rankings.size(), 2u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        MLUtil::TimeUtil::setFixedNow(MLUtil::TimeUtil::convertDate(c.now));
+        EXPECT_EQ(RankingManager::getInstance()->getActiveRankingId(), c.ranking);
+        EXPECT_TRUE(game()->isEnableEvent());
+        const Ranking& event = game()->rankings[c.ranking];
+        game()->userRankings[c.ranking].rank = 1;
+        game()->setIsEventStage(true);
+        StageSelectScene* select = openSelect();
+        ASSERT_NE(select, nullptr);
+        engine::Node* page = select->getStagePanel()->getChildByName("eve_BG_0");
+        EXPECT_EQ(textOf(page, "event_title"), c.name);
+        EXPECT_EQ(textOf(find(page, "rnking_text_01_1"), "eve_text_1_1"), event.text1);
+        EXPECT_EQ(textOf(find(page, "rnking_text_03_1"), "eve_text_1_1"), event.text3);
+        EXPECT_EQ(textOf(page, "ranking_text_03_2"), c.firstPrize);
+        // The reward list is this event's: its first loop reward heads it, no other event's row follows.
+        select->pushRankingReward(nullptr, Touch::ENDED);
+        m_harness.advanceFrames(20);
+        engine::Node* list = find(select->getRankingRewardPop(), "pop_anim_node");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(textOf(list->getChildByName("FileNode_1"), "Text_nomber"), c.firstLoop);
+        EXPECT_EQ(textOf(list->getChildByName("FileNode_2_0"), "Text_ranking"), "10位〜9999位");
+        EXPECT_FALSE(list->getChildByName("FileNode_3_0")->isVisible()) << "a row of another event";
+        select->pushCloseRankingReward(nullptr, Touch::ENDED);
+        m_harness.advanceFrames(20);
+        // Play: the event's first stage, its map from the event tables.
+        tapNode(find(select->getStagePanel(), "btn_play"));
+        m_harness.advanceFrames(2);
+        ASSERT_NE(layerOf<GameScene>(), nullptr);
+        EXPECT_EQ(game()->getStageNumber(), c.firstStage);
+        EXPECT_EQ(game()->getCurrentStageTmx(),
+                  table(sqliteDAO::kTiledEvent)->getOneDataById(c.firstStage, "tmx"));
+        EXPECT_NE(game()->getCurrentStageTmx().find("<map"), std::string::npos);
+        // The last stage of the loop pays this event's first loop reward and counts this event's loop.
+        const int length = event.stageEnd - event.stageTop + 1;
+        EXPECT_EQ(length, 8);
+        game()->userRankings[c.ranking].progress = length - 1;
+        game()->userRankings[c.ranking].loopCount = 0;
+        game()->getCurrentStageTmx();
+        RankingLoopReward reward = game()->getCurrentRankingLoopReward();
+        EXPECT_EQ(reward.ranking_id, c.ranking);
+        EXPECT_EQ(game()->getStageNumber(), c.firstStage + length - 1) << "the loop's last stage";
+        ASSERT_TRUE(game()->recordClear(0));
+        EXPECT_EQ(game()->getLastClear().loopReward.id, reward.id);
+        EXPECT_EQ(game()->getUserRanking(c.ranking).loopCount, 1);
+        EXPECT_EQ(game()->getUserRanking(c.ranking).progress, 0);
+        engine::Director::getInstance()->reset();
+    }
+    // Each event kept its own progress.
+    EXPECT_EQ(game()->getUserRanking(1).loopCount, 1);
+    EXPECT_EQ(game()->getUserRanking(2).loopCount, 1);
+    MLUtil::TimeUtil::setFixedNow(0);
+}
+
 TEST_F(StageSelectTest, TheEventAndNormalSwitchesChangeThePageOnlyOnce) {
     game()->setIsEventStage(false);
     StageSelectScene* select = openSelect();
@@ -350,7 +458,7 @@ TEST_F(StageSelectTest, TheRewardListFillsRowsUpToTheFirstMissingRecord) {
 TEST_F(StageSelectTest, TheRankingRefreshStoresTheReportedRankAndRaisesTheScore) {
     game()->setRankingScore(1, 30);
     openSelect();
-    EXPECT_EQ(m_host.count("sendRanking"), 1u);
+    EXPECT_EQ(m_host.count("sendRanking"), game()->rankings.size()) << "one send per ranking";
     EXPECT_EQ(m_host.count("getRankingList"), 0u) << "the rank is read after the scores are sent";
     std::string id = game()->rankings[1].lobiId;
     m_host.fireSendRanking("ok");

@@ -182,6 +182,22 @@ TEST_F(Lookups, EveryQuotaMetOpensTheHighestStage) {
     EXPECT_EQ(game()->getNewestUnlockStage(), 40);
 }
 
+TEST_F(Lookups, AnAreaWhoseStagesAreNotThereYetIsNeitherOpenedNorAnnounced) {
+    // Ten area rows, the stages of four areas: the fourth area's quota opens nothing.
+    for (int i = 1; i <= 10; ++i) game()->areaUnlocks[i] = AreaUnlock{i, 2, 5 * i};
+    for (int s = 1; s <= 32; ++s) table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", std::to_string(s) + ", 'x'");
+    clear({1, 2, 9, 10, 17, 18, 25});
+    EXPECT_EQ(game()->getNewestUnlockStage(), 32);
+    EXPECT_EQ(game()->getRequireClearCount(), 0) << "no clear counts towards an area with no stages";
+    game()->setStageNumber(26);
+    EXPECT_FALSE(game()->isUnlockArea()) << "a clear announces no area that has no stages";
+    // Its stages arrive with the next master data: the ladder goes on.
+    for (int s = 33; s <= 40; ++s) table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", std::to_string(s) + ", 'x'");
+    EXPECT_EQ(game()->getNewestUnlockStage(), 32);
+    EXPECT_EQ(game()->getRequireClearCount(), 1);
+    EXPECT_TRUE(game()->isUnlockArea());
+}
+
 TEST_F(Lookups, AreaUnlockIsAnnouncedOnTheClearThatMeetsTheQuota) {
     for (int i = 1; i <= 4; ++i) game()->areaUnlocks[i] = AreaUnlock{i, 6, 1};
     clear({1, 2, 4, 5, 6});

@@ -32,7 +32,7 @@ TEST_F(ImportFlow, FreshInstallImportsTheBundledMasterData) {
     ASSERT_TRUE(loadToTitle());
     EXPECT_TRUE(m_log.contains("master data version"));
     EXPECT_EQ(rows(sqliteDAO::kCharacter), 12);
-    EXPECT_EQ(rows(sqliteDAO::kArea), 4);
+    EXPECT_EQ(rows(sqliteDAO::kArea), 10);
     EXPECT_GE(rows(sqliteDAO::kGirl), 6);
     EXPECT_GT(game()->getVersion(), 0);
     // The cache is filled from the new tables.
