@@ -84,13 +84,19 @@ std::string bundledMaster() {
 
 TEST(MasterCatalog, TheCapIsTheEventStagesGirlsTimesTheLoopAllowance) {
     auto catalog = server::MasterCatalog::load(PELTO_SOURCE "/res/assets", "prd", 0x5A, 10);
-    ASSERT_EQ(catalog.rankings().size(), 1u);
+    ASSERT_EQ(catalog.rankings().size(), 2u);
     const auto* ranking = catalog.find("pelto_event_01");
     ASSERT_NE(ranking, nullptr);
     // Stages 1…8 of the bundled event place 3+4+3+2+2+3+3+3 girls.
     EXPECT_EQ(ranking->maxScore, 23 * 10);
     EXPECT_EQ(ranking->start, server::MasterCatalog::convertDate("2024-01-01 00:00:00"));
     EXPECT_GT(ranking->end, ranking->start);
+    // The second event counts its own stages, 9…16: 21 girls, its term after the first's.
+    const auto* second = catalog.find("pelto_event_02");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->maxScore, 21 * 10);
+    EXPECT_EQ(second->start, server::MasterCatalog::convertDate("2027-04-01 00:00:00"));
+    EXPECT_GT(second->start, ranking->end);
 }
 
 TEST(MasterCatalog, AWrongKeyOrABrokenDocumentIsRefusedWithAReason) {

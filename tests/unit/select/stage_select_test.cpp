@@ -338,7 +338,9 @@ TEST_F(StageSelectTest, TheDatePicksTheEventItsPageItsStagesAndItsRewards) {
         EXPECT_EQ(RankingManager::getInstance()->getActiveRankingId(), c.ranking);
         EXPECT_TRUE(game()->isEnableEvent());
         const Ranking& event = game()->rankings[c.ranking];
+        // Placed first with a score: an unscored player is not placed and wins nothing.
         game()->userRankings[c.ranking].rank = 1;
+        game()->setRankingScore(c.ranking, 3);
         game()->setIsEventStage(true);
         StageSelectScene* select = openSelect();
         ASSERT_NE(select, nullptr);
