@@ -28,6 +28,7 @@ from svg import ROOT  # noqa: E402
 
 import gen_backgrounds  # noqa: E402,F401
 import gen_backgrounds_07_08  # noqa: E402,F401
+import gen_backgrounds_09_10  # noqa: E402,F401
 import gen_ui  # noqa: E402,F401
 import gen_gimmicks  # noqa: E402,F401
 import gen_figures  # noqa: E402,F401
