@@ -98,6 +98,8 @@ bool GameSettings::set(const std::string& key, const std::string& value) {
         interstitialSpot = value;
     } else if (key == "font") {
         fontPath = value;
+    } else if (key == "res_root") {
+        resRoot = value;
     } else if (key == "max_download_bytes") {
         // Below 64 KiB not even the version document fits; beyond 1 GiB is no bound at all.
         if (!parseUnsigned(value, uint64_t{1} << 30, n) || n < (uint64_t{64} << 10)) {
@@ -150,6 +152,7 @@ void GameSettings::applyEnvironment() {
         {"PELTO_INTERSTITIAL_KEY", "interstitial_key"}, {"PELTO_INTERSTITIAL_SPOT", "interstitial_spot"},
         {"PELTO_FONT", "font"},                     {"PELTO_MAX_DOWNLOAD_BYTES", "max_download_bytes"},
         {"PELTO_STAGE_MAX_OBJECTS", "stage_max_objects"}, {"PELTO_STAGE_MAX_WALLS", "stage_max_walls"},
+        {"PELTO_RES_ROOT", "res_root"},
     };
     for (const auto& [env, key] : vars) {
         const char* v = std::getenv(env);

@@ -22,6 +22,8 @@ public:
     std::string interstitialKey;
     std::string interstitialSpot;
     std::string fontPath;
+    /// The folder holding res/, used only when none is found from the executable's place.
+    std::string resRoot;
     /// The largest download the game accepts, in bytes: a few MB above the largest real document.
     uint64_t maxDownloadBytes = 4u << 20;
     /// The most objects and walls a stage map may have: a map beyond them never starts, and a
