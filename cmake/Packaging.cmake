@@ -56,10 +56,21 @@ install(TARGETS pelto RUNTIME DESTINATION games COMPONENT game)
 if(TARGET pelto-webview)
   # The game looks for it beside its own executable.
   install(TARGETS pelto-webview RUNTIME DESTINATION games COMPONENT game)
+  add_custom_command(OUTPUT ${pkg_out}/pelto-webview.6.gz
+    COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/pelto-webview.6 > ${pkg_out}/pelto-webview.6.gz
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/pelto-webview.6)
+  list(APPEND pelto_packaging_outputs ${pkg_out}/pelto-webview.6.gz)
+  install(FILES ${pkg_out}/pelto-webview.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
 endif()
 install(DIRECTORY res/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pelto/res COMPONENT game
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
-  DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE
+  PATTERN houseWall/jquery.* EXCLUDE)
+# The wall page's jQuery is Debian's own (libjs-jquery, the same file the checkout copies), so
+# the system's security updates reach it.
+set(pelto_jquery_link "${CMAKE_INSTALL_DATADIR}/pelto/res/houseWall/jquery.min.js")
+install(CODE "file(CREATE_LINK ../../../javascript/jquery/jquery.min.js
+  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${pelto_jquery_link}\" SYMBOLIC)" COMPONENT game)
 install(FILES packaging/pelto.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
 configure_file(packaging/pelto.metainfo.xml.in ${pkg_out}/${PELTO_METAINFO_ID}.metainfo.xml @ONLY)
 install(FILES ${pkg_out}/${PELTO_METAINFO_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
@@ -105,7 +116,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME pelto)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 # The default font setting names IPA Gothic; links and shares open through xdg-open.
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS fonts-ipafont-gothic)
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-ipafont-gothic, libjs-jquery")
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_COMPONENT_GAME_DESCRIPTION "casual physics puzzle game: bounce arrows to hit every girl
 A bow-holding figure stands at a fixed spot; drag away from it to aim, and a

@@ -80,6 +80,9 @@ check_game_files() {
     [[ $(png_size "$root/usr/share/icons/hicolor/${n}x${n}/apps/pelto.png") == "$n x $n" ]] || fail "no ${n}x${n} PNG icon"
   done
   [[ -z $(find "$root" -name pelto-res-root) ]] || fail "the build tree's marker was packaged"
+  local wall=$root/usr/share/pelto/res/houseWall
+  [[ $(realpath -m "$wall/$(readlink "$wall/jquery.min.js")") == "$root/usr/share/javascript/jquery/jquery.min.js" ]] ||
+    fail "the wall page does not use Debian's jQuery"
   zcat "$root/usr/share/man/man6/pelto.6.gz" | grep -q -- 'frames' || fail "the man page lacks the flags of --help"
   desktop-file-validate "$root/usr/share/applications/pelto.desktop" || fail "the desktop entry does not validate"
   grep -q '^Name\[ja\]=ペルト$' "$root/usr/share/applications/pelto.desktop" || fail "the desktop entry has no Japanese name"
