@@ -10,8 +10,9 @@ cpack=$2
 components=$3
 skip=77
 
+# On stderr, so that a failure inside $(…) is still seen; its caller then exits too.
 fail() {
-  echo "FAIL: $*"
+  echo "FAIL: $*" >&2
   exit 1
 }
 
@@ -121,6 +122,21 @@ check_res_root_setting() {
   grep -q "title shown" <<<"$out" || fail "PELTO_RES_ROOT did not bring the title"
 }
 
+# dpkg installs the game into an empty root of its own and removes it again without a trace
+# (the player's data lives in the home folder, which no package touches). The game's package has
+# no maintainer scripts, so nothing of it runs on this machine.
+check_install_remove() {
+  local deb=$1 root=$tmp/dpkgroot left
+  [[ -z $(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'inst$|rm$') ]] || fail "the game's package has maintainer scripts"
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+  touch "$root/var/lib/dpkg/status"
+  dpkg --root="$root" --force-depends --force-not-root -i "$deb" >"$tmp/dpkg.log" 2>&1 || fail "dpkg -i: $(tail -3 "$tmp/dpkg.log")"
+  [[ -x $root/usr/games/pelto && -s $root/usr/share/pelto/res/settings.conf ]] || fail "dpkg -i installed no game"
+  dpkg --root="$root" --force-depends --force-not-root -r pelto >>"$tmp/dpkg.log" 2>&1 || fail "dpkg -r: $(tail -3 "$tmp/dpkg.log")"
+  left=$(find "$root" -mindepth 1 -not -path "$root/var" -not -path "$root/var/lib" -not -path "$root/var/lib/dpkg*")
+  [[ -z $left ]] || fail "dpkg -r left: $(head -5 <<<"$left")"
+}
+
 # The unpacked server answers /healthz on loopback.
 check_server_runs() {
   local root=$1 version=$2 out port
@@ -154,16 +170,18 @@ check_server_files() {
 }
 
 build_packages
-version=$(dpkg-deb -f "$(deb_of pelto)" Version)
-[[ $(basename "$(deb_of pelto)") == pelto_${version}_*.deb ]] || fail "the game's file name lacks its version"
-debs=("$(deb_of pelto)")
+game_deb=$(deb_of pelto) || exit 1
+version=$(dpkg-deb -f "$game_deb" Version)
+[[ $(basename "$game_deb") == pelto_${version}_*.deb ]] || fail "the game's file name lacks its version"
+debs=("$game_deb")
 dpkg-deb -x "${debs[0]}" "$tmp/root" || fail "dpkg-deb -x failed"
 check_depends "${debs[0]}" libsdl2 libsqlcipher libchipmunk fonts-ipafont-gothic
 check_game_files "$tmp/root"
 check_game_runs "$tmp/root" "$version"
 check_res_root_setting "$tmp/root"
+check_install_remove "${debs[0]}"
 if [[ $components == *server* ]]; then
-  sdeb=$(deb_of pelto-server)
+  sdeb=$(deb_of pelto-server) || exit 1
   [[ $(dpkg-deb -f "$sdeb" Version) == "$version" ]] || fail "the two packages' versions differ"
   debs+=("$sdeb")
   dpkg-deb -x "$sdeb" "$tmp/sroot" || fail "dpkg-deb -x failed"
