@@ -120,6 +120,11 @@ check_res_root_setting() {
   out=$(cd "$tmp" && HOME="$home" PELTO_RES_ROOT="$root/usr/share/pelto" SDL_AUDIODRIVER=dummy \
     timeout 120 "$bare/bin/pelto" --headless 2>&1) || fail "PELTO_RES_ROOT run exited $?"
   grep -q "title shown" <<<"$out" || fail "PELTO_RES_ROOT did not bring the title"
+  # A build tree's marker beside the program names the folder, as build/pelto-res-root does.
+  echo "$root/usr/share/pelto" >"$bare/bin/pelto-res-root"
+  out=$(cd "$tmp" && env -u PELTO_RES_ROOT HOME="$home" SDL_AUDIODRIVER=dummy timeout 120 "$bare/bin/pelto" --headless 2>&1) ||
+    fail "the run beside a marker exited $?"
+  grep -qF "resources: $root/usr/share/pelto/res" <<<"$out" || fail "the marker was not followed: $(grep resources: <<<"$out")"
 }
 
 # dpkg installs the game into an empty root of its own and removes it again without a trace
