@@ -94,6 +94,41 @@ pelto_changelog(pelto)
 pelto_docs(pelto game)
 set(pelto_components game)
 
+# The server, when this tree builds it: the program, its unit running as its own user, a default
+# config in /etc, the game's asset folder to serve, man page.
+if(TARGET pelto-server)
+  set(srv ${CMAKE_SOURCE_DIR}/packaging/server)
+  target_include_directories(pelto-server PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  install(TARGETS pelto-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
+  install(DIRECTORY res/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pelto-server/assets COMPONENT server
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+    DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  # Debian 12 keeps units in /lib (its /usr merge moves none of them yet) and conffiles in /etc.
+  install(FILES ${srv}/pelto-server.service DESTINATION /lib/systemd/system COMPONENT server)
+  install(FILES ${srv}/pelto-server.conf DESTINATION /etc/pelto-server COMPONENT server)
+  install(FILES ${srv}/sysusers.conf DESTINATION lib/sysusers.d RENAME pelto-server.conf COMPONENT server)
+  pelto_manpage(pelto-server 8 "ranking, time and asset server of the game pelto" ${srv}/server.h2m)
+  install(FILES ${pkg_out}/pelto-server.8.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man8 COMPONENT server)
+  pelto_changelog(pelto-server)
+  pelto_docs(pelto-server server)
+  list(APPEND pelto_components server)
+
+  set(CPACK_DEBIAN_SERVER_PACKAGE_NAME pelto-server)
+  set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
+  # The postinst makes the system user with systemd-sysusers, or adduser where that is missing;
+  # deb-systemd-helper and deb-systemd-invoke come with init-system-helpers.
+  set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, init-system-helpers (>= 1.54~)")
+  set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS redis-server)
+  set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA ${srv}/conffiles ${srv}/postinst ${srv}/prerm ${srv}/postrm)
+  set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  set(CPACK_COMPONENT_SERVER_DESCRIPTION "ranking, time and asset server of the game pelto
+The online side of pelto in one program: event rankings among players, kept
+in Redis or in a SQLite file, the time document the game checks its clock
+against, and the asset folder the game downloads its master data from. Runs as
+a systemd service under its own user; settings in
+/etc/pelto-server/pelto-server.conf.")
+endif()
+
 add_custom_target(pelto_packaging_files ALL DEPENDS ${pelto_packaging_outputs})
 
 set(CPACK_GENERATOR DEB)

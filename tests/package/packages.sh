@@ -97,8 +97,12 @@ check_game_runs() {
   mkdir -p "$here" "$home"
   out=$(cd "$here" && env -u XDG_DATA_HOME HOME="$home" "$root/usr/games/pelto" --version) || fail "--version exited $?"
   [[ $out == "pelto $version" ]] || fail "--version said \"$out\", the package is $version"
-  (cd "$here" && env -u XDG_DATA_HOME -u PELTO_RES_ROOT HOME="$home" SDL_AUDIODRIVER=dummy \
-    timeout 120 "$root/usr/games/pelto" --headless --frames 120 --screenshot title.png) >"$tmp/run.log" 2>&1 ||
+  # The menu's own command, found through PATH as a desktop finds it in /usr/games.
+  local menu_command
+  menu_command=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/pelto.desktop")
+  [[ $menu_command == pelto ]] || fail "the menu entry runs \"$menu_command\", not pelto"
+  (cd "$here" && env -u XDG_DATA_HOME -u PELTO_RES_ROOT HOME="$home" SDL_AUDIODRIVER=dummy PATH="$root/usr/games:$PATH" \
+    timeout 120 "$menu_command" --headless --frames 120 --screenshot title.png) >"$tmp/run.log" 2>&1 ||
     fail "the unpacked game exited $?: $(tail -5 "$tmp/run.log")"
   [[ $(png_size "$here/title.png") == "960 x 1704" ]] || fail "no title screenshot"
   (($(stat -c %s "$here/title.png") > 50000)) || fail "the title screenshot is nearly blank"
