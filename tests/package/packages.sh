@@ -16,7 +16,9 @@ fail() {
   exit 1
 }
 
-for tool in "$cpack" dpkg-deb lintian appstreamcli desktop-file-validate; do
+tools=("$cpack" dpkg-deb lintian appstreamcli desktop-file-validate)
+[[ $components == *server* ]] && tools+=(systemd-analyze)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "skip: $tool is missing (scripts/setup.sh installs it)"; exit $skip; }
 done
 
@@ -173,6 +175,9 @@ check_server_files() {
     [[ -s $root/$f ]] || fail "the server's package has no $f"
   done
   grep -q '^ProtectSystem=strict$' "$root/lib/systemd/system/pelto-server.service" || fail "the unit is not ProtectSystem=strict"
+  # systemd's own measure of what the unit leaves open: "OK" ends at 2.0 of 10.
+  systemd-analyze security --offline=true --root="$root" --threshold=20 pelto-server.service >"$tmp/security.log" 2>&1 ||
+    fail "the unit is exposed: $(tail -1 "$tmp/security.log")"
   dpkg-deb --ctrl-tarfile "$2" | tar -xO ./conffiles | grep -qx /etc/pelto-server/pelto-server.conf ||
     fail "the config file is not a conffile"
   dpkg-deb -f "$2" Recommends | grep -q redis-server || fail "the server does not recommend redis-server"
