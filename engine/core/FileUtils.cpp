@@ -67,14 +67,17 @@ std::vector<uint8_t> readAll(int fd) {
     return bytes;
 }
 
-// The first line of a small text file, or "" when there is none (or it is no regular file).
+// The first line of a marker file (a path: 4 KiB is plenty), or "" when there is no regular file.
 std::string readMarker(const std::string& path) {
     std::string refusal;
     int fd = FileUtils::openRegularFile(path, O_RDONLY, true, refusal);
     if (fd < 0) return "";
-    std::vector<uint8_t> bytes = readAll(fd);
+    char buf[4096];
+    ssize_t n;
+    do n = ::read(fd, buf, sizeof buf);
+    while (n < 0 && errno == EINTR);
     ::close(fd);
-    std::string text(bytes.begin(), bytes.end());
+    std::string text(buf, n > 0 ? static_cast<size_t>(n) : 0);
     return text.substr(0, text.find('\n'));
 }
 
