@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
     options.screenshotPath = cl.screenshot;
     options.profile = cl.profile;
     // The desktop stands in for the phone's host layer (adverts, shares, rankings, browser …).
-    host::DesktopHost::install();
+    host::DesktopHost::install().setRankingServer(GameSettings::getInstance().rankingUrl, GameSettings::getInstance().playerName);
     if (cl.demo || cl.physicsDemo) {
         DemoApp demo(cl.physicsDemo);
         int code = demo.run(options);

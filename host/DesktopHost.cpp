@@ -11,6 +11,7 @@
 #include "HostOverlay.h"
 #include "LocalRankingStore.h"
 #include "ProcessLauncher.h"
+#include "RankingClient.h"
 #include "ReminderStore.h"
 #include "ShareLinks.h"
 #include "TextLine.h"
@@ -56,7 +57,17 @@ std::string webAddressOf(const std::string& url) {
 
 DesktopHost& DesktopHost::install() {
     static DesktopHost* instance = new DesktopHost();
+    static bool flushAtExit = [] {
+        // The app's host lives to the end of the process: the last ranking send gets a moment.
+        return std::atexit([] { instance->finishRankingRequests(); }) == 0;
+    }();
+    (void)flushAtExit;
     return *instance;
+}
+
+void DesktopHost::finishRankingRequests() {
+    if (m_rankingClient && !m_rankingClient->finish(std::chrono::seconds(3)))
+        engine::log("DesktopHost: the ranking server did not answer the last request before the end");
 }
 
 DesktopHost::DesktopHost() : m_video(std::make_unique<VideoAdPlayer>()) {
@@ -67,6 +78,7 @@ DesktopHost::DesktopHost() : m_video(std::make_unique<VideoAdPlayer>()) {
 }
 
 DesktopHost::~DesktopHost() {
+    m_rankingClient.reset();
     HostBridge::getInstance().unregisterAll();
     engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
     m_overlay.reset();
@@ -138,9 +150,30 @@ void DesktopHost::saveImage(const std::string& picturePath) {
     engine::log("DesktopHost: picture saved to %s", target.string().c_str());
 }
 
+void DesktopHost::setRankingServer(const std::string& url, const std::string& playerName) {
+    m_rankingClient.reset();
+    if (url.empty()) return;
+    m_rankingClient = std::make_unique<RankingClient>(
+        RankingClient::Options{url, playerName, dataPath(kRankingAccountFile)}, [](std::function<void()> fn) { later(std::move(fn)); });
+}
+
 void DesktopHost::sendRanking(const std::string& id, int64_t score) {
+    if (m_rankingClient) {
+        // Confirmed only when the server took it; otherwise no callback, as on a phone.
+        m_rankingClient->sendScore(id, score, [id] { cbSendRanking(id); });
+        return;
+    }
     LocalRankingStore(dataPath(kRankingsFile)).submit(id, score);
     later([id] { cbSendRanking(id); });
+}
+
+void DesktopHost::getRankingList() {
+    if (m_rankingClient) {
+        m_rankingClient->requestList([](const std::string& doc) { cbGetRankingList(doc); });
+        return;
+    }
+    std::string doc = LocalRankingStore(dataPath(kRankingsFile)).listDocument();
+    later([doc] { cbGetRankingList(doc); });
 }
 
 void DesktopHost::registerReminder(double delay, const std::string& message, int id) {
@@ -289,8 +322,7 @@ void DesktopHost::registerServices() {
         return none();
     });
     on("getRankingList", "()V", [this](const HostArgs&) {
-        std::string doc = LocalRankingStore(dataPath(kRankingsFile)).listDocument();
-        later([doc] { cbGetRankingList(doc); });
+        getRankingList();
         return none();
     });
     on("onInitNotification", "()V", [this](const HostArgs&) {

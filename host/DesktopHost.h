@@ -15,6 +15,7 @@
 namespace host {
 
 class HostOverlay;
+class RankingClient;
 
 class DesktopHost {
 public:
@@ -22,6 +23,7 @@ public:
     static constexpr const char* kAnalyticsFile = "analytics.log";
     static constexpr const char* kRemindersFile = "reminders.tsv";
     static constexpr const char* kRankingsFile = "rankings.json";
+    static constexpr const char* kRankingAccountFile = "ranking_account.json";
     /// Share results handed to cbShare.
     static constexpr int kShareOpened = 0, kShareFailed = 1;
 
@@ -41,6 +43,11 @@ public:
     void setBrowserCommand(const std::string& command) { m_browserCommand = command; }
     /// Where saved pictures go; default $XDG_PICTURES_DIR, else ~/Pictures.
     void setPicturesFolder(const std::string& folder) { m_picturesFolder = folder; }
+    /// Rankings go to this pelto-server ("" keeps them in the local file), registering as
+    /// `playerName` ("": a generated one) with the account kept in the data folder.
+    void setRankingServer(const std::string& url, const std::string& playerName);
+    /// Gives queued ranking requests up to 3 s to finish (at the end of the process).
+    void finishRankingRequests();
     /// Length of the rewarded video (4 s by default).
     void setVideoSeconds(double seconds) { m_videoSeconds = seconds; }
 
@@ -65,11 +72,13 @@ private:
     void share(const std::string& url, const std::string& picturePath);
     void saveImage(const std::string& picturePath);
     void sendRanking(const std::string& id, int64_t score);
+    void getRankingList();
     void registerReminder(double delay, const std::string& text, int id);
 
     HostPanels m_panels;
     std::unique_ptr<VideoAdPlayer> m_video;
     std::unique_ptr<HostOverlay> m_overlay;
+    std::unique_ptr<RankingClient> m_rankingClient;
     std::string m_browserCommand = "xdg-open";
     std::string m_picturesFolder;
     double m_videoSeconds = 4.0;

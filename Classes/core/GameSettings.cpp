@@ -40,6 +40,24 @@ bool isDigits(const std::string& s) {
     return true;
 }
 
+// Characters of clean UTF-8 (no control characters); -1 when it is not.
+int utf8Characters(const std::string& s) {
+    int count = 0;
+    for (size_t i = 0; i < s.size(); ++count) {
+        auto b = static_cast<unsigned char>(s[i]);
+        size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size() || (n == 1 && (b < 0x20 || b == 0x7f))) return -1;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80) return -1;
+        i += n;
+    }
+    return count;
+}
+
+bool isWebAddress(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
 bool isPrintableAscii(const std::string& s) {
     for (char c : s)
         if (c < 0x21 || c > 0x7e) return false;
@@ -100,6 +118,20 @@ bool GameSettings::set(const std::string& key, const std::string& value) {
         fontPath = value;
     } else if (key == "res_root") {
         resRoot = value;
+    } else if (key == "ranking_url") {
+        if (!value.empty() && !isWebAddress(value)) {
+            engine::log("settings: ranking_url must be empty or an http(s) address; ignored");
+            return false;
+        }
+        rankingUrl = value;
+    } else if (key == "player_name") {
+        // The server takes 1–16 characters; empty means a generated name.
+        int characters = utf8Characters(value);
+        if (characters < 0 || characters > 16) {
+            engine::log("settings: player_name must be up to 16 characters of UTF-8 without control characters; ignored");
+            return false;
+        }
+        playerName = value;
     } else if (key == "max_download_bytes") {
         // Below 64 KiB not even the version document fits; beyond 1 GiB is no bound at all.
         if (!parseUnsigned(value, uint64_t{1} << 30, n) || n < (uint64_t{64} << 10)) {
@@ -153,6 +185,7 @@ void GameSettings::applyEnvironment() {
         {"PELTO_FONT", "font"},                     {"PELTO_MAX_DOWNLOAD_BYTES", "max_download_bytes"},
         {"PELTO_STAGE_MAX_OBJECTS", "stage_max_objects"}, {"PELTO_STAGE_MAX_WALLS", "stage_max_walls"},
         {"PELTO_RES_ROOT", "res_root"},
+        {"PELTO_RANKING_URL", "ranking_url"},       {"PELTO_PLAYER_NAME", "player_name"},
     };
     for (const auto& [env, key] : vars) {
         const char* v = std::getenv(env);

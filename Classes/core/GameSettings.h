@@ -24,6 +24,10 @@ public:
     std::string fontPath;
     /// The folder holding res/, used only when none is found from the executable's place.
     std::string resRoot;
+    /// Base URL of a pelto-server for the event rankings; empty keeps them in the data folder.
+    std::string rankingUrl;
+    /// The name the ranking server shows (1–16 characters); empty: "プレイヤー" and four random digits.
+    std::string playerName;
     /// The largest download the game accepts, in bytes: a few MB above the largest real document.
     uint64_t maxDownloadBytes = 4u << 20;
     /// The most objects and walls a stage map may have: a map beyond them never starts, and a
