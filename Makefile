@@ -4,7 +4,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 20
 
-.PHONY: all setup build run test asan bench perf-report fuzz content clean
+.PHONY: all setup build run test package asan bench perf-report fuzz content clean
 
 all: build
 
@@ -20,6 +20,10 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Debian packages of the game and the server in $(BUILD)/ (cmake/Packaging.cmake).
+package: build
+	@cmake --build $(BUILD) --target package
 
 # The whole test suite under AddressSanitizer + UndefinedBehaviorSanitizer.
 asan:

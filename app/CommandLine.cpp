@@ -13,6 +13,7 @@ bool parseCount(const std::string& text, uint64_t& out) {
 const char* CommandLine::usage() {
     return "usage: pelto [options]\n"
            "  -h, --help           show this help\n"
+           "  --version            print the version and quit\n"
            "  --headless           run without a window (software rendering off screen, 1/60 s a frame);\n"
            "                       without --frames the game quits 0.5 s after its title, the gallery after 2 s\n"
            "  --data-dir DIR       data folder (default $XDG_DATA_HOME/pelto or ~/.local/share/pelto)\n"
@@ -63,6 +64,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         std::string v;
         if (a == "--help" || a == "-h") cl.help = true;
+        else if (a == "--version") cl.version = true;
         else if (a == "--headless") cl.headless = true;
         else if (a == "--demo") cl.demo = true;
         else if (a == "--physics-demo") cl.physicsDemo = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "PeltoVersion.h"
 #include "DemoApp.h"
 #include "DesktopHost.h"
 #include "FolderInUseApp.h"
@@ -76,6 +77,27 @@ int prepareDataFolder(const CommandLine& cl) {
     return kFolderReady;
 }
 
+// The folder holding res/: from the executable's place, else the --config file's or the
+// environment's res_root (a copy of the program kept apart from its resources).
+bool findResources(const CommandLine& cl) {
+    auto& files = engine::FileUtils::getInstance();
+    if (files.getResourceRoot().empty()) {
+        auto& settings = GameSettings::getInstance();
+        if (!cl.configFile.empty()) settings.loadFile(cl.configFile);
+        settings.applyEnvironment();
+        std::string root = settings.resRoot;
+        settings.clear();
+        if (!engine::FileUtils::holdsResources(root)) {
+            std::fprintf(stderr, "pelto: the game's resources are not found: no res/ in ../share/pelto beside the program, "
+                                 "and res_root (PELTO_RES_ROOT) names no folder holding one\n");
+            return false;
+        }
+        files.setResourceRoot(root);
+    }
+    engine::log("resources: %sres", files.getResourceRoot().c_str());
+    return true;
+}
+
 bool loadSettings(const CommandLine& cl) {
     auto& settings = GameSettings::getInstance();
     std::string defaults = engine::FileUtils::getInstance().fullPathForFilename("res/settings.conf");
@@ -145,11 +167,16 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage(), stdout);
         return 0;
     }
+    if (cl.version) {
+        std::printf("pelto %s\n", PELTO_VERSION);
+        return 0;
+    }
     if (!cl.error.empty()) {
         std::fprintf(stderr, "pelto: %s\n%s", cl.error.c_str(), CommandLine::usage());
         return 2;
     }
     if (int code = prepareDataFolder(cl); code != kFolderReady) return code;
+    if (!findResources(cl)) return 1;
     if (!loadSettings(cl)) return 2;
 
     engine::RunOptions options;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "ApiServer.h"
+#include "PeltoVersion.h"
 
 namespace {
 server::ApiServer* g_server = nullptr;
@@ -19,8 +20,17 @@ void watchForStop() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("pelto-server %s\n", PELTO_VERSION);
+        return 0;
+    }
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(server::ServerOptions::usage(), stdout);
+        return 0;
+    }
     std::string error;
-    auto options = server::ServerOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto options = server::ServerOptions::parse(args, error);
     if (!options) {
         std::fprintf(stderr, "pelto-server: %s\n%s", error.c_str(), server::ServerOptions::usage());
         return 2;

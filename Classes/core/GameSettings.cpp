@@ -122,6 +122,8 @@ bool GameSettings::set(const std::string& key, const std::string& value) {
         interstitialSpot = value;
     } else if (key == "font") {
         fontPath = value;
+    } else if (key == "res_root") {
+        resRoot = value;
     } else if (key == "ranking_url") {
         if (!value.empty() && !isWebAddress(value)) {
             engine::log("settings: ranking_url must be empty or an http(s) address; ignored");
@@ -189,6 +191,7 @@ void GameSettings::applyEnvironment() {
         {"PELTO_FONT", "font"},                     {"PELTO_ADVERTS", "adverts"},
         {"PELTO_MAX_DOWNLOAD_BYTES", "max_download_bytes"},
         {"PELTO_STAGE_MAX_OBJECTS", "stage_max_objects"}, {"PELTO_STAGE_MAX_WALLS", "stage_max_walls"},
+        {"PELTO_RES_ROOT", "res_root"},
         {"PELTO_RANKING_URL", "ranking_url"},       {"PELTO_PLAYER_NAME", "player_name"},
     };
     for (const auto& [env, key] : vars) {

@@ -22,6 +22,8 @@ public:
     std::string interstitialKey;
     std::string interstitialSpot;
     std::string fontPath;
+    /// The folder holding res/, used only when none is found from the executable's place.
+    std::string resRoot;
     /// Base URL of a pelto-server for the event rankings; empty keeps them in the data folder.
     std::string rankingUrl;
     /// The name the ranking server shows (1–16 characters); empty: "プレイヤー" and four random digits.

@@ -67,6 +67,20 @@ std::vector<uint8_t> readAll(int fd) {
     return bytes;
 }
 
+// The first line of a marker file (a path: 4 KiB is plenty), or "" when there is no regular file.
+std::string readMarker(const std::string& path) {
+    std::string refusal;
+    int fd = FileUtils::openRegularFile(path, O_RDONLY, true, refusal);
+    if (fd < 0) return "";
+    char buf[4096];
+    ssize_t n;
+    do n = ::read(fd, buf, sizeof buf);
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    std::string text(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    return text.substr(0, text.find('\n'));
+}
+
 std::string executableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -85,23 +99,23 @@ FileUtils::FileUtils() {
     m_writablePath = withSlash(defaultWritablePath());
 }
 
+bool FileUtils::holdsResources(const std::string& dir) {
+    std::error_code ec;
+    return !dir.empty() && fs::is_directory(fs::path(dir) / "res", ec);
+}
+
 std::string FileUtils::locateResourceRoot() {
-    std::vector<std::string> candidates;
     std::string exeDir = executableDir();
-    if (!exeDir.empty()) {
-        candidates.push_back(exeDir);
-        candidates.push_back(exeDir + "/..");
-        candidates.push_back(exeDir + "/../share/pelto");
-    }
-#ifdef PELTO_SOURCE_DIR
-    candidates.push_back(PELTO_SOURCE_DIR);
-#endif
-    candidates.push_back(".");
+    if (exeDir.empty()) return "";
+    // Installed (bin/ beside share/), then a build tree, whose marker names the checkout it was
+    // configured from (so no source path is compiled in), then res/ beside or above the binary.
+    std::vector<std::string> candidates = {exeDir + "/../share/pelto", readMarker(exeDir + "/" + kBuildTreeMarker),
+                                           exeDir, exeDir + "/.."};
     for (const auto& c : candidates) {
         std::error_code ec;
-        if (fs::is_directory(fs::path(c) / "res", ec)) return fs::weakly_canonical(c, ec).string();
+        if (holdsResources(c)) return fs::weakly_canonical(c, ec).string();
     }
-    return ".";
+    return "";
 }
 
 void FileUtils::setResourceRoot(const std::string& root) {

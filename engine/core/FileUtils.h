@@ -17,8 +17,14 @@ public:
     /// Folder that relative search paths hang off (the folder holding res/). Ends with "/".
     void setResourceRoot(const std::string& root);
     const std::string& getResourceRoot() const { return m_resourceRoot; }
-    /// Finds the folder holding res/: beside the executable, its parent, share/pelto, the source tree, cwd.
+    /// Finds the folder holding res/ from the executable's place: ../share/pelto (installed), the
+    /// folder named by a build tree's marker file (kBuildTreeMarker beside the binary), the
+    /// executable's folder, its parent. "" when none holds res/ (the caller then asks its settings).
     static std::string locateResourceRoot();
+    /// Whether `dir` has a res/ folder.
+    static bool holdsResources(const std::string& dir);
+    /// Written by the build beside its programs; one line, the folder holding res/. Never installed.
+    static constexpr const char* kBuildTreeMarker = "pelto-res-root";
 
     /// Search paths, tried in order. Relative ones are taken from the resource root.
     void setSearchPaths(const std::vector<std::string>& paths);
