@@ -27,6 +27,7 @@ from items import ITEMS, Item  # noqa: E402
 from svg import ROOT  # noqa: E402
 
 import gen_backgrounds  # noqa: E402,F401
+import gen_backgrounds_05_06  # noqa: E402,F401
 import gen_backgrounds_07_08  # noqa: E402,F401
 import gen_backgrounds_09_10  # noqa: E402,F401
 import gen_ui  # noqa: E402,F401
