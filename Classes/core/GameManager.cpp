@@ -105,6 +105,8 @@ sqliteDAO::Rows userRows(sqliteDAO::kTable kind) {
 }  // namespace
 
 void GameManager::initialize() {
+    // The save thread starts now rather than on the winning hit's frame.
+    SaveWorker::instance();
     loadUserCharacters();
     loadUserData();
     loadUserStages();

@@ -65,6 +65,10 @@ SaveWorker& SaveWorker::instance() {
     return worker;
 }
 
+// Started with the first save of the run (the loading's), so the winning hit's frame does not
+// pay for starting a thread.
+SaveWorker::SaveWorker() : m_thread([this] { run(); }) {}
+
 SaveWorker::~SaveWorker() {
     // The process is ending: the saves queued are written first (their completions are not run).
     {
@@ -86,7 +90,6 @@ void SaveWorker::submit(const std::string& path, const std::string& passphrase, 
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_jobs.push_back(std::move(job));
-        if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
     }
     m_wake.notify_one();
 }

@@ -45,7 +45,7 @@ private:
         bool stored = false;
         std::string error;
     };
-    SaveWorker() = default;
+    SaveWorker();
     void run();
     Result save(Job& job);
 
