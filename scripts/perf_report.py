@@ -105,9 +105,13 @@ class Report:
         scenes, total = profiles(text)
         if not total:
             return self.out('| Update p99 ≤ 0.5 ms, stage 19 in play | no profile line | no |')
+        # The whole run counts the loading's two frames (the master import) too: its p99 is the
+        # third slowest frame, the winning hit's or a first shot's. The stage's own line beside it.
+        play = scenes.get('StageDriver')
+        in_play = '; the stage alone (`StageDriver`): p99 %d µs' % play[3] if play else ''
         self.out('| Update p99 ≤ 0.5 ms, stage 19 in play, the winning hit included: `pelto --headless --stage 19 '
-                 '--autoplay --profile` | median %d µs, p99 %d µs | %s |' % (
-                     total[2], total[3], 'yes' if total[3] <= 500 else 'no'))
+                 '--autoplay --profile` | whole run: median %d µs, p99 %d µs%s | %s |' % (
+                     total[2], total[3], in_play, 'yes' if total[3] <= 500 else 'no'))
 
     def idle(self):
         text, _ = run([XVFB, sys.executable, os.path.join(ROOT, 'scripts/idle_cpu.py'), self.pelto, '10'],

@@ -10,6 +10,7 @@
 #include "core/AdstirUtil.h"
 #include "core/SoundManager.h"
 #include "data/DatabaseStatus.h"
+#include "data/SaveWorker.h"
 #include "data/StringUtil.h"
 #include "data/TimeUtil.h"
 #include "data/sqliteDAO.h"
@@ -53,7 +54,11 @@ GameManager* GameManager::sharedGameManager() {
     return m_mySingleton;
 }
 
-void GameManager::resetForTests() { *this = GameManager(); }
+void GameManager::resetForTests() {
+    // A save still in flight belongs to the state being thrown away.
+    finishPendingSave();
+    *this = GameManager();
+}
 
 unsigned int GameManager::scoreMask() { return GameSettings::getInstance().scoreMask; }
 
@@ -100,6 +105,8 @@ sqliteDAO::Rows userRows(sqliteDAO::kTable kind) {
 }  // namespace
 
 void GameManager::initialize() {
+    // The save thread starts now rather than on the winning hit's frame.
+    SaveWorker::instance();
     loadUserCharacters();
     loadUserData();
     loadUserStages();
@@ -206,50 +213,100 @@ std::vector<sqliteDAO::Replace> GameManager::pendingWrites() {
     return writes;
 }
 
-// Only once the whole save is stored do the records count as saved.
-void GameManager::markWritten() {
-    for (auto& [id, record] : userCharacters)
-        if (id > 0 && record.id > 0) record.saved = true;
-    for (auto& [id, record] : userStages)
-        if (id > 0 && record.id > 0) record.saved = true;
+GameManager::Written GameManager::unsavedRecords() const {
+    Written written;
+    for (const auto& [id, record] : userCharacters)
+        if (id > 0 && record.id > 0 && !record.saved) written.characters.push_back(id);
+    for (const auto& [id, record] : userStages)
+        if (id > 0 && record.id > 0 && !record.saved) written.stages.push_back(id);
+    return written;
+}
+
+// Only once the whole save is stored do the records it wrote count as saved.
+void GameManager::markWritten(const Written& written) {
+    for (int id : written.characters)
+        if (userCharacters.count(id)) userCharacters[id].saved = true;
+    for (int id : written.stages)
+        if (userStages.count(id)) userStages[id].saved = true;
+}
+
+GameManager::Records GameManager::records() const { return Records{m_heart, userStages, userRankings, userCharacters}; }
+
+void GameManager::restore(const Records& before) {
+    m_heart = before.heart;
+    userStages = before.stages;
+    userRankings = before.rankings;
+    userCharacters = before.characters;
 }
 
 bool GameManager::saveData() {
     if (m_isTrialRun) return true;
+    // In the order they were made: a clear's save in flight is over before this one starts.
+    finishPendingSave();
     // Never written over: the file is the player's, even when this run cannot use it.
     if (!DatabaseStatus::isUsable()) return false;
+    Written written = unsavedRecords();
     std::string error;
     if (sqliteDAO::replaceAllBySentence(pendingWrites(), &error) != 0) {
         DatabaseStatus::markUnusable("saving failed: " + error);
         return false;
     }
-    markWritten();
+    markWritten(written);
     return true;
 }
 
 bool GameManager::recordClear(int hearts) {
-    ClearPayout payout;
-    payout.serial = m_lastClear.serial + 1;
-    // The clear screen tells the player when it was not stored.
-    payout.stored = storeChange([this, hearts, &payout] {
-        if (m_isEventStage) payEventClear(payout);
-        else payNormalClear(hearts, payout);
-    }, nullptr);
-    m_lastClear = payout;
-    return payout.stored;
+    startRecordClear(hearts);
+    finishPendingSave();
+    return m_lastClear.stored;
 }
 
+void GameManager::startRecordClear(int hearts) {
+    finishPendingSave();
+    ClearPayout payout;
+    payout.serial = m_lastClear.serial + 1;
+    const Records before = records();
+    if (m_isEventStage) payEventClear(payout);
+    else payNormalClear(hearts, payout);
+    if (m_isTrialRun || !DatabaseStatus::isUsable()) {
+        // A trial stores nothing and counts as stored; an unusable file is never written over.
+        completeClearSave(payout, before, Written{}, m_isTrialRun, "the database cannot be used");
+        return;
+    }
+    std::vector<std::string> statements;
+    for (const sqliteDAO::Replace& write : pendingWrites()) statements.push_back(sqliteDAO::replaceStatement(write));
+    Written written = unsavedRecords();
+    const std::string path = table(sqliteDAO::kUserData)->getDBPath();
+    // The winning hit's frame only queues it: the commit's fdatasync calls run on the save thread.
+    SaveWorker::instance().submit(path, GameSettings::getInstance().dbPassphrase, std::move(statements),
+                                  [payout, before, written](bool stored, const std::string& error) {
+                                      sharedGameManager()->completeClearSave(payout, before, written, stored, error);
+                                  });
+}
+
+void GameManager::completeClearSave(ClearPayout payout, const Records& before, const Written& written, bool stored,
+                                    const std::string& error) {
+    payout.stored = stored;
+    m_lastClear = payout;
+    if (stored) {
+        markWritten(written);
+        return;
+    }
+    // Nothing of the clear is shown as paid that is not in the file; the clear screen tells.
+    if (DatabaseStatus::isUsable() && !m_isTrialRun) DatabaseStatus::markUnusable("saving failed: " + error);
+    restore(before);
+}
+
+bool GameManager::isSaveInFlight() const { return SaveWorker::instance().busy(); }
+
+void GameManager::finishPendingSave() { SaveWorker::instance().finish(); }
+
 bool GameManager::storeChange(const std::function<void()>& change, const char* moment) {
-    const int heartBefore = m_heart;
-    const auto stagesBefore = userStages;
-    const auto rankingsBefore = userRankings;
-    const auto charactersBefore = userCharacters;
+    finishPendingSave();
+    const Records before = records();
     change();
     if (moment ? saveDataOrTell(moment) : saveData()) return true;
-    m_heart = heartBefore;
-    userStages = stagesBefore;
-    userRankings = rankingsBefore;
-    userCharacters = charactersBefore;
+    restore(before);
     return false;
 }
 

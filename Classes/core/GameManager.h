@@ -209,7 +209,17 @@ public:
     /// clear, nor lost when the game dies before the clear screen is over. The clear screen
     /// only shows it (getLastClear). When it cannot be stored nothing of it is kept in memory
     /// either, and false is returned.
+    /// Waits for the save (startRecordClear and finishPendingSave) and returns whether it stored.
     bool recordClear(int hearts);
+    /// recordClear without the wait: the clear is paid in memory now and saved on the save
+    /// thread; getLastClear tells the payout once the save is over (finishPendingSave, or the
+    /// main-thread queue a frame later). A save that fails puts the change back then.
+    void startRecordClear(int hearts);
+    /// A clear's save is queued or running, or its completion has not run yet.
+    bool isSaveInFlight() const;
+    /// Waits for a clear's save in flight and runs its completion now. Every synchronous save,
+    /// every reader of the file and every end of a run calls it first.
+    void finishPendingSave();
     const ClearPayout& getLastClear() const { return m_lastClear; }
     /// saveData, and when it fails the player is told (one log line and a message box naming
     /// `moment`). The result of saveData.
@@ -330,7 +340,23 @@ private:
     void payNormalClear(int hearts, ClearPayout& payout);
     void payEventClear(ClearPayout& payout);
     void payLoopReward(const RankingLoopReward& reward);
-    void markWritten();
+    /// What a save is about to write, to count as saved once it is stored.
+    struct Written {
+        std::vector<int> stages, characters;
+    };
+    /// What storeChange puts back when a save fails.
+    struct Records {
+        int heart = 0;
+        std::map<int, UserStage> stages;
+        std::map<int, UserRanking> rankings;
+        std::map<int, UserCharacter> characters;
+    };
+    Written unsavedRecords() const;
+    void markWritten(const Written& written);
+    Records records() const;
+    void restore(const Records& before);
+    void completeClearSave(ClearPayout payout, const Records& before, const Written& written, bool stored,
+                           const std::string& error);
     /// The id of the current stage row; for an event stage also stored as the stage number.
     int currentStageId();
     std::string currentStageColumn(const std::string& column, bool tiled);

@@ -83,13 +83,38 @@ int openKeyed(const std::string& path, const std::string& passphrase, sqlite3*& 
 }
 }  // namespace
 
-int SqliteConnection::open(const std::string& path, const std::string& passphrase) {
+SqliteConnection::~SqliteConnection() {
+    if (m_owned) sqlite3_close_v2(m_db);
+}
+
+namespace {
+// Without a key the codec would write the player's data in clear: refuse instead.
+bool keyIsSet(const std::string& passphrase) {
+    if (passphrase.size() == kPassphraseLength) return true;
+    engine::log("データベースの鍵が設定されていません");
+    return false;
+}
+}  // namespace
+
+int SqliteConnection::openOwn(const std::string& path, const std::string& passphrase) {
+    if (m_owned) sqlite3_close_v2(m_db);
     m_db = nullptr;
-    // Without a key the codec would write the player's data in clear: refuse instead.
-    if (passphrase.size() != kPassphraseLength) {
-        engine::log("データベースの鍵が設定されていません");
-        return SQLITE_AUTH;
-    }
+    m_owned = false;
+    if (!keyIsSet(passphrase)) return SQLITE_AUTH;
+    watchStatementErrors();
+    sqlite3* db = nullptr;
+    int rc = openKeyed(path, passphrase, db);
+    if (rc != SQLITE_OK) return rc;
+    m_db = db;
+    m_owned = true;
+    return SQLITE_OK;
+}
+
+int SqliteConnection::open(const std::string& path, const std::string& passphrase) {
+    if (m_owned) sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_owned = false;
+    if (!keyIsSet(passphrase)) return SQLITE_AUTH;
     watchStatementErrors();
     HandleCache& kept = cache();
     std::lock_guard<std::mutex> lock(kept.mutex);

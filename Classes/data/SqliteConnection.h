@@ -11,13 +11,16 @@
 class SqliteConnection {
 public:
     SqliteConnection() = default;
-    ~SqliteConnection() = default;
+    ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     /// Opens (creating if absent) and keys the file, then proves the key by reading the schema.
     /// Returns 0 on success; on failure the result code, with one log line.
     int open(const std::string& path, const std::string& passphrase);
+    /// open, but with a handle of its own that no other connection shares and that closes with
+    /// this object: for a thread that writes while the main thread keeps reading.
+    int openOwn(const std::string& path, const std::string& passphrase);
     sqlite3* get() const { return m_db; }
     const char* errorText() const { return m_db ? sqlite3_errmsg(m_db) : "not open"; }
 
@@ -33,4 +36,5 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+    bool m_owned = false;
 };

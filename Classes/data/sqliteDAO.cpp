@@ -445,6 +445,10 @@ int sqliteDAO::replaceTables(const std::vector<std::pair<sqliteDAO*, const TextT
     });
 }
 
+std::string sqliteDAO::replaceStatement(const Replace& r) {
+    return "REPLACE INTO " + r.dao->quotedTable() + " (" + r.columns + ") VALUES (" + r.values + ");";
+}
+
 int sqliteDAO::replaceAllBySentence(const std::vector<Replace>& replaces, std::string* error) {
     if (replaces.empty()) return SQLITE_OK;
     SqliteConnection db;
@@ -454,13 +458,19 @@ int sqliteDAO::replaceAllBySentence(const std::vector<Replace>& replaces, std::s
         if (error) *error = describe(rc);
         return rc;
     }
+    std::vector<std::string> statements;
+    for (const Replace& r : replaces) statements.push_back(replaceStatement(r));
+    return runAllOn(db, statements, error);
+}
+
+int sqliteDAO::runAllOn(SqliteConnection& db, const std::vector<std::string>& statements, std::string* error) {
+    if (statements.empty()) return SQLITE_OK;
     int failed = SQLITE_OK;
     std::string why;
     int result = inTransaction(db, [&] {
-        for (const Replace& r : replaces) {
-            std::string sql = "REPLACE INTO " + r.dao->quotedTable() + " (" + r.columns + ") VALUES (" + r.values + ");";
+        for (const std::string& sql : statements) {
             engine::log("SQL : %s", sql.c_str());
-            failed = r.dao->executeOne(db, sql, why);
+            failed = executeOne(db, sql, why);
             if (failed == SQLITE_OK) continue;
             engine::log("失敗 : %d , 原因：%s", failed, why.c_str());
             return 1;

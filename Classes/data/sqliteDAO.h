@@ -55,6 +55,11 @@ public:
     /// Runs every replace in one transaction of one database: all are stored or none. 0 on
     /// success, else the failing result code (everything rolled back) and, in `error`, why.
     static int replaceAllBySentence(const std::vector<Replace>& replaces, std::string* error = nullptr);
+    /// The statement one Replace runs.
+    static std::string replaceStatement(const Replace& replace);
+    /// Runs the statements in one transaction on `db` (a connection the caller owns, such as a
+    /// save thread's): all are stored or none. Result and `error` as replaceAllBySentence.
+    static int runAllOn(SqliteConnection& db, const std::vector<std::string>& statements, std::string* error = nullptr);
     /// The database's words for a result code ("attempt to write a readonly database").
     static std::string describe(int resultCode);
     int updateBySentence(const std::string& assignments, const std::string& condition);
@@ -100,7 +105,7 @@ private:
     int insertRow(SqliteConnection& db, sqlite3_stmt* stmt, const std::vector<std::string>& row, size_t width) const;
     int bindRow(sqlite3_stmt* stmt, const std::vector<std::string>& row, size_t width) const;
     int executeWrite(const std::string& sql);
-    int executeOne(SqliteConnection& db, const std::string& sql, std::string& error);
+    static int executeOne(SqliteConnection& db, const std::string& sql, std::string& error);
     Rows readRows(const std::string& sql, size_t maxRows);
     int readRows(const std::string& sql, size_t maxRows, Rows& rows);
     std::string createStatement() const;

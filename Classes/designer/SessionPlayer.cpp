@@ -349,6 +349,8 @@ void SessionPlayer::checkPlayedThrough() {
 }
 
 bool SessionPlayer::stored(const std::string& query, long long& value) {
+    // The file is read as a save in flight leaves it.
+    GameManager::sharedGameManager()->finishPendingSave();
     if (!m_stored) m_stored = std::make_unique<StoredValues>(sqliteDAO::getInstance(sqliteDAO::kUserData)->getDBPath());
     std::string error;
     if (m_stored->number(query, value, error)) return true;

@@ -275,6 +275,8 @@ int StageRunner::exitCode() const {
 void StageRunner::report() {
     if (m_reported || !m_configured) return;
     m_reported = true;
+    // A result stands for a stored run: the clear's save in flight is over first.
+    GameManager::sharedGameManager()->finishPendingSave();
     if (!DatabaseStatus::isUsable()) {
         // Said once on stderr when the database failed; no result line stands for a stored run.
         engine::log("stage run ended: the database cannot be used");

@@ -575,8 +575,9 @@ void GameScene::onGameClear() {
         })));
     }
     m_game->setTutorialProgress(progress == kTutorialNone ? kTutorialFirstClear : kTutorialDone);
-    // Stored now, the clear and its hearts in one save: a clear is never paid without its record.
-    m_game->recordClear(static_cast<int>(gain));
+    // The clear and its hearts in one save, written off this frame: a clear is never paid
+    // without its record (the clear screen and the run's result wait for it).
+    m_game->startRecordClear(static_cast<int>(gain));
     finish(Result::kCleared);
 }
 

@@ -463,6 +463,8 @@ void ClearScreen::registerButtons() {
 // What the game scene's record of this clear paid; a clear that could not be stored pays
 // nothing, so the count shows no gain and no reward popup comes.
 void ClearScreen::takePayout() {
+    // Half a second after the winning hit the save is over; should it not be, it is waited for.
+    if (m_game->isSaveInFlight()) m_game->finishPendingSave();
     const ClearPayout& last = m_game->getLastClear();
     if (last.serial == m_serialAtSetUp) return;
     m_payout = last;

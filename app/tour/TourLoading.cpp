@@ -2,14 +2,13 @@
 // check is over within a frame, so the tour opens the loading screen once more against a server
 // that takes the connection and never answers (a socket of its own that listens and is never
 // read), as a player on a bad network meets it: first the plain line, then the seconds counted.
-// The loading gives up on the silent server by itself, keeps the stored data and opens the
-// title, where the next group begins.
+// Once pictured, the silent server is closed: the loading gives up on it at once (the connection
+// is refused), keeps the stored data and opens the title, where the next group begins.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,11 +19,11 @@
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "data/LoadingScene.h"
+#include "ui/Text.h"
 
 namespace {
 
 int s_silentServer = -1;
-std::chrono::steady_clock::time_point s_openedAt;
 std::string s_keptAssetUrl;
 
 /// A listening socket on a free local port; its URL, or "" when none can be made.
@@ -50,15 +49,14 @@ void openLoadingAgainstSilentServer() {
     std::string url = openSilentServer();
     if (url.empty()) engine::log("tour: no local socket for the silent server; the loading picture shows a quick check");
     else settings.assetUrl = url;
-    s_openedAt = std::chrono::steady_clock::now();
     if (engine::Scene* scene = LoadingScene::createScene()) engine::Director::getInstance()->replaceScene(scene);
 }
 
-/// The loading counts the wait in real seconds (headless frames run faster than real time).
-TourStep realSeconds(double seconds) {
-    return TourStep::waitForReal([seconds] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - s_openedAt).count() >= seconds;
-    }, 60);
+// The loading counts the wait in real seconds (headless frames run faster than real time): the
+// picture of the counted wait is taken as soon as the count shows, not a guessed time later.
+bool showsSecondsWaited() {
+    auto* label = dynamic_cast<engine::ui::Text*>(Tour::find("Text_loading"));
+    return label && label->getString().find("秒）") != std::string::npos;
 }
 
 void closeSilentServer() {
@@ -77,9 +75,9 @@ bool onTitle() {
 std::vector<TourEntry> entries() {
     using S = TourStep;
     return {
-        {"loading", {S::run(openLoadingAgainstSilentServer), S::wait(0.5), realSeconds(1.0)}},
-        {"loading-waiting", {realSeconds(3.6)}},
-        {"", {S::waitForReal(onTitle, 30), S::run(closeSilentServer), S::wait(0.5)}},
+        {"loading", {S::run(openLoadingAgainstSilentServer), S::wait(0.5)}},
+        {"loading-waiting", {S::waitForReal(showsSecondsWaited, 60)}},
+        {"", {S::run(closeSilentServer), S::waitForReal(onTitle, 30), S::wait(0.5)}},
     };
 }
 

@@ -27,7 +27,9 @@ void prepareGame() {
     game->setIsVerifiedTimeCorrect(true);
     game->setRequireClearCount(3);
     host::DesktopHost& desktop = host::DesktopHost::install();
-    desktop.setVideoSeconds(3.0);
+    // Played in real time: as short as keeps the first picture's count at "あと 3 秒" (it is taken
+    // a few hundredths of a second in).
+    desktop.setVideoSeconds(2.5);
     // The share links are made, not opened: a tour has no browser to show them.
     desktop.setBrowserCommand("true");
 }

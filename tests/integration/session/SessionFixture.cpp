@@ -67,6 +67,8 @@ std::string SessionTest::sql(const std::string& query) const {
 }
 
 std::string SessionTest::sqlList(const std::string& query) const {
+    // Read as a clear's save in flight leaves the file, as the session's own checks read it.
+    GameManager::sharedGameManager()->finishPendingSave();
     StoredValues file(dbPath());
     std::vector<std::string> values;
     std::string error, out;

@@ -2,7 +2,10 @@
 // clear screen closes, so a kill during the clear screen can neither lose it nor pay it twice.
 #include "unit/stage/StageFixture.h"
 
+#include <thread>
+
 #include "data/DatabaseStatus.h"
+#include "data/SaveWorker.h"
 #include "data/SqliteConnection.h"
 #include "data/tables/TiledDAO.h"
 #include "gameplay/GirlObject.h"
@@ -34,6 +37,15 @@ protected:
     static std::string stored(sqliteDAO::kTable kind, int id, const char* column) {
         return sqliteDAO::getInstance(kind)->getOneDataById(id, column);
     }
+    // What the file holds when the result is told: the winning hit only queued the save, so
+    // it is waited for as the run's result line and the clear screen wait for it.
+    static std::string storedOnceSaved(sqliteDAO::kTable kind, int id, const char* column) {
+        EXPECT_TRUE(GameManager::sharedGameManager()->isSaveInFlight()) << "the winning hit saved on its own frame";
+        GameManager::sharedGameManager()->finishPendingSave();
+        EXPECT_NE(SaveWorker::instance().lastSaveThread(), std::this_thread::get_id());
+        EXPECT_NE(SaveWorker::instance().lastSaveThread(), std::thread::id());
+        return stored(kind, id, column);
+    }
     void hitEveryGirl(GameScene* game) {
         for (GameObject* o : game->getObjects())
             if (auto* girl = dynamic_cast<GirlObject*>(o)) girl->onHit();
@@ -45,7 +57,7 @@ TEST_F(ClearRecord, TheClearAndItsHeartsAreStoredBeforeTheResultIsTold) {
     std::string heartAtResult, stageAtResult;
     GameScene::setOnResult([&](GameScene::Result result) {
         if (result != GameScene::Result::kCleared) return;
-        heartAtResult = stored(sqliteDAO::kUserData, 1, "heart");
+        heartAtResult = storedOnceSaved(sqliteDAO::kUserData, 1, "heart");
         stageAtResult = stored(sqliteDAO::kUserStage, 3, "id");
     });
     GameScene* game = start(kStage);
@@ -75,7 +87,7 @@ TEST_F(ClearRecord, TheAreaRewardIsStoredWithTheClearThatOpensTheArea) {
     const int reward = manager->getAreaUnlock(2).reward;
     ASSERT_GT(reward, 0);
     std::string heartAtResult;
-    GameScene::setOnResult([&](GameScene::Result) { heartAtResult = stored(sqliteDAO::kUserData, 1, "heart"); });
+    GameScene::setOnResult([&](GameScene::Result) { heartAtResult = storedOnceSaved(sqliteDAO::kUserData, 1, "heart"); });
     GameScene* game = start(kStage);
     ASSERT_TRUE(game);
     hitEveryGirl(game);
@@ -107,6 +119,13 @@ TEST_F(ClearRecord, AClearThatCannotBeStoredIsToldAndNothingIsWritten) {
     GameScene* game = start(kStage);
     ASSERT_TRUE(game);
     hitEveryGirl(game);
+    // The save fails on the save thread; its completion, back on the main thread, takes the
+    // clear's hearts and stage back before the clear screen shows anything as paid.
+    GameManager::sharedGameManager()->finishPendingSave();
+    EXPECT_NE(SaveWorker::instance().lastSaveThread(), std::this_thread::get_id());
+    EXPECT_EQ(GameManager::sharedGameManager()->getHeart(), 10);
+    EXPECT_EQ(GameManager::sharedGameManager()->getUserStage(3).id, 0);
+    EXPECT_FALSE(GameManager::sharedGameManager()->getLastClear().stored);
     m_harness.advanceSeconds(6);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("disk trouble"), std::string::npos) << told[0];
