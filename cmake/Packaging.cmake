@@ -166,5 +166,6 @@ if(PELTO_TESTS)
   # Builds the packages into a temporary folder and runs what they unpack (tests/package/).
   add_test(NAME package.debs COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/packages.sh ${CMAKE_BINARY_DIR}
     ${CMAKE_CPACK_COMMAND} "${pelto_components}")
-  set_tests_properties(package.debs PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+  set_tests_properties(package.debs PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
 endif()
