@@ -12,33 +12,13 @@ class DamagedLaunch : public StateTest {
 protected:
     std::string dbPath() const { return datatest::dataFolder() + "pelto.db"; }
 
-    /// Player rows over many pages at the end of the file, then the page before the last spoiled,
-    /// as a failing disk would: the file opens and its header and schema read well.
-    void damageALatePlayerPage() {
-        sqliteDAO bulk;
-        bulk.dbPath = dbPath();
-        bulk.tableName = "user_stage";
-        bulk.columnNames = {"id"};
-        bulk.columnTypes = {"INTEGER PRIMARY KEY NOT NULL"};
-        sqliteDAO::TextTable rows;
-        for (int id = 1; id <= 6000; ++id) rows.push_back({std::to_string(id)});
-        ASSERT_EQ(bulk.insertParseData(rows), 0);
-        SqliteConnection::closeAll();
-        const std::streamoff kPage = 4096;
-        auto pages = static_cast<std::streamoff>(std::filesystem::file_size(dbPath())) / kPage;
-        ASSERT_GT(pages, 8);
-        std::fstream file(dbPath(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp((pages - 2) * kPage + 300);
-        file.write(std::string(64, '\x5a').data(), 64);
-    }
-
     host::RecordingHost m_host;
 };
 
 TEST_F(DamagedLaunch, ANewerMasterVersionIsNotImportedIntoIt) {
     ASSERT_TRUE(loadToTitle());
     ASSERT_TRUE(game()->saveData());
-    damageALatePlayerPage();
+    fillUserStagesAndDamageALatePage(dbPath());
     serve("prd", versionDocument(static_cast<int>(game()->getVersion()) + 1), bundled("prd", "game-master.json.encrypted"));
     std::string before = readFile(dbPath());
     game()->resetForTests();

@@ -21,6 +21,7 @@
 #include "data/ApiCenter.h"
 #include "data/DatabaseStatus.h"
 #include "data/LoadingScene.h"
+#include "data/SqliteConnection.h"
 #include "data/sqliteDAO.h"
 #include "net/HttpClient.h"
 #include "render/SpriteFrameCache.h"
@@ -34,6 +35,27 @@ inline std::string readFile(const std::string& path) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
+}
+
+/// Fills user_stage with rows over many pages (the last pages of the file at `dbPath`), then
+/// spoils the page before the last, as a failing disk would: the file opens, its header and schema
+/// read well, and a read of the table gets its first rows, then fails on that page.
+inline void fillUserStagesAndDamageALatePage(const std::string& dbPath) {
+    sqliteDAO bulk;
+    bulk.dbPath = dbPath;
+    bulk.tableName = "user_stage";
+    bulk.columnNames = {"id"};
+    bulk.columnTypes = {"INTEGER PRIMARY KEY NOT NULL"};
+    sqliteDAO::TextTable rows;
+    for (int id = 1; id <= 6000; ++id) rows.push_back({std::to_string(id)});
+    ASSERT_EQ(bulk.insertParseData(rows), 0);
+    SqliteConnection::closeAll();  // no kept handle may serve the old pages from memory
+    const std::streamoff kPage = 4096;
+    auto pages = static_cast<std::streamoff>(std::filesystem::file_size(dbPath)) / kPage;
+    ASSERT_GT(pages, 8);
+    std::fstream file(dbPath, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp((pages - 2) * kPage + 300);
+    file.write(std::string(64, '\x5a').data(), 64);
 }
 
 inline std::string bundled(const std::string& env, const std::string& file) {

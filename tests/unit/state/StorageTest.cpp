@@ -30,23 +30,6 @@ void damage(std::streamoff offset, const std::string& bytes) {
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-/// Fills user_stage with rows over many pages (the last pages of the file), then damages the
-/// page before the last: a read gets the first rows, then fails on that page.
-void fillUserStagesAndDamageALatePage() {
-    sqliteDAO bulk;
-    bulk.dbPath = dbPath();
-    bulk.tableName = "user_stage";
-    bulk.columnNames = {"id"};
-    bulk.columnTypes = {"INTEGER PRIMARY KEY NOT NULL"};
-    sqliteDAO::TextTable rows;
-    for (int id = 1; id <= 6000; ++id) rows.push_back({std::to_string(id)});
-    ASSERT_EQ(bulk.insertParseData(rows), 0);
-    std::streamoff size = static_cast<std::streamoff>(std::filesystem::file_size(dbPath()));
-    const std::streamoff kPage = 4096;
-    ASSERT_GT(size / kPage, 8);
-    damage((size / kPage - 2) * kPage + 300, std::string(64, '\x5a'));
-}
-
 class Saves : public StateTest {};
 
 // A kill or a failure between the tables of one save must never keep the hearts of a clear
@@ -108,7 +91,7 @@ class Reads : public Saves {};
 
 // A read that fails half way must not pass a part of the table off as all of it.
 TEST_F(Reads, AStepErrorGivesNoRowsAndSaysSo) {
-    fillUserStagesAndDamageALatePage();
+    fillUserStagesAndDamageALatePage(dbPath());
     m_log.clear();
     Rows rows = table(sqliteDAO::kUserStage)->getAllData();
     EXPECT_TRUE(rows.empty()) << rows.size() << " rows came back as if they were the whole table";
@@ -121,7 +104,7 @@ TEST_F(Reads, AStepErrorGivesNoRowsAndSaysSo) {
 // The player's data that cannot be read is not replaced by first-launch defaults.
 TEST_F(Reads, AnUnreadablePlayerTableStopsEverySave) {
     table(sqliteDAO::kUserData)->replaceBySentence("id, heart", "1, 42");
-    fillUserStagesAndDamageALatePage();
+    fillUserStagesAndDamageALatePage(dbPath());
     std::string before = readFile(dbPath());
     game()->initialize();
     EXPECT_FALSE(DatabaseStatus::isUsable());
