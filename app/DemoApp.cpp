@@ -7,20 +7,20 @@
 
 #include <cstdio>
 
+#include "data/GameSettings.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Label.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "DemoWidgets.h"
-#include "actions/ActionEase.h"
-#include "actions/ActionInstant.h"
-#include "actions/ActionInterval.h"
-#include "core/Director.h"
-#include "core/GameSettings.h"
-#include "core/Log.h"
-#include "core/Scene.h"
-#include "render/DrawNode.h"
-#include "render/Label.h"
-#include "render/ParticleSystem.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
 
 using namespace engine;
 

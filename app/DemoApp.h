@@ -1,7 +1,7 @@
 // The engine demo: one scene showing what the engine draws, to see it work without the game.
 #pragma once
 
-#include "platform/Application.h"
+#include "engine/platform/Application.h"
 
 class DemoApp : public engine::Application {
 public:

@@ -1,11 +1,11 @@
 #include "DemoLayout.h"
 
-#include "actions/ActionInstant.h"
-#include "actions/ActionInterval.h"
-#include "core/Log.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "ui/Button.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Log.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/ui/Button.h"
 
 using namespace engine;
 

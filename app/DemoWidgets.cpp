@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "audio/AudioEngine.h"
-#include "core/Log.h"
-#include "ui/Button.h"
-#include "ui/Layout.h"
-#include "ui/PageView.h"
-#include "ui/Text.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 #include "FolderInUseApp.h"
 
-#include "core/Director.h"
-#include "core/Scene.h"
-#include "host/CommonNativeBridge.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "native/CommonNativeBridge.h"
 
 bool FolderInUseApp::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();

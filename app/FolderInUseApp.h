@@ -2,7 +2,7 @@
 // host's message box over an empty scene, and nothing of the folder touched.
 #pragma once
 
-#include "platform/Application.h"
+#include "engine/platform/Application.h"
 
 class FolderInUseApp : public engine::Application {
 public:

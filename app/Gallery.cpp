@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "actions/ActionInstant.h"
-#include "actions/ActionInterval.h"
-#include "core/GameManager.h"
-#include "core/Scene.h"
+#include "data/ObstacleInfo.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Scene.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/plist/Value.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Label.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/Bomb.h"
 #include "gameplay/Box.h"
@@ -19,18 +24,13 @@
 #include "gameplay/Fugu.h"
 #include "gameplay/Gear.h"
 #include "gameplay/GirlObject.h"
-#include "gameplay/ObstacleInfo.h"
 #include "gameplay/Obstacle.h"
 #include "gameplay/PhysicsShapeCache.h"
 #include "gameplay/PlayerObject.h"
 #include "gameplay/Star.h"
 #include "gameplay/Toggle.h"
 #include "gameplay/Wall.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "plist/Value.h"
-#include "render/DrawNode.h"
-#include "render/Label.h"
+#include "state/GameManager.h"
 
 using namespace engine;
 

@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "engine/render/Label.h"
+#include "engine/ui/Button.h"
+#include "native/AdNativeBridge.h"
+#include "ui/ButtonLarkAdapter.h"
 #include "DesktopHost.h"
-#include "core/ButtonLarkAdapter.h"
-#include "host/AdNativeBridge.h"
-#include "render/Label.h"
-#include "ui/Button.h"
 
 using namespace engine;
 

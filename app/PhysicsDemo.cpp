@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <string>
 
-#include "actions/ActionInterval.h"
-#include "core/Log.h"
-#include "core/Scene.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsContactListener.h"
-#include "physics/PhysicsShape.h"
-#include "physics/PhysicsWorld.h"
-#include "render/DrawNode.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContactListener.h"
+#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/DrawNode.h"
 
 using namespace engine;
 

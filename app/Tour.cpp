@@ -10,13 +10,13 @@
 #include <memory>
 #include <thread>
 
-#include "core/Director.h"
-#include "core/Log.h"
-#include "core/GameManager.h"
 #include "designer/ScreenQuery.h"
 #include "designer/StepRunner.h"
-#include "platform/Application.h"
-#include "platform/Window.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Window.h"
+#include "state/GameManager.h"
 
 namespace {
 

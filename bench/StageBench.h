@@ -9,24 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioEngine.h"
-#include "core/AppDelegate.h"
-#include "core/Director.h"
-#include "core/FileUtils.h"
-#include "core/GameManager.h"
-#include "core/GameSettings.h"
-#include "core/Log.h"
 #include "data/ApiCenter.h"
 #include "data/DataCenter.h"
-#include "data/LoadingScene.h"
+#include "data/GameSettings.h"
 #include "data/ParseCenter.h"
 #include "designer/ShotPlan.h"
 #include "designer/StageDriver.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/PhysicsShapeCache.h"
 #include "gameplay/PlayerObject.h"
-#include "net/HttpClient.h"
+#include "lifecycle/AppDelegate.h"
+#include "screens/LoadingScene.h"
+#include "state/GameManager.h"
 
 namespace stagebench {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "StageBench.h"
-#include "physics/PhysicsWorld.h"
 
 namespace {
 

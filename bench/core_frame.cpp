@@ -1,10 +1,10 @@
 // Cost of one frame of the engine core: 1,000 nodes with running actions, no drawing.
 #include <benchmark/benchmark.h>
 
-#include "actions/ActionEase.h"
-#include "actions/ActionInterval.h"
-#include "core/Director.h"
-#include "core/Scene.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 
 using namespace engine;
 

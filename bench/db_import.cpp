@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "core/FileUtils.h"
-#include "core/GameSettings.h"
-#include "core/Log.h"
+#include "data/GameSettings.h"
 #include "data/sqliteDAO.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 
 namespace {
 

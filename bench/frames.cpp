@@ -8,9 +8,9 @@
 #include <chrono>
 #include <memory>
 
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "StageBench.h"
-#include "platform/Window.h"
-#include "render/Renderer.h"
 
 using namespace stagebench;
 

@@ -14,25 +14,25 @@
 #include <thread>
 #include <vector>
 
-#include "audio/AudioEngine.h"
-#include "core/AppDelegate.h"
-#include "core/Director.h"
-#include "core/FileUtils.h"
-#include "core/GameManager.h"
-#include "core/GameSettings.h"
-#include "core/Log.h"
-#include "core/Scene.h"
+#include "data/GameSettings.h"
 #include "data/sqliteDAO.h"
-#include "platform/RendererChoice.h"
-#include "platform/Window.h"
-#include "render/DrawCacheNode.h"
-#include "render/Renderer.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/RendererChoice.h"
+#include "engine/platform/Window.h"
+#include "engine/render/DrawCacheNode.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/PageView.h"
 #include "gameplay/GameScene.h"
+#include "lifecycle/AppDelegate.h"
 #include "screens/CharaSelectScene.h"
 #include "screens/GachaScene.h"
 #include "screens/StageSelectScene.h"
 #include "screens/TitleScene.h"
-#include "ui/PageView.h"
+#include "state/GameManager.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Director.h"
-#include "core/FileUtils.h"
-#include "core/Node.h"
-#include "core/Ref.h"
-#include "layout/CSLoader.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Node.h"
+#include "engine/core/Ref.h"
+#include "engine/layout/CSLoader.h"
 #include "support/Harness.h"
 
 using namespace engine;

@@ -2,10 +2,10 @@
 // ten ray casts an aim line makes at most.
 #include <benchmark/benchmark.h>
 
-#include "core/Director.h"
-#include "core/Scene.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsWorld.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 
 using namespace engine;
 

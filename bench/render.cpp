@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "core/Director.h"
-#include "core/FileUtils.h"
-#include "core/Scene.h"
-#include "render/Image.h"
-#include "render/Label.h"
-#include "render/ParticleSystem.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrameCache.h"
-#include "actions/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Image.h"
+#include "engine/render/Label.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 
 using namespace engine;
 

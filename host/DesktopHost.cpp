@@ -6,6 +6,10 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
 #include "HostBridge.h"
 #include "HostCallbacks.h"
 #include "HostOverlay.h"
@@ -15,10 +19,6 @@
 #include "ReminderStore.h"
 #include "ShareLinks.h"
 #include "TextLine.h"
-#include "core/Director.h"
-#include "core/FileUtils.h"
-#include "core/Log.h"
-#include "core/Scheduler.h"
 
 namespace host {
 

@@ -3,9 +3,9 @@
 
 #include <thread>
 
-#include "core/Director.h"
-#include "core/Log.h"
-#include "core/Scheduler.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
 
 namespace host {
 

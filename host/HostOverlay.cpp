@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/Director.h"
-#include "core/Scene.h"
-#include "render/DrawNode.h"
-#include "render/Label.h"
-#include "ui/Layout.h"
-#include "ui/TextField.h"
-#include "ui/TextInput.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Label.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/TextInput.h"
 #include "PromoCards.h"
 
 namespace host {

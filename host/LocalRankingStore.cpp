@@ -3,9 +3,9 @@
 
 #include <picojson.h>
 
-#include "core/FileUtils.h"
-#include "core/JsonText.h"
-#include "core/Log.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
 
 namespace host {
 

@@ -3,8 +3,8 @@
 
 #include <cctype>
 
+#include "engine/core/Log.h"
 #include "HostBridge.h"
-#include "core/Log.h"
 
 namespace {
 bool s_created = false;

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "core/Log.h"
+#include "engine/core/Log.h"
 
 extern char** environ;
 

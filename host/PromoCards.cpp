@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/DrawNode.h"
-#include "render/Label.h"
-#include "render/Sprite.h"
-#include "ui/Layout.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Layout.h"
 
 namespace host {
 

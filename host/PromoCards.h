@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/Types.h"
+#include "engine/core/Types.h"
 
 namespace engine::ui {
 class Layout;

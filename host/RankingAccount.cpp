@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "core/JsonText.h"
+#include "engine/core/JsonText.h"
 
 namespace host {
 namespace {

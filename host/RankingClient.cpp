@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "core/JsonText.h"
-#include "core/Log.h"
-#include "net/CurlEasy.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
+#include "engine/net/CurlEasy.h"
 
 namespace host {
 namespace {

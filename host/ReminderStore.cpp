@@ -4,9 +4,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "TextLine.h"
-#include "core/FileUtils.h"
-#include "core/Log.h"
 
 namespace host {
 

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "core/FileUtils.h"
-#include "core/Log.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 
 namespace host {
 

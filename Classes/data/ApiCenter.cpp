@@ -1,6 +1,6 @@
 #include "data/ApiCenter.h"
 
-#include "core/GameSettings.h"
+#include "data/GameSettings.h"
 
 namespace {
 // The connect timeout of the typed form.

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "net/HttpClient.h"
-#include "net/HttpRequest.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
 
 class ApiCenter {
 public:

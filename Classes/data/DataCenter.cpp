@@ -1,6 +1,6 @@
 #include "data/DataCenter.h"
 
-#include "core/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 const sqliteDAO::TextTable& entryOf(const DataCenter<sqliteDAO*>::Parsed& parsed, const std::string& key) {

@@ -2,8 +2,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include "core/Log.h"
 #include "data/SqliteConnection.h"
+#include "engine/core/Log.h"
 
 DatabaseStatus::State& DatabaseStatus::state() {
     static State instance;

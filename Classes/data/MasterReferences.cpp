@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/Base64.h"
-#include "core/Log.h"
-#include "gameplay/StageDocument.h"
-#include "render/Image.h"
+#include "data/StageDocument.h"
+#include "engine/core/Base64.h"
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
 
 using Parsed = DataCenter<sqliteDAO*>::Parsed;
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/JsonText.h"
-#include "core/Log.h"
 #include "data/MasterReferences.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "plist/PlistReader.h"
+#include "engine/plist/PlistReader.h"
 
 std::vector<std::vector<std::string>> PlistRowReader::read(const std::string& path) {
     engine::Value root(engine::PlistReader::readDictFile(path));

@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
-#include "core/Director.h"
-#include "core/Scheduler.h"
 #include "data/SqliteConnection.h"
 #include "data/sqliteDAO.h"
-#include "platform/QuitGuard.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/platform/QuitGuard.h"
 
 struct SaveWorker::Job {
     std::string path, passphrase;

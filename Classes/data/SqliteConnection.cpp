@@ -6,7 +6,7 @@
 #include <map>
 #include <mutex>
 
-#include "core/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 // The codec takes a key of exactly this many bytes.

@@ -5,11 +5,11 @@
 #include <boost/format.hpp>
 #include <cstdlib>
 
-#include "core/JsonText.h"
-#include "core/Log.h"
-#include "core/UserDefault.h"
 #include "data/ApiCenter.h"
-#include "net/HttpResponse.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
+#include "engine/core/UserDefault.h"
+#include "engine/net/HttpResponse.h"
 
 namespace MLUtil {
 namespace {

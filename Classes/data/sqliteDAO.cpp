@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/FileUtils.h"
-#include "core/GameSettings.h"
-#include "core/Log.h"
-#include "platform/QuitGuard.h"
 #include "data/ColumnTypeGrammar.h"
+#include "data/GameSettings.h"
 #include "data/PlistRowReader.h"
 #include "data/SqlText.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteStatement.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/platform/QuitGuard.h"
 
 namespace {
 const char* const kDbFileName = "pelto.db";

@@ -1,9 +1,9 @@
 #include "designer/Finger.h"
 
-#include "core/Director.h"
-#include "core/Event.h"
-#include "core/EventDispatcher.h"
-#include "core/Touch.h"
+#include "engine/core/Director.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Touch.h"
 
 namespace {
 void send(engine::EventTouch::EventCode code, engine::Touch* touch) {

@@ -2,7 +2,7 @@
 // window sends the mouse, so screens and stages see what a player's finger would give them.
 #pragma once
 
-#include "core/Types.h"
+#include "engine/core/Types.h"
 
 namespace engine {
 class Touch;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/Log.h"
 #include "designer/Finger.h"
 #include "designer/ScreenQuery.h"
+#include "engine/core/Log.h"
 
 namespace {
 // Touch ids of scripted fingers, apart from the stage driver's.

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/Types.h"
+#include "engine/core/Types.h"
 
 struct PlayStep {
     /// Runs once when the step starts.

@@ -2,14 +2,14 @@
 
 #include <sstream>
 
-#include "core/Director.h"
-#include "core/GameManager.h"
-#include "core/Node.h"
-#include "core/Scene.h"
 #include "designer/StageDriver.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/PageView.h"
 #include "gameplay/GameScene.h"
 #include "screens/StageSelectScene.h"
-#include "ui/PageView.h"
+#include "state/GameManager.h"
 
 namespace ScreenQuery {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/Types.h"
+#include "engine/core/Types.h"
 
 namespace engine {
 class Node;

@@ -3,11 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/Director.h"
-#include "core/FileUtils.h"
-#include "core/GameManager.h"
-#include "core/Log.h"
-#include "core/Scene.h"
 #include "data/DatabaseStatus.h"
 #include "data/sqliteDAO.h"
 #include "designer/Finger.h"
@@ -17,9 +12,14 @@
 #include "designer/StageRunner.h"
 #include "designer/StepRunner.h"
 #include "designer/StoredValues.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Application.h"
 #include "gameplay/GameScene.h"
-#include "platform/Application.h"
 #include "screens/StageSelectScene.h"
+#include "state/GameManager.h"
 
 using namespace ScreenQuery;
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/Director.h"
-#include "core/Event.h"
-#include "core/EventDispatcher.h"
-#include "core/Scene.h"
-#include "core/Touch.h"
+#include "engine/core/Director.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/PlayerObject.h"

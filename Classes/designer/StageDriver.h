@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/Node.h"
 #include "designer/ShotPlan.h"
+#include "engine/core/Node.h"
 
 class GameScene;
 namespace engine {

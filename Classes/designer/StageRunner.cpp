@@ -3,21 +3,21 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/EventListener.h"
-#include "core/FileUtils.h"
-#include "core/GameManager.h"
-#include "core/Log.h"
-#include "core/Scheduler.h"
 #include "data/DatabaseStatus.h"
 #include "designer/StageDriver.h"
 #include "designer/StageSolver.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Sprite.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/PlayerObject.h"
-#include "render/Sprite.h"
-#include "platform/Application.h"
-#include "platform/Window.h"
+#include "state/GameManager.h"
 
 namespace {
 // Frames the result stays on screen before the run ends (the clear or failed screen comes in).

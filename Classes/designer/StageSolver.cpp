@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "audio/AudioEngine.h"
-#include "core/Director.h"
-#include "core/GameManager.h"
-#include "core/Log.h"
-#include "core/Scene.h"
 #include "designer/StageDriver.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "gameplay/GameObject.h"
 #include "gameplay/GirlObject.h"
 #include "gameplay/Wall.h"
+#include "state/GameManager.h"
 
 namespace {
 constexpr int kFramesPerShot = 420;

@@ -1,7 +1,7 @@
 #include "designer/StepRunner.h"
 
-#include "core/Director.h"
-#include "core/Scheduler.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 
 StepRunner::StepRunner(std::function<void()> finished) : m_finished(std::move(finished)) {}
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/GameSettings.h"
+#include "data/GameSettings.h"
 #include "data/SqliteStatement.h"
 
 StoredValues::~StoredValues() { sqlite3_close_v2(m_db); }

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/Director.h"
-#include "core/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/ParticleSystem.h"
 #include "gameplay/PhysicsShapeCache.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "physics/PhysicsBody.h"
-#include "render/ParticleSystem.h"
 
 using engine::Vec2;
 

@@ -2,8 +2,8 @@
 // something that stops it, leaves the screen or has flown too long.
 #pragma once
 
-#include "core/Node.h"
-#include "core/Types.h"
+#include "engine/core/Node.h"
+#include "engine/core/Types.h"
 
 namespace engine {
 class ActionTimeline;

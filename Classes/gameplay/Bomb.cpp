@@ -3,18 +3,18 @@
 
 #include <random>
 
-#include "actions/ActionInstant.h"
-#include "actions/ActionInterval.h"
-#include "core/Log.h"
-#include "core/SoundManager.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Log.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsShape.h"
+#include "engine/render/ParticleSystem.h"
 #include "gameplay/Explode.h"
 #include "gameplay/PhysicsShapeCache.h"
 #include "gameplay/StagePlacement.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsShape.h"
-#include "render/ParticleSystem.h"
+#include "state/SoundManager.h"
 
 namespace {
 constexpr float kChainDelay = 0.3f;

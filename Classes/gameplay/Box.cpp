@@ -3,13 +3,13 @@
 
 #include <cstdio>
 
-#include "core/Log.h"
+#include "engine/core/Log.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/plist/Value.h"
 #include "gameplay/PhysicsShapeCache.h"
 #include "gameplay/StagePlacement.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "physics/PhysicsBody.h"
-#include "plist/Value.h"
 
 namespace {
 int boxTypeOf(const std::string& fruit, int current) {

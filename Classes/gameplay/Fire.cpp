@@ -1,12 +1,12 @@
 // The fire: its burning loop and its turn by floor.
 #include "gameplay/Fire.h"
 
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/plist/Value.h"
 #include "gameplay/PhysicsShapeCache.h"
 #include "gameplay/StagePlacement.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "physics/PhysicsBody.h"
-#include "plist/Value.h"
 
 namespace {
 const char* kFireCsb = "res/gimmick_fire.csb";

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsFilter.h"
+#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/QuietSpace.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/GameObject.h"
 #include "gameplay/PhysicsShapeCache.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsFilter.h"
-#include "physics/PhysicsShape.h"
-#include "physics/PhysicsWorld.h"
-#include "physics/QuietSpace.h"
 
 using engine::PhysicsFilter;
 using engine::Vec2;

@@ -5,15 +5,15 @@
 #include <memory>
 #include <random>
 
-#include "actions/ActionInstant.h"
-#include "actions/ActionInterval.h"
-#include "core/GameManager.h"
-#include "core/Log.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Log.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/physics/PhysicsBody.h"
 #include "gameplay/PhysicsShapeCache.h"
 #include "gameplay/StagePlacement.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "physics/PhysicsBody.h"
+#include "state/GameManager.h"
 
 namespace {
 constexpr float kCell = 32;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "actions/ActionInterval.h"
-#include "core/GameManager.h"
-#include "core/Log.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "state/GameManager.h"
 
 using engine::Vec2;
 

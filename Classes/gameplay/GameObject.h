@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/Node.h"
-#include "core/Types.h"
+#include "engine/core/Node.h"
+#include "engine/core/Types.h"
 
 // One bit per kind; the same number is the category bitmask of the kind's physics shapes, so a
 // contact can be traced to a kind from the shape alone.

@@ -2,16 +2,25 @@
 
 #include <cmath>
 
-#include "actions/ActionInstant.h"
-#include "actions/ActionInterval.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/EventListener.h"
-#include "core/GameManager.h"
-#include "core/Log.h"
-#include "core/SoundManager.h"
-#include "core/Touch.h"
-#include "events/RankingManager.h"
+#include "data/ObstacleInfo.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Log.h"
+#include "engine/core/Touch.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
+#include "engine/physics/PhysicsContactListener.h"
+#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/ui/Text.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/Bomb.h"
 #include "gameplay/Box.h"
@@ -21,27 +30,16 @@
 #include "gameplay/GameObject.h"
 #include "gameplay/GirlObject.h"
 #include "gameplay/Obstacle.h"
-#include "gameplay/ObstacleInfo.h"
 #include "gameplay/PlayerObject.h"
+#include "gameplay/StageOverlays.h"
 #include "gameplay/Star.h"
 #include "gameplay/Toggle.h"
 #include "gameplay/Wall.h"
-#include "host/AdNativeBridge.h"
-#include "host/NativeBannerLauncher.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsContact.h"
-#include "physics/PhysicsContactListener.h"
-#include "physics/PhysicsShape.h"
-#include "physics/PhysicsWorld.h"
-#include "render/DrawNode.h"
-#include "render/Sprite.h"
-#include "render/SpriteBatchNode.h"
-#include "screens/ClearScreen.h"
-#include "screens/FailedScreen.h"
-#include "screens/StageSelectScene.h"
-#include "ui/Text.h"
+#include "native/AdNativeBridge.h"
+#include "state/GameManager.h"
+#include "state/RankingManager.h"
+#include "state/SoundManager.h"
+#include "ui/NativeBannerLauncher.h"
 #include "NendInterstitialModule.h"
 
 using engine::Vec2;
@@ -119,9 +117,10 @@ engine::Scene* GameScene::createScene() {
     layer->setScene(scene);
     layer->setHeader(child(root, "header"));
     root->addChild(layer);
-    if (ClearScreen* clear = ClearScreen::create()) {
+    const StageOverlays& overlays = StageOverlays::get();
+    if (ClearOverlay* clear = overlays.createClear ? overlays.createClear() : nullptr) {
         layer->setClear(clear);
-        root->addChild(clear, 7);
+        root->addChild(clear->getOverlayNode(), 7);
     }
     if (game->getTutorialProgress() <= kTutorialFirstClear) {
         if (engine::Node* tutorial = engine::CSLoader::createNode("res/tutorial.csb")) {
@@ -219,10 +218,10 @@ void GameScene::installContactListener() {
     m_scene->getPhysicsWorld()->addContactListener(m_contactListenerObject, 10);
 }
 
-void GameScene::setClear(ClearScreen* clear) {
+void GameScene::setClear(ClearOverlay* clear) {
     m_clear = clear;
     if (!clear) return;
-    clear->setVisible(false);
+    clear->getOverlayNode()->setVisible(false);
     clear->initGirlAnim(static_cast<int>(m_game->stageGirls.size()));
 }
 
@@ -568,9 +567,9 @@ void GameScene::onGameClear() {
                 });
             });
         }
-        ClearScreen* clear = m_clear;
+        ClearOverlay* clear = m_clear;
         runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([clear] {
-            clear->setVisible(true);
+            clear->getOverlayNode()->setVisible(true);
             clear->startAnimation();
         })));
     }
@@ -586,14 +585,15 @@ void GameScene::onGameFailed() {
     m_ended = true;
     finish(Result::kFailed);
     runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this] {
-        FailedScreen* failed = FailedScreen::create();
-        if (!failed || !getParent()) return;
-        failed->setName("failed");
-        getParent()->addChild(failed, 7);
-        failed->setOnContinueCallback([](FailedScreen*) {
+        const StageOverlays& overlays = StageOverlays::get();
+        if (!overlays.createFailed || !getParent()) return;
+        engine::Node* failed = overlays.createFailed([] {
             GameManager::sharedGameManager()->setIsResetGirl(false);
             engine::Director::getInstance()->replaceScene(GameScene::createScene());
         });
+        if (!failed) return;
+        failed->setName("failed");
+        getParent()->addChild(failed, 7);
     })));
 }
 
@@ -684,7 +684,9 @@ void GameScene::pushReload(engine::Ref*, engine::ui::Widget::TouchEventType) {
 
 void GameScene::pushStageSelect(engine::Ref*, engine::ui::Widget::TouchEventType) {
     showRectangle(false);
-    engine::Director::getInstance()->replaceScene(StageSelectScene::createScene());
+    const StageOverlays& overlays = StageOverlays::get();
+    if (engine::Scene* scene = overlays.createStageSelect ? overlays.createStageSelect() : nullptr)
+        engine::Director::getInstance()->replaceScene(scene);
 }
 
 void GameScene::pushStageNext(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {

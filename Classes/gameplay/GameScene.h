@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/ButtonLarkAdapter.h"
-#include "core/Scene.h"
-#include "core/Types.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Types.h"
+#include "engine/plist/Value.h"
 #include "gameplay/FlightPredictor.h"
 #include "gameplay/TutorialGuide.h"
-#include "plist/Value.h"
+#include "ui/ButtonLarkAdapter.h"
 
 namespace engine {
 class DrawNode;
@@ -30,7 +30,7 @@ class Text;
 }  // namespace engine
 
 class Arrow;
-class ClearScreen;
+class ClearOverlay;
 class GameManager;
 class GameObject;
 class PlayerObject;
@@ -103,7 +103,7 @@ public:
     void showRectangle(bool show);
     void setHeader(engine::Node* header) { m_header = header; }
     void setScene(engine::Scene* scene);
-    void setClear(ClearScreen* clear);
+    void setClear(ClearOverlay* clear);
     /// Paints a static wall (moving walls paint themselves).
     void drawWall(bool isMoving, const std::vector<engine::Vec2>& vecs, int alpha);
 
@@ -126,7 +126,7 @@ public:
     size_t getAimDotCount() const { return m_dots.size(); }
     const std::vector<engine::Sprite*>& getAimDots() const { return m_dots; }
     engine::Node* getPausePopup() const { return m_pausePopup; }
-    ClearScreen* getClear() const { return m_clear; }
+    ClearOverlay* getClear() const { return m_clear; }
     const TutorialGuide& getTutorialGuide() const { return m_guide; }
 
     /// The stage document to play instead of the current stage's row (designer tools); empty
@@ -164,7 +164,7 @@ private:
     std::string m_pausePath = "res/POP_pause.csb";
     std::string m_pauseIn = "pop_in";
     std::string m_pauseOut = "pop_out";
-    ClearScreen* m_clear = nullptr;
+    ClearOverlay* m_clear = nullptr;
     PlayerObject* m_player = nullptr;
     engine::DrawNode* m_wallPainter = nullptr;
     std::vector<engine::Sprite*> m_dots;

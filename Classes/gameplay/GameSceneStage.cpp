@@ -2,8 +2,8 @@
 // markers and objects from the checked map (the rest of the scene is in GameScene.cpp).
 #include "gameplay/GameScene.h"
 
-#include "core/GameManager.h"
-#include "core/Log.h"
+#include "data/StageDocument.h"
+#include "engine/core/Log.h"
 #include "gameplay/Bomb.h"
 #include "gameplay/Box.h"
 #include "gameplay/Fire.h"
@@ -13,11 +13,11 @@
 #include "gameplay/GirlObject.h"
 #include "gameplay/Obstacle.h"
 #include "gameplay/PlayerObject.h"
-#include "gameplay/StageDocument.h"
 #include "gameplay/Star.h"
 #include "gameplay/Toggle.h"
 #include "gameplay/Wall.h"
-#include "host/CommonNativeBridge.h"
+#include "native/CommonNativeBridge.h"
+#include "state/GameManager.h"
 
 using engine::Vec2;
 

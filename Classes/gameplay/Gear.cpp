@@ -1,13 +1,13 @@
 // The gear: layout and area colour, its speed from the stage, and the endless turn.
 #include "gameplay/Gear.h"
 
-#include "actions/ActionInterval.h"
-#include "core/Log.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Log.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/plist/Value.h"
 #include "gameplay/PhysicsShapeCache.h"
 #include "gameplay/StagePlacement.h"
-#include "layout/CSLoader.h"
-#include "physics/PhysicsBody.h"
-#include "plist/Value.h"
 
 Gear* Gear::create() { return engine::createWithInit<Gear>(); }
 

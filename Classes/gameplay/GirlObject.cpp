@@ -3,18 +3,18 @@
 #include <cstdio>
 #include <random>
 
-#include "actions/ActionInstant.h"
-#include "actions/ActionInterval.h"
-#include "core/Director.h"
-#include "core/GameManager.h"
-#include "core/Log.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/plist/Value.h"
+#include "engine/plist/ValueMap.h"
+#include "engine/render/ParticleSystem.h"
 #include "gameplay/PhysicsShapeCache.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "physics/PhysicsBody.h"
-#include "plist/Value.h"
-#include "plist/ValueMap.h"
-#include "render/ParticleSystem.h"
+#include "state/GameManager.h"
 
 using engine::Vec2;
 

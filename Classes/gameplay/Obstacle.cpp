@@ -1,17 +1,17 @@
 #include "gameplay/Obstacle.h"
 
-#include "core/GameManager.h"
-#include "core/Log.h"
 #include "data/StringUtil.h"
+#include "engine/core/Log.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/plist/Value.h"
+#include "engine/plist/ValueMap.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "gameplay/PhysicsShapeCache.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "physics/PhysicsBody.h"
-#include "plist/Value.h"
-#include "plist/ValueMap.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
+#include "state/GameManager.h"
 
 using engine::Vec2;
 

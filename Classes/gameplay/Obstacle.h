@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "data/ObstacleInfo.h"
 #include "gameplay/GameObject.h"
-#include "gameplay/ObstacleInfo.h"
 
 namespace engine {
 class ActionTimeline;

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "core/Log.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsShapeCircle.h"
-#include "physics/PhysicsShapePolygon.h"
-#include "plist/NumberText.h"
-#include "plist/PlistReader.h"
-#include "plist/Value.h"
-#include "render/Sprite.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsShapeCircle.h"
+#include "engine/physics/PhysicsShapePolygon.h"
+#include "engine/plist/NumberText.h"
+#include "engine/plist/PlistReader.h"
+#include "engine/plist/Value.h"
+#include "engine/render/Sprite.h"
 
 using engine::Value;
 using engine::Vec2;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Types.h"
+#include "engine/core/Types.h"
 
 namespace engine {
 class PhysicsBody;

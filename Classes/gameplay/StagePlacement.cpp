@@ -1,9 +1,9 @@
 // Placement of a gimmick from its stage object.
 #include "gameplay/StagePlacement.h"
 
+#include "engine/physics/PhysicsBody.h"
+#include "engine/plist/Value.h"
 #include "gameplay/GameObject.h"
-#include "physics/PhysicsBody.h"
-#include "plist/Value.h"
 
 void StagePlacement::place(GameObject& object, const engine::ValueMap& dict, engine::Vec2 offset) {
     const float x = dict["x"].asFloat();

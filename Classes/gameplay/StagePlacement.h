@@ -2,7 +2,7 @@
 // (kept in the object and in its body's tag, so contacts find it) and its motion group.
 #pragma once
 
-#include "core/Types.h"
+#include "engine/core/Types.h"
 
 namespace engine {
 class ValueMap;

@@ -1,12 +1,12 @@
 // The star item: the waiting loop, the collection with its burst, and the vanishing.
 #include "gameplay/Star.h"
 
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/ParticleSystem.h"
 #include "gameplay/PhysicsShapeCache.h"
 #include "gameplay/StagePlacement.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "physics/PhysicsBody.h"
-#include "render/ParticleSystem.h"
 
 namespace {
 engine::ParticleSystem* burstOf(engine::Node* layout) {

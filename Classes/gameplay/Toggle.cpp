@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "actions/ActionInstant.h"
-#include "actions/ActionInterval.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/plist/Value.h"
 #include "gameplay/PhysicsShapeCache.h"
 #include "gameplay/StagePlacement.h"
-#include "layout/CSLoader.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsWorld.h"
-#include "plist/Value.h"
 
 namespace {
 constexpr float kSwingDown = 0.5f;

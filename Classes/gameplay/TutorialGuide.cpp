@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "actions/ActionInstant.h"
-#include "actions/ActionInterval.h"
-#include "core/Director.h"
-#include "core/GameManager.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/ui/Text.h"
 #include "gameplay/GameObject.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "screens/ClearScreen.h"
-#include "ui/Text.h"
+#include "gameplay/StageOverlays.h"
+#include "state/GameManager.h"
 
 using engine::Vec2;
 
@@ -137,7 +137,7 @@ void TutorialGuide::showWord(const std::string& key, float fontSize, bool fitCon
     m_text->setString(game()->getWord(key));
 }
 
-void TutorialGuide::prepareClear(ClearScreen* clear, int progress,
+void TutorialGuide::prepareClear(ClearOverlay* clear, int progress,
                                  std::function<void(int key, const std::string& name)> registerButton) {
     if (!clear || !m_layer) return;
     std::string animation = progress == kTutorialNone ? "clear_in" : "clear_in2";

@@ -1,13 +1,13 @@
 #include "gameplay/Wall.h"
 
-#include "core/GameManager.h"
-#include "core/Log.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/plist/Value.h"
+#include "engine/plist/ValueMap.h"
+#include "engine/render/DrawNode.h"
 #include "gameplay/GameObject.h"
 #include "gameplay/PhysicsShapeCache.h"
-#include "physics/PhysicsBody.h"
-#include "plist/Value.h"
-#include "plist/ValueMap.h"
-#include "render/DrawNode.h"
+#include "state/GameManager.h"
 
 using engine::Vec2;
 

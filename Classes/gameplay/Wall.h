@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/Node.h"
-#include "core/Types.h"
+#include "engine/core/Node.h"
+#include "engine/core/Types.h"
 
 namespace engine {
 class ValueMap;

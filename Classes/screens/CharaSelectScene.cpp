@@ -2,23 +2,23 @@
 
 #include <random>
 
-#include "core/Director.h"
-#include "core/Log.h"
-#include "core/SoundManager.h"
-#include "host/CommonNativeBridge.h"
-#include "host/HouseWall.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrameCache.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "native/CommonNativeBridge.h"
 #include "screens/GachaScene.h"
-#include "screens/PopupHeartShortage.h"
-#include "screens/PopupRewardHeart.h"
-#include "screens/SceneNodes.h"
 #include "screens/StageSelectScene.h"
-#include "ui/Layout.h"
-#include "ui/ListView.h"
-#include "ui/Text.h"
+#include "state/SoundManager.h"
+#include "ui/HouseWall.h"
+#include "ui/PopupHeartShortage.h"
+#include "ui/PopupRewardHeart.h"
+#include "ui/SceneNodes.h"
 
 using SceneNodes::childAt;
 using SceneNodes::setText;

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ButtonLarkAdapter.h"
-#include "core/GameManager.h"
-#include "core/Node.h"
-#include "host/AdstirLark.h"
+#include "engine/core/Node.h"
+#include "gameplay/StageOverlays.h"
+#include "state/GameManager.h"
+#include "ui/AdstirLark.h"
+#include "ui/ButtonLarkAdapter.h"
 
 namespace engine {
 class ActionTimeline;
@@ -29,7 +30,7 @@ class Text;
 class PopupHeartShortage;
 class PopupShare;
 
-class ClearScreen : public engine::Node, public ButtonLarkAdapter<int> {
+class ClearScreen : public engine::Node, public ButtonLarkAdapter<int>, public ClearOverlay {
 public:
     using TouchType = engine::ui::Widget::TouchEventType;
 
@@ -44,23 +45,23 @@ public:
     virtual void setIsEventFinalStage(bool value) { m_isEventFinalStage = value; }
 
     /// Puts the heads of the stage's first `count` girls into the girl slots.
-    void initGirlAnim(int count);
+    void initGirlAnim(int count) override;
     /// Prepares the count from `totalBefore` up by `gain` in ten steps; run by startAnimation.
-    void initCountAnim(float gain, float totalBefore);
+    void initCountAnim(float gain, float totalBefore) override;
     void updateStageHeart(int n);
     /// Shows n (0 to 999) on the total counter; pays nothing.
     virtual void updateTotalHeart(int n);
-    void initUIforTutorial(int progress);
+    void initUIforTutorial(int progress) override;
     /// What the tutorial's pointer aims at on this screen.
-    engine::Node* getNextButton(int progress);
-    void setTutorialAnim(std::function<void()> anim) { m_tutorialAnim = std::move(anim); }
-    void setOnComplete(std::function<void()> onComplete) { m_onComplete = std::move(onComplete); }
+    engine::Node* getNextButton(int progress) override;
+    void setTutorialAnim(std::function<void()> anim) override { m_tutorialAnim = std::move(anim); }
+    void setOnComplete(std::function<void()> onComplete) override { m_onComplete = std::move(onComplete); }
     /// Entrance, logo, girls, then the count and the closing part.
-    void startAnimation();
+    void startAnimation() override;
 
     void pushStageSelect(engine::Ref* sender, TouchType type);
-    void pushStageNext(engine::Ref* sender, TouchType type);
-    void pushGacha(engine::Ref* sender, TouchType type);
+    void pushStageNext(engine::Ref* sender, TouchType type) override;
+    void pushGacha(engine::Ref* sender, TouchType type) override;
     void pushReward(engine::Ref* sender, TouchType type);
     void pushShare(engine::Ref* sender, TouchType type);
     /// Closes the area-unlock (or event reward) popup; its reward was paid with the clear.
@@ -70,6 +71,7 @@ public:
     /// Runs `next` the first time only: one scene change per screen.
     void exitScene(std::function<void()> next);
 
+    engine::Node* getOverlayNode() override { return this; }
     engine::Node* getRoot() const { return m_root; }
     engine::Node* getUnlockPopup() const { return m_unlockPopup; }
     const std::vector<engine::Node*>& getGirlSlots() const { return m_girlSlots; }

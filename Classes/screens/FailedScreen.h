@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "core/ButtonLarkAdapter.h"
-#include "core/Node.h"
+#include "engine/core/Node.h"
+#include "ui/ButtonLarkAdapter.h"
 
 namespace engine {
 class ActionTimeline;

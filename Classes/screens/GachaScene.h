@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/ButtonLarkAdapter.h"
-#include "core/GameManager.h"
-#include "core/Scene.h"
-#include "host/AdstirLark.h"
-#include "screens/TimelinePlayer.h"
-#include "ui/Widget.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Widget.h"
+#include "state/GameManager.h"
+#include "ui/AdstirLark.h"
+#include "ui/ButtonLarkAdapter.h"
+#include "ui/TimelinePlayer.h"
 
 class PopupHeartShortage;
 class PopupShareWithSS;

@@ -12,5 +12,7 @@ namespace ScreenLinks {
 engine::Scene* createStageSelect();
 /// The gacha.
 engine::Scene* createGacha();
+/// Gives the stage its clear and failed screens and its way back to the stage select.
+void installStageOverlays();
 
 }  // namespace ScreenLinks

@@ -2,11 +2,11 @@
 // filled once from the loop rewards when the list is first opened.
 #include <cstdio>
 
-#include "core/Log.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
+#include "engine/core/Log.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/ui/Text.h"
 #include "screens/StageSelectScene.h"
-#include "ui/Text.h"
 
 namespace {
 

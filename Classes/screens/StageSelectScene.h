@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/ButtonLarkAdapter.h"
-#include "core/GameManager.h"
-#include "core/Scene.h"
-#include "host/AdstirLark.h"
-#include "screens/TimelinePlayer.h"
-#include "ui/PageView.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/PageView.h"
+#include "state/GameManager.h"
+#include "ui/AdstirLark.h"
+#include "ui/ButtonLarkAdapter.h"
+#include "ui/TimelinePlayer.h"
 
 class PopupHeartShortage;
 class RankingManager;

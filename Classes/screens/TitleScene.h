@@ -7,10 +7,10 @@
 #include <map>
 #include <string>
 
-#include "core/ButtonLarkAdapter.h"
-#include "core/GameManager.h"
-#include "core/Scene.h"
-#include "screens/TimelinePlayer.h"
+#include "engine/core/Scene.h"
+#include "state/GameManager.h"
+#include "ui/ButtonLarkAdapter.h"
+#include "ui/TimelinePlayer.h"
 
 class TitleScene : public engine::Layer {
 public:

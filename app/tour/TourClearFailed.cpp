@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "DesktopHost.h"
-#include "Tour.h"
-#include "core/Director.h"
-#include "core/FileUtils.h"
-#include "core/GameManager.h"
-#include "core/Scene.h"
 #include "designer/ShotPlan.h"
 #include "designer/StageDriver.h"
 #include "designer/StageRunner.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scene.h"
 #include "gameplay/GameScene.h"
-#include "host/CommonNativeBridge.h"
+#include "native/CommonNativeBridge.h"
+#include "state/GameManager.h"
+#include "DesktopHost.h"
+#include "Tour.h"
 
 namespace {
 

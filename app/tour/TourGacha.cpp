@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "Tour.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/GameManager.h"
-#include "core/Scene.h"
-#include "core/Touch.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
 #include "screens/CharaSelectScene.h"
 #include "screens/GachaScene.h"
+#include "state/GameManager.h"
+#include "Tour.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <memory>
 #include <vector>
 
-#include "Tour.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/GameManager.h"
-#include "core/Scene.h"
-#include "core/Touch.h"
 #include "designer/StageDriver.h"
 #include "designer/StageRunner.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
 #include "gameplay/GameScene.h"
-#include "host/CommonNativeBridge.h"
+#include "native/CommonNativeBridge.h"
+#include "state/GameManager.h"
+#include "Tour.h"
 
 namespace {
 

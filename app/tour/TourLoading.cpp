@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "data/GameSettings.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
+#include "screens/LoadingScene.h"
+#include "state/GameManager.h"
 #include "Tour.h"
-#include "core/Director.h"
-#include "core/GameManager.h"
-#include "core/GameSettings.h"
-#include "core/Log.h"
-#include "core/Scene.h"
-#include "data/LoadingScene.h"
-#include "ui/Text.h"
 
 namespace {
 

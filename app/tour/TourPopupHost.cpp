@@ -1,13 +1,13 @@
 #include "tour/TourPopupHost.h"
 
-#include "core/Director.h"
-#include "core/Scene.h"
-#include "screens/PopupHeartShortage.h"
-#include "screens/PopupLockedStage.h"
-#include "screens/PopupPush.h"
-#include "screens/PopupRewardHeart.h"
-#include "screens/PopupShare.h"
-#include "screens/PopupShareWithSS.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "ui/PopupHeartShortage.h"
+#include "ui/PopupLockedStage.h"
+#include "ui/PopupPush.h"
+#include "ui/PopupRewardHeart.h"
+#include "ui/PopupShare.h"
+#include "ui/PopupShareWithSS.h"
 
 namespace {
 // Above the screen, below the host's own overlay.

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/Node.h"
-#include "host/AdstirLark.h"
+#include "engine/core/Node.h"
+#include "ui/AdstirLark.h"
 
 class PopupHeartShortage;
 

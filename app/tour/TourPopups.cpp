@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Window.h"
+#include "state/GameManager.h"
+#include "tour/TourPopupHost.h"
 #include "DesktopHost.h"
 #include "Tour.h"
-#include "core/Director.h"
-#include "core/GameManager.h"
-#include "platform/Application.h"
-#include "platform/Window.h"
-#include "core/FileUtils.h"
-#include "tour/TourPopupHost.h"
 
 namespace {
 

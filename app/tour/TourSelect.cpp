@@ -4,14 +4,14 @@
 // no shipped stage can reach, is opened directly.
 #include <vector>
 
-#include "Tour.h"
-#include "core/Director.h"
-#include "core/GameManager.h"
-#include "core/Scene.h"
-#include "host/CommonNativeBridge.h"
-#include "screens/PopupLockedStage.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "native/CommonNativeBridge.h"
 #include "screens/StageSelectScene.h"
 #include "screens/TitleScene.h"
+#include "state/GameManager.h"
+#include "ui/PopupLockedStage.h"
+#include "Tour.h"
 
 namespace {
 

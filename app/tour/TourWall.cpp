@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "Tour.h"
-#include "actions/ActionEase.h"
-#include "actions/ActionInterval.h"
-#include "core/Director.h"
-#include "core/GameManager.h"
-#include "core/GameSettings.h"
-#include "core/Log.h"
-#include "core/Scene.h"
-#include "host/HouseWall.h"
+#include "data/GameSettings.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "screens/TitleScene.h"
+#include "state/GameManager.h"
+#include "ui/HouseWall.h"
+#include "Tour.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "web/WebViewProtocol.h"
+#include "engine/web/WebViewProtocol.h"
 
 class PageHost {
 public:

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/FileUtils.h"
-#include "core/GameSettings.h"
-#include "core/Log.h"
+#include "data/GameSettings.h"
 #include "data/tables/TableCatalogue.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 
 namespace fuzzsupport {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Log.h"
-#include "layout/LayoutDocument.h"
+#include "engine/core/Log.h"
+#include "engine/layout/LayoutDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Log::setQuiet(true);

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Base64.h"
-#include "core/Log.h"
-#include "plist/PlistReader.h"
+#include "engine/core/Base64.h"
+#include "engine/core/Log.h"
+#include "engine/plist/PlistReader.h"
 
 namespace {
 // Touches every getter so conversions of odd values run under the sanitizers too.

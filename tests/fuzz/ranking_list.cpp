@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "state/RankingManager.h"
 #include "FuzzDatabase.h"
 #include "LocalRankingStore.h"
-#include "core/Log.h"
-#include "events/RankingManager.h"
 
 namespace {
 const std::string& storePath() {

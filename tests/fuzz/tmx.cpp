@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/Log.h"
-#include "tmx/TMXMapInfo.h"
+#include "engine/core/Log.h"
+#include "engine/tmx/TMXMapInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Log::setQuiet(true);

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Log.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "core/Touch.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
 
 using namespace engine;
 

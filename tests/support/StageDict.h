@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "plist/Value.h"
-#include "plist/ValueMap.h"
+#include "engine/plist/Value.h"
+#include "engine/plist/ValueMap.h"
 
 namespace testsupport {
 

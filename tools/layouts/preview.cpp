@@ -22,15 +22,15 @@
 #include <sstream>
 #include <string>
 
-#include "core/Director.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "platform/Window.h"
-#include "render/ParticleSystem.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/platform/Window.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 
 using namespace engine;
 

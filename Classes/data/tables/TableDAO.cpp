@@ -1,7 +1,7 @@
 #include "data/tables/TableDAO.h"
 
-#include "core/Log.h"
 #include "data/tables/__FieldName.h"
+#include "engine/core/Log.h"
 
 namespace {
 const char* typeText(ColumnType type) {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/Node.h"
 #include "designer/StageRunner.h"
 #include "designer/StoredValues.h"
+#include "engine/core/Node.h"
 
 namespace sessiontest {
 

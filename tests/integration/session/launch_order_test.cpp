@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "data/sqliteDAO.h"
+#include "screens/LoadingScene.h"
 #include "HostBridge.h"
 #include "NendInterstitialModule.h"
 #include "SessionFixture.h"
-#include "data/LoadingScene.h"
-#include "data/sqliteDAO.h"
 
 namespace sessiontest {
 namespace {

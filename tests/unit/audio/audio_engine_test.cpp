@@ -9,9 +9,9 @@
 #include <future>
 #include <thread>
 
-#include "audio/AudioEngine.h"
-#include "audio/SilentAudioBackend.h"
-#include "core/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/FileUtils.h"
 #include "support/Harness.h"
 
 using namespace engine;

@@ -11,9 +11,9 @@
 #include <set>
 #include <thread>
 
-#include "audio/AudioEngine.h"
-#include "audio/MixerAudioBackend.h"
-#include "core/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/core/FileUtils.h"
 
 using namespace engine;
 

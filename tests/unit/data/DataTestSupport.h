@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "core/FileUtils.h"
-#include "core/GameSettings.h"
-#include "core/Log.h"
+#include "data/GameSettings.h"
 #include "data/SqlText.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteStatement.h"
 #include "data/sqliteDAO.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 
 namespace datatest {
 

@@ -5,14 +5,14 @@
 #include <atomic>
 #include <optional>
 
-#include "DataTestSupport.h"
-#include "HttpTestSupport.h"
 #include "data/ApiCenter.h"
 #include "data/TimeUtil.h"
-#include "core/Director.h"
-#include "core/FileUtils.h"
-#include "core/UserDefault.h"
-#include "net/HttpResponse.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/UserDefault.h"
+#include "engine/net/HttpResponse.h"
+#include "DataTestSupport.h"
+#include "HttpTestSupport.h"
 
 namespace datatest {
 namespace {

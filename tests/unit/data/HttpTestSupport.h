@@ -20,8 +20,8 @@
 
 #include <httplib.h>
 
-#include "core/Scheduler.h"
-#include "net/HttpClient.h"
+#include "engine/core/Scheduler.h"
+#include "engine/net/HttpClient.h"
 
 namespace datatest {
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/JsonText.h"
+#include "state/RankingManager.h"
 #include "DataTestSupport.h"
 #include "LocalRankingStore.h"
-#include "core/JsonText.h"
-#include "events/RankingManager.h"
 
 namespace datatest {
 namespace {

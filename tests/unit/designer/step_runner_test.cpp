@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/Scene.h"
 #include "designer/PlayStep.h"
 #include "designer/StepRunner.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Widget.h"
 #include "support/Harness.h"
-#include "ui/Widget.h"
 
 namespace {
 

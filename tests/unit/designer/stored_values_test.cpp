@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameSettings.h"
+#include "data/GameSettings.h"
 #include "data/SqliteConnection.h"
 #include "designer/StoredValues.h"
 #include "support/Harness.h"

@@ -1,11 +1,11 @@
 // Action timing on the 1/60 s clock and exact final states.
 #include <gtest/gtest.h>
 
-#include "actions/ActionEase.h"
-#include "actions/ActionInstant.h"
-#include "actions/ActionInterval.h"
-#include "core/Director.h"
-#include "core/Scene.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "support/Harness.h"
 
 using namespace engine;

@@ -1,10 +1,10 @@
 // Touch dispatch (priority, claiming, swallowing) and named custom events.
 #include <gtest/gtest.h>
 
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Scene.h"
-#include "core/Touch.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
 #include "support/Harness.h"
 
 using namespace engine;

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/FileUtils.h"
-#include "core/UserDefault.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/UserDefault.h"
 #include "support/Harness.h"
 
 using namespace engine;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
+#include "engine/core/Log.h"
 #include "support/Harness.h"
 
 namespace {

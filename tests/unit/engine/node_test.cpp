@@ -1,9 +1,9 @@
 // Scene graph: ordering, name search, coordinate conversion, cascades, lifetime.
 #include <gtest/gtest.h>
 
-#include "core/Director.h"
-#include "core/Scene.h"
-#include "core/WeakRef.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/WeakRef.h"
 #include "support/Harness.h"
 
 using namespace engine;

@@ -3,9 +3,9 @@
 
 #include <thread>
 
-#include "core/Director.h"
-#include "core/Scene.h"
-#include "core/Scheduler.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
 #include "support/Harness.h"
 
 using namespace engine;

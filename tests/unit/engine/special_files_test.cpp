@@ -15,10 +15,10 @@
 #include <fstream>
 #include <string>
 
-#include "core/FileUtils.h"
-#include "core/Log.h"
-#include "core/UserDefault.h"
-#include "render/Image.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/UserDefault.h"
+#include "engine/render/Image.h"
 #include "support/Harness.h"
 
 using namespace engine;

@@ -5,8 +5,8 @@
 
 #include "screens/CharaSelectScene.h"
 #include "screens/GachaScene.h"
-#include "screens/PopupShareWithSS.h"
 #include "screens/StageSelectScene.h"
+#include "ui/PopupShareWithSS.h"
 #include "unit/select/SelectFixture.h"
 
 namespace gachatest {

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/FileUtils.h"
-#include "layout/CSLoader.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrameCache.h"
-#include "ui/ListView.h"
+#include "engine/core/FileUtils.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/ListView.h"
 #include "unit/gacha/GachaFixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The gacha through the real scene: the weighted draw, the lever, the copies and evolutions,
 // the result buttons, the tutorial gacha, hearts short of the cost, an empty pool, a video that
 // brings the hearts up, and a draw cut off by closing the window, by a kill, or by a save that fails.
-#include "core/AppDelegate.h"
-#include "screens/PopupHeartShortage.h"
 #include "data/DatabaseStatus.h"
 #include "data/TimeUtil.h"
-#include "render/Image.h"
+#include "engine/render/Image.h"
+#include "lifecycle/AppDelegate.h"
+#include "ui/PopupHeartShortage.h"
 #include "unit/gacha/GachaFixture.h"
 
 namespace {

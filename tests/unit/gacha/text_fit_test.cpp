@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "GachaFixture.h"
-#include "layout/CSLoader.h"
-#include "render/Label.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/render/Label.h"
+#include "engine/ui/Text.h"
 #include "screens/StageSelectScene.h"
-#include "ui/Text.h"
+#include "GachaFixture.h"
 
 namespace {
 

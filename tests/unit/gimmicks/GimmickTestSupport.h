@@ -8,15 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "audio/AudioEngine.h"
-#include "audio/SilentAudioBackend.h"
-#include "core/FileUtils.h"
-#include "core/GameManager.h"
-#include "core/Scene.h"
-#include "core/SoundManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/plist/Value.h"
 #include "gameplay/PhysicsShapeCache.h"
-#include "physics/PhysicsWorld.h"
-#include "plist/Value.h"
+#include "state/GameManager.h"
+#include "state/SoundManager.h"
 #include "support/Harness.h"
 #include "support/StageDict.h"
 

@@ -8,17 +8,17 @@
 #include <string>
 
 #include "../../../app/Gallery.h"
-#include "audio/AudioEngine.h"
-#include "core/Director.h"
-#include "core/FileUtils.h"
-#include "core/GameManager.h"
-#include "core/Scene.h"
-#include "platform/Window.h"
-#include "render/Image.h"
-#include "render/Label.h"
-#include "render/Renderer.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Image.h"
+#include "engine/render/Label.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "state/GameManager.h"
 #include "support/Harness.h"
 
 using namespace engine;

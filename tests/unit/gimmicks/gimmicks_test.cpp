@@ -5,7 +5,13 @@
 #include <cmath>
 #include <functional>
 
-#include "GimmickTestSupport.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsShapeCircle.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "gameplay/Bomb.h"
 #include "gameplay/Box.h"
 #include "gameplay/Explode.h"
@@ -14,13 +20,7 @@
 #include "gameplay/Gear.h"
 #include "gameplay/Star.h"
 #include "gameplay/Toggle.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsShapeCircle.h"
-#include "render/ParticleSystem.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
+#include "GimmickTestSupport.h"
 
 using namespace engine;
 using gimmicktest::GimmickWorld;

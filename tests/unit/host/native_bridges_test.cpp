@@ -4,16 +4,16 @@
 
 #include <functional>
 
+#include "native/AdNativeBridge.h"
+#include "native/CommonNativeBridge.h"
+#include "native/LobiNativeBridge.h"
+#include "native/NotificationNativeBridge.h"
+#include "native/ShareNativeBridge.h"
+#include "support/Harness.h"
+#include "ui/NativeBannerLauncher.h"
 #include "HostBridge.h"
 #include "NendInterstitialModule.h"
 #include "RecordingHost.h"
-#include "host/AdNativeBridge.h"
-#include "host/CommonNativeBridge.h"
-#include "host/LobiNativeBridge.h"
-#include "host/NativeBannerLauncher.h"
-#include "host/NotificationNativeBridge.h"
-#include "host/ShareNativeBridge.h"
-#include "support/Harness.h"
 
 using host::HostArgs;
 using namespace NativeExt;

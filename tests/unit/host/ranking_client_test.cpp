@@ -10,14 +10,14 @@
 #include <sstream>
 #include <thread>
 
+#include "data/GameSettings.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scene.h"
+#include "native/LobiNativeBridge.h"
+#include "support/Harness.h"
 #include "DesktopHost.h"
 #include "RankingClient.h"
-#include "core/Director.h"
-#include "core/FileUtils.h"
-#include "core/GameSettings.h"
-#include "core/Scene.h"
-#include "host/LobiNativeBridge.h"
-#include "support/Harness.h"
 
 using NativeExt::LobiNativeBridge;
 using host::DesktopHost;

@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
-#include "core/FileUtils.h"
-#include "core/Node.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "render/SpriteFrameCache.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Node.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "support/Harness.h"
 
 using namespace engine;

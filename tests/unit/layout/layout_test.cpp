@@ -1,10 +1,10 @@
 // Layout files: building, the parse cache, nested layouts, bad files, frame-exact timelines.
 #include <gtest/gtest.h>
 
-#include "core/FileUtils.h"
-#include "core/Scene.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scene.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
 #include "support/Harness.h"
 
 using namespace engine;

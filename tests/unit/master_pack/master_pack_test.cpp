@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "core/Base64.h"
-#include "core/FileUtils.h"
-#include "core/GameSettings.h"
-#include "core/Log.h"
 #include "data/DataCenter.h"
+#include "data/GameSettings.h"
 #include "data/sqliteDAO.h"
 #include "data/tables/TableCatalogue.h"
+#include "engine/core/Base64.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // When an arrow stops by itself, and how it turns along its path.
 #include <gtest/gtest.h>
 
-#include "ObjectsFixture.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/ParticleSystem.h"
 #include "gameplay/Arrow.h"
-#include "physics/PhysicsBody.h"
-#include "render/ParticleSystem.h"
+#include "ObjectsFixture.h"
 
 using namespace objectstest;
 using engine::Vec2;

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "ObjectsFixture.h"
-#include "core/FileUtils.h"
 #include "data/StringUtil.h"
-#include "layout/ActionTimeline.h"
-#include "layout/CSLoader.h"
-#include "render/ParticleSystem.h"
-#include "render/SpriteFrameCache.h"
+#include "engine/core/FileUtils.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "ObjectsFixture.h"
 
 using namespace objectstest;
 

@@ -1,10 +1,10 @@
 // Girls: which layout, the boyfriend, the hit reaction and its after-hit hops, pause, off screen.
 #include <gtest/gtest.h>
 
-#include "ObjectsFixture.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/ParticleSystem.h"
 #include "gameplay/GirlObject.h"
-#include "physics/PhysicsBody.h"
-#include "render/ParticleSystem.h"
+#include "ObjectsFixture.h"
 
 using namespace objectstest;
 using engine::Vec2;

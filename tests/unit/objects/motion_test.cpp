@@ -1,12 +1,12 @@
 // The scripted glide of objects and walls, the area colour skin, and the walls' outlines and bodies.
 #include <gtest/gtest.h>
 
-#include "ObjectsFixture.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "gameplay/GameObject.h"
 #include "gameplay/Wall.h"
-#include "physics/PhysicsBody.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrameCache.h"
+#include "ObjectsFixture.h"
 
 using namespace objectstest;
 using engine::Vec2;

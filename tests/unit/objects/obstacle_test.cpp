@@ -1,13 +1,13 @@
 // Obstacles: placement by cells, colour skins, the speech bubble and its lines, unsafe names.
 #include <gtest/gtest.h>
 
-#include "ObjectsFixture.h"
-#include "gameplay/Obstacle.h"
 #include "data/StringUtil.h"
-#include "physics/PhysicsBody.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "gameplay/Obstacle.h"
+#include "ObjectsFixture.h"
 
 using namespace objectstest;
 using engine::Vec2;

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "ObjectsFixture.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/PlayerObject.h"
-#include "physics/PhysicsBody.h"
-#include "render/Sprite.h"
-#include "render/TextureCache.h"
+#include "ObjectsFixture.h"
 
 using namespace objectstest;
 using engine::Vec2;

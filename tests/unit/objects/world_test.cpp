@@ -2,16 +2,16 @@
 // what the scene needs to find the arrow and the object hit.
 #include <gtest/gtest.h>
 
-#include "ObjectsFixture.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
+#include "engine/physics/PhysicsContactListener.h"
+#include "engine/physics/PhysicsShape.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/GirlObject.h"
 #include "gameplay/Obstacle.h"
 #include "gameplay/PlayerObject.h"
 #include "gameplay/Wall.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsContact.h"
-#include "physics/PhysicsContactListener.h"
-#include "physics/PhysicsShape.h"
+#include "ObjectsFixture.h"
 
 using namespace objectstest;
 using engine::Vec2;

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "RecordingHost.h"
 #include "gameplay/GirlObject.h"
 #include "screens/ClearScreen.h"
-#include "screens/PopupHeartShortage.h"
-#include "screens/PopupLockedStage.h"
+#include "ui/PopupHeartShortage.h"
+#include "ui/PopupLockedStage.h"
 #include "unit/overlays/OverlayFixture.h"
+#include "RecordingHost.h"
 
 namespace cleartest {
 

@@ -8,19 +8,19 @@
 #include <filesystem>
 #include <string>
 
-#include "audio/AudioEngine.h"
-#include "core/AppDelegate.h"
-#include "core/Director.h"
-#include "core/FileUtils.h"
-#include "core/GameManager.h"
-#include "core/GameSettings.h"
-#include "core/Log.h"
-#include "core/Scene.h"
-#include "core/SoundManager.h"
+#include "data/GameSettings.h"
 #include "data/sqliteDAO.h"
-#include "render/SpriteFrameCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/Text.h"
+#include "lifecycle/AppDelegate.h"
+#include "state/GameManager.h"
+#include "state/SoundManager.h"
 #include "support/Harness.h"
-#include "ui/Text.h"
 #include "unit/data/DataTestSupport.h"
 
 namespace overlaytest {

@@ -10,16 +10,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/AppDelegate.h"
-#include "core/Director.h"
-#include "core/FileUtils.h"
 #include "data/DatabaseStatus.h"
 #include "data/SqliteConnection.h"
 #include "data/StringUtil.h"
-#include "layout/CSLoader.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/ui/Button.h"
+#include "lifecycle/AppDelegate.h"
 #include "screens/GachaScene.h"
-#include "screens/PopupRewardHeart.h"
-#include "ui/Button.h"
+#include "ui/PopupRewardHeart.h"
 #include "unit/overlays/ClearFixture.h"
 
 using cleartest::ClearScreenTest;

@@ -4,14 +4,14 @@
 // that is not plain).
 #include <gtest/gtest.h>
 
-#include "RecordingHost.h"
-#include "core/Director.h"
 #include "data/DatabaseStatus.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
+#include "engine/core/Director.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "screens/FailedScreen.h"
 #include "unit/overlays/OverlayFixture.h"
+#include "RecordingHost.h"
 
 using overlaytest::OverlayTest;
 

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "core/Scene.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsContactListener.h"
-#include "physics/PhysicsShape.h"
-#include "physics/PhysicsWorld.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContactListener.h"
+#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "support/Harness.h"
 
 namespace physicstest {

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <string>
-#include "core/Scene.h"
-#include "physics/PhysicsWorld.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "support/Harness.h"
 
 TEST(PhysicsDemo, BallsFallBounceAndLogTheirContacts) {

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "actions/ActionInterval.h"
-#include "core/Ref.h"
-#include "physics/PhysicsShapeCircle.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/PhysicsShapeCircle.h"
 #include "unit/physics/PhysicsTestScene.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "physics/PhysicsShapeCircle.h"
+#include "engine/physics/PhysicsShapeCircle.h"
 #include "unit/physics/PhysicsTestScene.h"
 
 using namespace engine;

@@ -2,11 +2,11 @@
 // and the shipped definitions of every stage object.
 #include <gtest/gtest.h>
 
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsShapeCircle.h"
+#include "engine/physics/PhysicsShapePolygon.h"
+#include "engine/render/Sprite.h"
 #include "gameplay/PhysicsShapeCache.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsShapeCircle.h"
-#include "physics/PhysicsShapePolygon.h"
-#include "render/Sprite.h"
 #include "support/Harness.h"
 
 using namespace engine;

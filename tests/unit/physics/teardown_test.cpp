@@ -4,8 +4,8 @@
 
 #include <chrono>
 
+#include "engine/core/Director.h"
 #include "PhysicsTestScene.h"
-#include "core/Director.h"
 
 using namespace engine;
 using physicstest::PhysicsScene;

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "actions/ActionInterval.h"
-#include "physics/PhysicsShapeCircle.h"
-#include "physics/PhysicsShapePolygon.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/physics/PhysicsShapeCircle.h"
+#include "engine/physics/PhysicsShapePolygon.h"
 #include "unit/physics/PhysicsTestScene.h"
 
 using namespace engine;

@@ -9,14 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include "audio/AudioEngine.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/EventListener.h"
-#include "core/Scene.h"
-#include "platform/Application.h"
-#include "platform/FrameProfile.h"
-#include "render/DrawNode.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FrameProfile.h"
+#include "engine/render/DrawNode.h"
 #include "support/Harness.h"
 
 using namespace engine;

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/QuitGuard.h"
-#include "platform/QuitWatchdog.h"
+#include "engine/platform/QuitGuard.h"
+#include "engine/platform/QuitWatchdog.h"
 #include "support/Harness.h"
 
 using namespace engine;

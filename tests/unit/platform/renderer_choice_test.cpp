@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/RendererChoice.h"
+#include "engine/platform/RendererChoice.h"
 
 using engine::RendererPreference;
 

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "core/Director.h"
-#include "core/Scene.h"
-#include "platform/Application.h"
-#include "render/Font.h"
-#include "render/Label.h"
-#include "render/Sprite.h"
-#include "render/TextureCache.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Font.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "support/Harness.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Base64.h"
+#include "engine/core/Base64.h"
 
 using engine::Base64::decode;
 using engine::Base64::encode;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
+#include "engine/core/Log.h"
 
 class LogCapture {
 public:

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileUtils.h"
+#include "engine/plist/PlistReader.h"
 #include "LogCapture.h"
-#include "core/FileUtils.h"
-#include "plist/PlistReader.h"
 
 using engine::PlistReader;
 using engine::Value;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileUtils.h"
+#include "engine/tmx/TMXMapInfo.h"
 #include "LogCapture.h"
-#include "core/FileUtils.h"
-#include "tmx/TMXMapInfo.h"
 
 using engine::TMXMapInfo;
 using engine::TMXObjectGroup;

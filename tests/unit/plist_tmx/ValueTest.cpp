@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "plist/Value.h"
+#include "engine/plist/Value.h"
 
 using engine::Value;
 using engine::ValueMap;

@@ -2,9 +2,9 @@
 // plus a recording host, and taps on a popup's buttons at their place on the screen.
 #pragma once
 
-#include "RecordingHost.h"
-#include "ui/Widget.h"
+#include "engine/ui/Widget.h"
 #include "unit/overlays/OverlayFixture.h"
+#include "RecordingHost.h"
 
 namespace popuptest {
 

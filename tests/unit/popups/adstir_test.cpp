@@ -7,11 +7,11 @@
 #include <ctime>
 #include <memory>
 
-#include "audio/AudioEngine.h"
-#include "core/AdstirUtil.h"
 #include "data/DatabaseStatus.h"
-#include "host/AdNativeBridge.h"
-#include "host/AdstirLark.h"
+#include "engine/audio/AudioEngine.h"
+#include "native/AdNativeBridge.h"
+#include "state/AdstirUtil.h"
+#include "ui/AdstirLark.h"
 #include "unit/popups/PopupFixture.h"
 
 using popuptest::PopupTest;

@@ -11,16 +11,16 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/ui/TextInput.h"
+#include "ui/AdstirLark.h"
+#include "ui/PopupHeartShortage.h"
+#include "ui/PopupShare.h"
+#include "ui/PopupShareAlert.h"
+#include "ui/PopupShareWithSS.h"
+#include "unit/overlays/OverlayFixture.h"
 #include "DesktopHost.h"
 #include "ProcessLauncher.h"
 #include "ShareLinks.h"
-#include "host/AdstirLark.h"
-#include "screens/PopupHeartShortage.h"
-#include "screens/PopupShare.h"
-#include "screens/PopupShareAlert.h"
-#include "screens/PopupShareWithSS.h"
-#include "ui/TextInput.h"
-#include "unit/overlays/OverlayFixture.h"
 
 namespace {
 

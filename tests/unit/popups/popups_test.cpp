@@ -4,13 +4,13 @@
 // reach the settings record.
 #include <gtest/gtest.h>
 
-#include "screens/PopupHeartShortage.h"
-#include "screens/PopupLockedStage.h"
-#include "screens/PopupPush.h"
-#include "screens/PopupRewardHeart.h"
-#include "screens/PopupShare.h"
-#include "screens/PopupShareAlert.h"
-#include "screens/PopupShareHeart.h"
+#include "ui/PopupHeartShortage.h"
+#include "ui/PopupLockedStage.h"
+#include "ui/PopupPush.h"
+#include "ui/PopupRewardHeart.h"
+#include "ui/PopupShare.h"
+#include "ui/PopupShareAlert.h"
+#include "ui/PopupShareHeart.h"
 #include "unit/popups/PopupFixture.h"
 
 using popuptest::PopupTest;

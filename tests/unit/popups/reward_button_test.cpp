@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/TimeUtil.h"
-#include "layout/CSLoader.h"
+#include "engine/layout/CSLoader.h"
 #include "unit/popups/PopupFixture.h"
 
 using popuptest::PopupTest;

@@ -6,12 +6,12 @@
 #include <ctime>
 #include <fstream>
 
-#include "core/FileUtils.h"
-#include "data/ShareUtil.h"
-#include "screens/PopupShare.h"
-#include "screens/PopupShareAlert.h"
-#include "screens/PopupShareHeart.h"
-#include "screens/PopupShareWithSS.h"
+#include "engine/core/FileUtils.h"
+#include "state/ShareUtil.h"
+#include "ui/PopupShare.h"
+#include "ui/PopupShareAlert.h"
+#include "ui/PopupShareHeart.h"
+#include "ui/PopupShareWithSS.h"
 #include "unit/popups/PopupFixture.h"
 
 using popuptest::PopupTest;

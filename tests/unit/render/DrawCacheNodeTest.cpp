@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/render/DrawCacheNode.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "RenderTestSupport.h"
-#include "render/DrawCacheNode.h"
-#include "render/DrawNode.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
 
 using namespace engine;
 using namespace rendertest;

@@ -6,13 +6,13 @@
 
 #include <cstdlib>
 
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Window.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "RenderTestSupport.h"
-#include "core/Director.h"
-#include "core/Scene.h"
-#include "platform/Window.h"
-#include "render/DrawNode.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
 
 using namespace engine;
 using namespace rendertest;

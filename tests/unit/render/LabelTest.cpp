@@ -1,7 +1,7 @@
 // Text: sizing to the content versus a fixed area, wrapping, line breaks, alignment, caching.
+#include "engine/render/Font.h"
+#include "engine/render/Label.h"
 #include "RenderTestSupport.h"
-#include "render/Font.h"
-#include "render/Label.h"
 
 using namespace engine;
 using namespace rendertest;

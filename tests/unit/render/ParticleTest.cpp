@@ -1,9 +1,9 @@
 // Particles: plists in both modes, embedded gzip pictures, duration, removal, position types.
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
 #include "RenderTestSupport.h"
-#include "core/Director.h"
-#include "core/Scene.h"
-#include "render/ParticleSystem.h"
-#include "render/Texture2D.h"
 
 using namespace engine;
 using namespace rendertest;

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "render/Image.h"
-#include "render/RenderTexture.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "support/Harness.h"
 
 namespace rendertest {

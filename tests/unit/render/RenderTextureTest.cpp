@@ -2,10 +2,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scene.h"
+#include "engine/render/DrawNode.h"
 #include "RenderTestSupport.h"
-#include "core/FileUtils.h"
-#include "core/Scene.h"
-#include "render/DrawNode.h"
 
 using namespace engine;
 using namespace rendertest;

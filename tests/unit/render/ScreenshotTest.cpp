@@ -2,14 +2,14 @@
 // read back as a screenshot; and show-all letter-boxing on a target of another shape.
 #include <SDL.h>
 
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Window.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Label.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "RenderTestSupport.h"
-#include "core/Director.h"
-#include "core/Scene.h"
-#include "platform/Window.h"
-#include "render/DrawNode.h"
-#include "render/Label.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
 
 using namespace engine;
 using namespace rendertest;

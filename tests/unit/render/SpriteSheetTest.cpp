@@ -1,9 +1,9 @@
 // Sheets: frames by name from formats 2 and 3, turned frames mapping the right pixels, trimming.
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
 #include "RenderTestSupport.h"
-#include "core/Scene.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
-#include "render/Texture2D.h"
 
 using namespace engine;
 using namespace rendertest;

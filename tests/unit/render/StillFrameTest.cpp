@@ -6,19 +6,19 @@
 #include <functional>
 #include <string>
 
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/render/DrawCacheNode.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Label.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Layout.h"
 #include "RenderTestSupport.h"
-#include "actions/ActionInterval.h"
-#include "core/Director.h"
-#include "core/Scene.h"
-#include "platform/Application.h"
-#include "render/DrawCacheNode.h"
-#include "render/DrawNode.h"
-#include "render/Label.h"
-#include "render/ParticleSystem.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
-#include "ui/Layout.h"
 
 using namespace engine;
 using namespace rendertest;

@@ -1,10 +1,10 @@
 // Pictures and the texture cache: decoding from files and memory, sharing, re-reading on removal.
 #include <filesystem>
 
+#include "engine/core/FileUtils.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "RenderTestSupport.h"
-#include "core/FileUtils.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
 
 using namespace engine;
 using namespace rendertest;

@@ -3,9 +3,9 @@
 // dimming veil) is a plain fill of that colour, not a scaled picture.
 #include <cmath>
 
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "RenderTestSupport.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
 
 using namespace engine;
 using namespace rendertest;

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Window.h"
-#include "render/DrawCacheNode.h"
-#include "render/Renderer.h"
+#include "engine/platform/Window.h"
+#include "engine/render/DrawCacheNode.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/PageView.h"
 #include "screens/StageSelectScene.h"
-#include "ui/PageView.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
 // The stage select through the real scene: pages and their counter, cell tilts and states, taps
 // and drags on cells, paging by buttons and by drags, the tutorial form, the event page and the
 // reward list.
+#include "engine/ui/Button.h"
 #include "SelectFixture.h"
-#include "ui/Button.h"
 
 #include <vector>
 
+#include "data/TimeUtil.h"
+#include "engine/ui/PageView.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/PhysicsShapeCache.h"
-#include "screens/PopupLockedStage.h"
-#include "screens/PopupRewardHeart.h"
 #include "screens/StageSelectScene.h"
 #include "screens/TitleScene.h"
-#include "data/TimeUtil.h"
-#include "events/RankingManager.h"
-#include "ui/PageView.h"
+#include "state/RankingManager.h"
+#include "ui/PopupLockedStage.h"
+#include "ui/PopupRewardHeart.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "SelectFixture.h"
 
-#include "render/Image.h"
-#include "render/Renderer.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "screens/TitleScene.h"
 
 namespace {

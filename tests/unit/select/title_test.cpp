@@ -2,11 +2,11 @@
 // the settings popup and when it is written, the banner, and no master data.
 #include "SelectFixture.h"
 
-#include "NendInterstitialModule.h"
-#include "core/ButtonLark.h"
+#include "engine/ui/Widget.h"
 #include "screens/StageSelectScene.h"
 #include "screens/TitleScene.h"
-#include "ui/Widget.h"
+#include "ui/ButtonLark.h"
+#include "NendInterstitialModule.h"
 
 namespace {
 

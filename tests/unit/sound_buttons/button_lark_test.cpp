@@ -5,17 +5,17 @@
 
 #include <memory>
 
-#include "audio/AudioEngine.h"
-#include "audio/SilentAudioBackend.h"
-#include "core/ButtonLark.h"
-#include "core/ButtonLarkAdapter.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Scene.h"
-#include "core/SoundManager.h"
-#include "core/Touch.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
+#include "engine/ui/Button.h"
+#include "state/SoundManager.h"
 #include "support/Harness.h"
-#include "ui/Button.h"
+#include "ui/ButtonLark.h"
+#include "ui/ButtonLarkAdapter.h"
 
 using engine::Vec2;
 using engine::ui::Button;

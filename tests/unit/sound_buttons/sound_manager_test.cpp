@@ -2,11 +2,11 @@
 // that is not restarted, and sound names turned into the game's files.
 #include <gtest/gtest.h>
 
-#include "audio/AudioEngine.h"
-#include "audio/SilentAudioBackend.h"
-#include "core/FileUtils.h"
-#include "core/SoundManager.h"
-#include "core/UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/UserDefault.h"
+#include "state/SoundManager.h"
 #include "support/Harness.h"
 
 using engine::AudioEngine;

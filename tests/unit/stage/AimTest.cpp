@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "designer/StageRunner.h"
+#include "engine/render/Sprite.h"
 #include "gameplay/Arrow.h"
-#include "render/Sprite.h"
 
 namespace stagetest {
 namespace {

@@ -4,15 +4,15 @@
 
 #include <cmath>
 
-#include "audio/AudioEngine.h"
-#include "audio/SilentAudioBackend.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/physics/PhysicsBody.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/Box.h"
 #include "gameplay/Gear.h"
 #include "gameplay/Obstacle.h"
 #include "gameplay/Toggle.h"
 #include "gameplay/Wall.h"
-#include "physics/PhysicsBody.h"
 
 namespace stagetest {
 namespace {

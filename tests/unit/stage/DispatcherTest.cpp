@@ -3,8 +3,9 @@
 // real bombs, every contact routed by the scene as in play.
 #include "StageFixture.h"
 
-#include "audio/AudioEngine.h"
-#include "audio/SilentAudioBackend.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/physics/PhysicsBody.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/Bomb.h"
 #include "gameplay/Box.h"
@@ -15,7 +16,6 @@
 #include "gameplay/Star.h"
 #include "gameplay/Toggle.h"
 #include "gameplay/Wall.h"
-#include "physics/PhysicsBody.h"
 
 namespace stagetest {
 namespace {

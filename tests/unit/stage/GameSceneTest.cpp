@@ -3,16 +3,16 @@
 
 #include <cmath>
 
-#include "audio/AudioEngine.h"
-#include "audio/SilentAudioBackend.h"
 #include "data/sqliteDAO.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/Box.h"
 #include "gameplay/GirlObject.h"
 #include "gameplay/Wall.h"
-#include "physics/PhysicsBody.h"
-#include "ui/Text.h"
-#include "render/Sprite.h"
 
 namespace stagetest {
 namespace {

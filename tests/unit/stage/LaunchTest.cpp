@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "engine/physics/PhysicsBody.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/FlightPredictor.h"
-#include "physics/PhysicsBody.h"
 
 namespace stagetest {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <functional>
 
+#include "engine/physics/PhysicsBody.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/Bomb.h"
 #include "gameplay/Box.h"
 #include "gameplay/GirlObject.h"
 #include "gameplay/Star.h"
-#include "physics/PhysicsBody.h"
 
 namespace stagetest {
 namespace {

@@ -10,23 +10,23 @@
 #include <sstream>
 #include <string>
 
-#include "core/AppDelegate.h"
-#include "core/Director.h"
-#include "core/FileUtils.h"
-#include "core/GameManager.h"
-#include "core/GameSettings.h"
-#include "core/Log.h"
-#include "core/Scene.h"
 #include "data/ApiCenter.h"
 #include "data/DataCenter.h"
-#include "data/LoadingScene.h"
+#include "data/GameSettings.h"
 #include "data/ParseCenter.h"
 #include "designer/StageDriver.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/PhysicsShapeCache.h"
 #include "gameplay/PlayerObject.h"
-#include "net/HttpClient.h"
-#include "render/SpriteFrameCache.h"
+#include "lifecycle/AppDelegate.h"
+#include "screens/LoadingScene.h"
+#include "state/GameManager.h"
 #include "support/Harness.h"
 
 namespace stagetest {

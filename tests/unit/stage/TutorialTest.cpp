@@ -3,9 +3,9 @@
 #include "StageFixture.h"
 
 #include "designer/ShotPlan.h"
+#include "engine/ui/Text.h"
 #include "gameplay/Arrow.h"
 #include "gameplay/TutorialGuide.h"
-#include "ui/Text.h"
 
 namespace stagetest {
 namespace {

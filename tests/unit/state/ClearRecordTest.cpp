@@ -94,7 +94,7 @@ TEST_F(ClearRecord, TheAreaRewardIsStoredWithTheClearThatOpensTheArea) {
     EXPECT_EQ(heartAtResult, std::to_string(10 + 4 + reward));
     // The popup comes after the count; closing it shows the total and pays nothing more.
     m_harness.advanceSeconds(6);
-    ClearScreen* clear = game->getClear();
+    auto* clear = dynamic_cast<ClearScreen*>(game->getClear());
     ASSERT_NE(clear, nullptr);
     EXPECT_EQ(manager->getScreenName(), "Clear");
     ASSERT_TRUE(manager->getLastClear().areaOpened);

@@ -1,8 +1,8 @@
 // The player's state: first launch, loading what was stored, saving, countdowns and the lookups.
 #include "StateFixture.h"
 
+#include "screens/LoadingScene.h"
 #include "RecordingHost.h"
-#include "data/LoadingScene.h"
 
 namespace statetest {
 namespace {

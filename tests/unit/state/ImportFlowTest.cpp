@@ -5,8 +5,8 @@
 
 #include <random>
 
-#include "data/LoadingScene.h"
 #include "data/ParseCenter.h"
+#include "screens/LoadingScene.h"
 
 namespace statetest {
 namespace {

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <set>
 
-#include "ui/Text.h"
+#include "engine/ui/Text.h"
 
 namespace statetest {
 namespace {

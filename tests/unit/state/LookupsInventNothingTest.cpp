@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "native/LobiNativeBridge.h"
+#include "state/RankingManager.h"
 #include "RecordingHost.h"
-#include "events/RankingManager.h"
-#include "host/LobiNativeBridge.h"
 
 namespace statetest {
 namespace {

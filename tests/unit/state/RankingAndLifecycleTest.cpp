@@ -3,11 +3,11 @@
 
 #include <thread>
 
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "native/LobiNativeBridge.h"
+#include "state/RankingManager.h"
 #include "RecordingHost.h"
-#include "core/EventDispatcher.h"
-#include "core/EventListener.h"
-#include "events/RankingManager.h"
-#include "host/LobiNativeBridge.h"
 
 namespace statetest {
 namespace {

@@ -2,7 +2,7 @@
 // stored and read back whole); a negative, fractional or too large one is refused with a line.
 #include "StateFixture.h"
 
-#include "data/LoadingScene.h"
+#include "screens/LoadingScene.h"
 
 namespace statetest {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "core/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Widget.h"
 #include "support/Harness.h"
-#include "ui/Widget.h"
 
 namespace uitest {
 

@@ -2,12 +2,12 @@
 // pressed / disabled pictures, sizes taken from the pictures, and unreadable pictures.
 #include <gtest/gtest.h>
 
+#include "engine/core/FileUtils.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "UiTestSupport.h"
-#include "core/FileUtils.h"
-#include "render/Label.h"
-#include "render/Sprite.h"
-#include "ui/Button.h"
-#include "ui/ImageView.h"
 
 using namespace engine;
 using engine::ui::Button;

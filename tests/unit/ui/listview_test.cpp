@@ -2,8 +2,8 @@
 // keeping the scroll position sane as items come and go.
 #include <gtest/gtest.h>
 
+#include "engine/ui/ListView.h"
 #include "UiTestSupport.h"
-#include "ui/ListView.h"
 
 using namespace engine;
 using engine::ui::Layout;

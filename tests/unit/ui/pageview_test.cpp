@@ -2,9 +2,9 @@
 // one TURNING event per change of page.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/PageView.h"
 #include "UiTestSupport.h"
-#include "ui/Button.h"
-#include "ui/PageView.h"
 
 using namespace engine;
 using engine::ui::Layout;

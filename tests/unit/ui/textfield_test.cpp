@@ -6,9 +6,9 @@
 
 #include <cstring>
 
+#include "engine/ui/TextField.h"
+#include "engine/ui/TextInput.h"
 #include "UiTestSupport.h"
-#include "ui/TextField.h"
-#include "ui/TextInput.h"
 
 using namespace engine;
 using engine::ui::TextField;

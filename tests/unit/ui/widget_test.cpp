@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "engine/ui/Layout.h"
 #include "UiTestSupport.h"
-#include "ui/Layout.h"
 
 using namespace engine;
 using engine::ui::Layout;

@@ -7,17 +7,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Director.h"
-#include "core/FileUtils.h"
-#include "core/GameManager.h"
-#include "core/GameSettings.h"
-#include "core/Log.h"
-#include "core/Scene.h"
-#include "host/HouseWall.h"
+#include "data/GameSettings.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/web/WebView.h"
 #include "host/RecordingHost.h"
+#include "state/GameManager.h"
 #include "support/Harness.h"
+#include "ui/HouseWall.h"
 #include "unit/web/PageServer.h"
-#include "web/WebView.h"
 
 using engine::Vec2;
 using MoorLark::HouseWall;

@@ -1,11 +1,11 @@
 // The title's wall button through the real title scene: it opens the wall over the title with
 // the bundled page, and does nothing while a popup is open (runs under Xvfb).
-#include "core/FileUtils.h"
-#include "host/HouseWall.h"
+#include "engine/core/FileUtils.h"
+#include "engine/web/WebView.h"
 #include "screens/TitleScene.h"
+#include "ui/HouseWall.h"
 #include "unit/select/SelectFixture.h"
 #include "unit/web/PageServer.h"
-#include "web/WebView.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // peer that sends nonsense is recognised instead of trusted.
 #include <gtest/gtest.h>
 
-#include "web/WebViewProtocol.h"
+#include "engine/web/WebViewProtocol.h"
 
 using namespace engine::webproto;
 

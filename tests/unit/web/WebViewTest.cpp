@@ -4,14 +4,14 @@
 
 #include <SDL.h>
 
-#include "PageServer.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "platform/Window.h"
-#include "core/Scene.h"
-#include "render/Texture2D.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Texture2D.h"
+#include "engine/web/WebView.h"
 #include "support/Harness.h"
-#include "web/WebView.h"
+#include "PageServer.h"
 
 using engine::Vec2;
 using engine::ui::WebView;

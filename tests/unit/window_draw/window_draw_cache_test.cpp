@@ -10,14 +10,14 @@
 #include <memory>
 #include <vector>
 
-#include "core/Director.h"
-#include "core/Scene.h"
-#include "platform/RendererChoice.h"
-#include "platform/Window.h"
-#include "render/DrawCacheNode.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/RendererChoice.h"
+#include "engine/platform/Window.h"
+#include "engine/render/DrawCacheNode.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "support/Harness.h"
 
 using namespace engine;

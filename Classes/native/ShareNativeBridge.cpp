@@ -1,0 +1,34 @@
+// Shares through the host; the share result runs the kept action once.
+#include "native/ShareNativeBridge.h"
+
+#include "HostBridge.h"
+
+namespace NativeExt {
+
+namespace {
+std::function<void(int)> s_action;
+const char kShareSignature[] = "(Ljava/lang/String;Ljava/lang/String;)V";
+}  // namespace
+
+void ShareNativeBridge::setCallFunc(std::function<void(int)> action) {
+    s_action = std::move(action);
+    host::HostBridge::getInstance().setShareReceiver([](int result) {
+        auto action = std::move(s_action);
+        s_action = nullptr;
+        if (action) action(result);
+    });
+}
+
+void ShareNativeBridge::shareTwitterRun(const std::string& text, const std::string& picturePath) {
+    host::HostBridge::getInstance().callVoid("onShareTwitter", kShareSignature, text, picturePath);
+}
+
+void ShareNativeBridge::shareFacebookRun(const std::string& text, const std::string& picturePath) {
+    host::HostBridge::getInstance().callVoid("onShareFacebook", kShareSignature, text, picturePath);
+}
+
+void ShareNativeBridge::saveImageToPhotos(const std::string& picturePath) {
+    host::HostBridge::getInstance().callVoid("onSaveImageToPhotos", "(Ljava/lang/String;)V", picturePath);
+}
+
+}  // namespace NativeExt
