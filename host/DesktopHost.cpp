@@ -89,8 +89,8 @@ std::string DesktopHost::dataPath(const char* fileName) const {
     return engine::FileUtils::getInstance().getWritablePath() + fileName;
 }
 
-void DesktopHost::on(const char* name, const char* signature, std::function<HostValue(const HostArgs&)> fn) {
-    HostBridge::getInstance().registerMethod(name, signature, std::move(fn));
+void DesktopHost::on(const HostMethodName& method, std::function<HostValue(const HostArgs&)> fn) {
+    HostBridge::getInstance().registerMethod(method, std::move(fn));
 }
 
 void DesktopHost::changed() { m_overlay->markDirty(); }
@@ -182,58 +182,58 @@ void DesktopHost::registerReminder(double delay, const std::string& message, int
 
 void DesktopHost::registerAdverts() {
     auto& p = m_panels;
-    on("isIphone4S", "()Z", [](const HostArgs&) { return HostValue(false); });
-    on("createRectangle", "(Z)V", [this, &p](const HostArgs& a) {
+    on(methods::kIsIphone4S, [](const HostArgs&) { return HostValue(false); });
+    on(methods::kCreateRectangle, [this, &p](const HostArgs& a) {
         p.rectangle = {true, true, flag(a, 0)};
         changed();
         return none();
     });
-    on("showRectangle", "()V", [this, &p](const HostArgs&) {
+    on(methods::kShowRectangle, [this, &p](const HostArgs&) {
         p.rectangle.visible = p.rectangle.created;
         changed();
         return none();
     });
-    on("hideRectangle", "()V", [this, &p](const HostArgs&) {
+    on(methods::kHideRectangle, [this, &p](const HostArgs&) {
         p.rectangle.visible = false;
         changed();
         return none();
     });
-    on("removeRectangle", "()V", [this, &p](const HostArgs&) {
+    on(methods::kRemoveRectangle, [this, &p](const HostArgs&) {
         p.rectangle.created = p.rectangle.visible = false;
         changed();
         return none();
     });
-    on("createNendNative", "(IIIIII)V", [this, &p](const HostArgs& a) {
+    on(methods::kCreateNendNative, [this, &p](const HostArgs& a) {
         p.native = {true, true, number(a, 0), number(a, 1), number(a, 2), number(a, 3), number(a, 4), number(a, 5),
                     p.native.loads};
         changed();
         return none();
     });
-    on("loadNendNative", "()V", [this, &p](const HostArgs&) {
+    on(methods::kLoadNendNative, [this, &p](const HostArgs&) {
         if (p.native.created) ++p.native.loads;
         changed();
         return none();
     });
-    on("showNendNative", "()V", [this, &p](const HostArgs&) {
+    on(methods::kShowNendNative, [this, &p](const HostArgs&) {
         p.native.visible = p.native.created;
         changed();
         return none();
     });
-    on("hideNendNative", "()V", [this, &p](const HostArgs&) {
+    on(methods::kHideNendNative, [this, &p](const HostArgs&) {
         p.native.visible = false;
         changed();
         return none();
     });
-    on("showAdstirVideo", "()V", [this](const HostArgs&) {
+    on(methods::kShowAdstirVideo, [this](const HostArgs&) {
         showVideo();
         return none();
     });
-    on("bannerInstance", "(ZLjava/lang/String;Ljava/lang/String;)V", [this, &p](const HostArgs& a) {
+    on(methods::kBannerInstance, [this, &p](const HostArgs& a) {
         p.banner = {true, flag(a, 0), false, false, text(a, 1), text(a, 2), p.banner.loads};
         changed();
         return none();
     });
-    on("loadBannerView", "()V", [this, &p](const HostArgs&) {
+    on(methods::kLoadBannerView, [this, &p](const HostArgs&) {
         if (!p.banner.created) return none();
         p.banner.loaded = true;
         ++p.banner.loads;
@@ -241,21 +241,21 @@ void DesktopHost::registerAdverts() {
         changed();
         return none();
     });
-    on("showBannerView", "()V", [this, &p](const HostArgs&) {
+    on(methods::kShowBannerView, [this, &p](const HostArgs&) {
         p.banner.visible = p.banner.created;
         changed();
         return none();
     });
-    on("hideBannerView", "()V", [this, &p](const HostArgs&) {
+    on(methods::kHideBannerView, [this, &p](const HostArgs&) {
         p.banner.visible = false;
         changed();
         return none();
     });
-    on("createNADInterstitial", "(Ljava/lang/String;Ljava/lang/String;)V", [&p](const HostArgs&) {
+    on(methods::kCreateNADInterstitial, [&p](const HostArgs&) {
         p.interstitial.created = true;
         return none();
     });
-    on("showNADInterstitialView", "()V", [this, &p](const HostArgs&) {
+    on(methods::kShowNADInterstitialView, [this, &p](const HostArgs&) {
         if (!p.interstitial.created) return none();
         p.interstitial.visible = true;
         ++p.interstitial.shows;
@@ -265,20 +265,19 @@ void DesktopHost::registerAdverts() {
 }
 
 void DesktopHost::registerCommon() {
-    const char* oneText = "(Ljava/lang/String;)V";
-    on("onLaunchBrowser", oneText, [this](const HostArgs& a) {
+    on(methods::kOnLaunchBrowser, [this](const HostArgs& a) {
         openBrowser(text(a, 0));
         return none();
     });
-    on("sendScreen", oneText, [this](const HostArgs& a) {
+    on(methods::kSendScreen, [this](const HostArgs& a) {
         TextLine::append(dataPath(kAnalyticsFile), {nowText(), "screen", text(a, 0)});
         return none();
     });
-    on("sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", [this](const HostArgs& a) {
+    on(methods::kSendEvent, [this](const HostArgs& a) {
         TextLine::append(dataPath(kAnalyticsFile), {nowText(), "event", text(a, 0), text(a, 1), text(a, 2)});
         return none();
     });
-    on("showMsg", oneText, [this](const HostArgs& a) {
+    on(methods::kShowMsg, [this](const HostArgs& a) {
         m_panels.messages.push_back(text(a, 0));
         changed();
         return none();
@@ -287,65 +286,64 @@ void DesktopHost::registerCommon() {
 
 void DesktopHost::registerTextField() {
     auto& f = m_panels.textField;
-    on("initTextField", "(FFFFLjava/lang/String;)V", [this, &f](const HostArgs& a) {
+    on(methods::kInitTextField, [this, &f](const HostArgs& a) {
         f = {true, false, false, decimal(a, 0), decimal(a, 1), decimal(a, 2), decimal(a, 3), text(a, 4), ""};
         changed();
         return none();
     });
-    on("setTextFieldVisible", "(Z)V", [this, &f](const HostArgs& a) {
+    on(methods::kSetTextFieldVisible, [this, &f](const HostArgs& a) {
         m_overlay->pullText();
         f.visible = f.created && flag(a, 0);
         changed();
         return none();
     });
-    on("setTextFieldString", "(Ljava/lang/String;)V", [this, &f](const HostArgs& a) {
+    on(methods::kSetTextFieldString, [this, &f](const HostArgs& a) {
         f.text = text(a, 0);
         changed();
         return none();
     });
-    on("deleteKeyboard", "()V", [this, &f](const HostArgs&) {
+    on(methods::kDeleteKeyboard, [this, &f](const HostArgs&) {
         m_overlay->pullText();
         f.keyboard = false;
         changed();
         return none();
     });
-    on("getTextFieldString", "()Ljava/lang/String;", [this, &f](const HostArgs&) {
+    on(methods::kGetTextFieldString, [this, &f](const HostArgs&) {
         m_overlay->pullText();
         return HostValue(f.text);
     });
 }
 
 void DesktopHost::registerServices() {
-    const char* shareSig = "(Ljava/lang/String;Ljava/lang/String;)V";
-    on("sendRanking", "(Ljava/lang/String;J)V", [this](const HostArgs& a) {
+    on(methods::kSendRanking, [this](const HostArgs& a) {
         sendRanking(text(a, 0), std::get<int64_t>(a[1]));
         return none();
     });
-    on("getRankingList", "()V", [this](const HostArgs&) {
+    on(methods::kGetRankingList, [this](const HostArgs&) {
         getRankingList();
         return none();
     });
-    on("onInitNotification", "()V", [this](const HostArgs&) {
+    on(methods::kOnInitNotification, [this](const HostArgs&) {
         engine::log("DesktopHost: reminders are kept in %s", dataPath(kRemindersFile).c_str());
         return none();
     });
-    on("onRegisterNotificationOnce", "(DLjava/lang/String;I)V", [this](const HostArgs& a) {
+    on(methods::kOnRegisterNotificationOnce, [this](const HostArgs& a) {
         registerReminder(std::get<double>(a[0]), text(a, 1), std::get<int32_t>(a[2]));
         return none();
     });
-    on("onCancelAll", "(I)V", [this](const HostArgs& a) {
+    on(methods::kOnCancelAll, [this](const HostArgs& a) {
         ReminderStore(dataPath(kRemindersFile)).cancel(number(a, 0));
         return none();
     });
-    on("onShareTwitter", shareSig, [this](const HostArgs& a) {
+    on(methods::kOnShareTwitter, [this](const HostArgs& a) {
         share(ShareLinks::twitterUrl(text(a, 0)), text(a, 1));
         return none();
     });
-    on("onShareFacebook", shareSig, [this](const HostArgs& a) {
+    on(methods::kOnShareFacebook, [this](const HostArgs& a) {
         share(ShareLinks::facebookUrl(text(a, 0)), text(a, 1));
         return none();
     });
-    on("onSaveImageToPhotos", "(Ljava/lang/String;)V", [this](const HostArgs& a) {
+    on(methods::kOnSaveImageToPhotos, [this](const HostArgs& a) {
         saveImage(text(a, 0));
         return none();
     });

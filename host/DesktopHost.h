@@ -15,6 +15,7 @@
 namespace host {
 
 class HostOverlay;
+struct HostMethodName;
 class RankingClient;
 
 class DesktopHost {
@@ -65,7 +66,7 @@ private:
     void registerCommon();
     void registerTextField();
     void registerServices();
-    void on(const char* name, const char* signature, std::function<HostValue(const HostArgs&)> fn);
+    void on(const HostMethodName& method, std::function<HostValue(const HostArgs&)> fn);
     void changed();
 
     void showVideo();

@@ -45,6 +45,13 @@ bool HostBridge::hasMethod(const std::string& name, const std::string& signature
     return m_methods.count({name, signature}) > 0;
 }
 
+std::vector<std::pair<std::string, std::string>> HostBridge::registeredMethods() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& entry : m_methods) out.push_back(entry.first);
+    return out;
+}
+
 HostValue HostBridge::call(const std::string& name, const std::string& signature, const HostArgs& args) {
     auto parsed = HostSignature::parse(signature);
     HostValue empty = parsed ? emptyValue(parsed->returnKind()) : HostValue();

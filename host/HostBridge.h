@@ -9,7 +9,9 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
+#include "HostMethodTable.h"
 #include "HostSignature.h"
 #include "HostValue.h"
 
@@ -30,10 +32,19 @@ public:
     /// Drops every method (a host uninstalls itself with this).
     void unregisterAll();
     bool hasMethod(const std::string& name, const std::string& signature) const;
+    /// The same by a method of the table (HostMethodTable.h).
+    bool registerMethod(const HostMethodName& m, HostMethod method) {
+        return registerMethod(m.name, m.signature, std::move(method));
+    }
+    void unregisterMethod(const HostMethodName& m) { unregisterMethod(m.name, m.signature); }
+    bool hasMethod(const HostMethodName& m) const { return hasMethod(m.name, m.signature); }
+    /// Every registered (name, signature), in order.
+    std::vector<std::pair<std::string, std::string>> registeredMethods() const;
 
     /// Calls a method. An unregistered method, or arguments that do not fit the signature, skip
     /// the call with one log line and give the empty value of the return kind (false, 0, "").
     HostValue call(const std::string& name, const std::string& signature, const HostArgs& args);
+    HostValue call(const HostMethodName& m, const HostArgs& args) { return call(m.name, m.signature, args); }
 
     template <typename... A>
     void callVoid(const std::string& name, const std::string& signature, A&&... args) {
@@ -50,6 +61,19 @@ public:
         HostValue v = call(name, signature, pack(std::forward<A>(args)...));
         auto* s = std::get_if<std::string>(&v);
         return s ? *s : std::string();
+    }
+    /// The calls the game's bridges make: a method of the table, its arguments.
+    template <typename... A>
+    void callVoid(const HostMethodName& m, A&&... args) {
+        callVoid(m.name, m.signature, std::forward<A>(args)...);
+    }
+    template <typename... A>
+    bool callBool(const HostMethodName& m, A&&... args) {
+        return callBool(m.name, m.signature, std::forward<A>(args)...);
+    }
+    template <typename... A>
+    std::string callString(const HostMethodName& m, A&&... args) {
+        return callString(m.name, m.signature, std::forward<A>(args)...);
     }
 
     /// Where the four callbacks go (set by the game's bridges, main thread only).

@@ -24,8 +24,7 @@ void NendInterstitialModule::createNADInterstitial(const char* apiKey, const cha
         return;
     }
     s_created = true;
-    host::HostBridge::getInstance().callVoid("createNADInterstitial", "(Ljava/lang/String;Ljava/lang/String;)V",
-                                             key, spot);
+    host::HostBridge::getInstance().callVoid(host::methods::kCreateNADInterstitial, key, spot);
 }
 
 void NendInterstitialModule::showNADInterstitialView() {
@@ -33,7 +32,7 @@ void NendInterstitialModule::showNADInterstitialView() {
         engine::log("NendInterstitialModule: show before create; nothing shown");
         return;
     }
-    host::HostBridge::getInstance().callVoid("showNADInterstitialView", "()V");
+    host::HostBridge::getInstance().callVoid(host::methods::kShowNADInterstitialView);
 }
 
 bool NendInterstitialModule::isCreated() { return s_created; }

@@ -3,17 +3,15 @@
 
 #include "HostBridge.h"
 #include "HostCallbacks.h"
-#include "HostMethodTable.h"
 
 namespace host {
 
 RecordingHost::RecordingHost() {
     auto& bridge = HostBridge::getInstance();
     bridge.unregisterAll();
-    for (const auto& m : kHostMethods) {
+    for (const HostMethodName& m : kHostMethods) {
         std::string name = m.name, signature = m.signature;
-        bridge.registerMethod(name, signature,
-                              [this, name, signature](const HostArgs& args) { return record(name, signature, args); });
+        bridge.registerMethod(m, [this, name, signature](const HostArgs& a) { return record(name, signature, a); });
     }
 }
 
@@ -25,29 +23,27 @@ RecordingHost::~RecordingHost() {
 HostValue RecordingHost::record(const std::string& name, const std::string& signature, const HostArgs& args) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.push_back({name, signature, args, std::this_thread::get_id(), HostBridge::isMainThread()});
-    auto it = m_answers.find(name);
+    auto it = m_answers.find({name, signature});
     return it == m_answers.end() ? HostValue() : it->second;
 }
 
-void RecordingHost::answer(const std::string& name, const HostValue& value) {
+void RecordingHost::answer(const HostMethodName& method, const HostValue& value) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_answers[name] = value;
+    m_answers[{method.name, method.signature}] = value;
 }
 
-void RecordingHost::removeMethod(const std::string& name, const std::string& signature) {
-    HostBridge::getInstance().unregisterMethod(name, signature);
-}
+void RecordingHost::removeMethod(const HostMethodName& method) { HostBridge::getInstance().unregisterMethod(method); }
 
 std::vector<RecordingHost::Call> RecordingHost::calls() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_calls;
 }
 
-std::vector<RecordingHost::Call> RecordingHost::callsTo(const std::string& name) const {
+std::vector<RecordingHost::Call> RecordingHost::callsTo(const HostMethodName& method) const {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<Call> out;
     for (const auto& c : m_calls)
-        if (c.name == name) out.push_back(c);
+        if (c.name == method.name && c.signature == method.signature) out.push_back(c);
     return out;
 }
 

@@ -7,8 +7,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "HostMethodTable.h"
 #include "HostValue.h"
 
 namespace host {
@@ -31,13 +33,14 @@ public:
     RecordingHost& operator=(const RecordingHost&) = delete;
 
     /// What a method answers from now on (unscripted methods answer the empty value).
-    void answer(const std::string& name, const HostValue& value);
+    void answer(const HostMethodName& method, const HostValue& value);
     /// Takes one method away, as a host without it would be.
-    void removeMethod(const std::string& name, const std::string& signature);
+    void removeMethod(const HostMethodName& method);
 
     std::vector<Call> calls() const;
-    std::vector<Call> callsTo(const std::string& name) const;
-    size_t count(const std::string& name) const { return callsTo(name).size(); }
+    /// The calls of one method of the table (its name and its signature).
+    std::vector<Call> callsTo(const HostMethodName& method) const;
+    size_t count(const HostMethodName& method) const { return callsTo(method).size(); }
     /// Names of every call, in order (handy for checking a sequence).
     std::vector<std::string> names() const;
     void clear();
@@ -53,7 +56,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<Call> m_calls;
-    std::map<std::string, HostValue> m_answers;
+    std::map<std::pair<std::string, std::string>, HostValue> m_answers;
 };
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "data/MasterReferences.h"
+#include "data/StringUtil.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
@@ -39,15 +40,11 @@ bool isUsableWeight(const std::string& text) {
 }
 
 std::string keyOf(size_t i) {
-    char key[32];
-    std::snprintf(key, sizeof key, "key_%d", static_cast<int>(i));
-    return key;
+    return MLUtil::StringUtil::formatText("key_%d", static_cast<int>(i));
 }
 
 std::string numberText(double value) {
-    char text[512];
-    std::snprintf(text, sizeof text, "%lf", value);
-    return text;
+    return MLUtil::StringUtil::formatText("%lf", value);
 }
 
 const picojson::value* find(const picojson::object& object, const std::string& key) {
@@ -99,11 +96,7 @@ std::string typeProblem(Affinity affinity, const picojson::value& value) {
 }
 
 std::string shown(const picojson::value& value) {
-    if (value.is<double>()) {
-        char number[32];
-        std::snprintf(number, sizeof number, "%g", value.get<double>());
-        return number;
-    }
+    if (value.is<double>()) return MLUtil::StringUtil::formatText("%g", value.get<double>());
     std::string text = "\"";
     text.append(value.get<std::string>(), 0, 40);
     return text.append("\"");

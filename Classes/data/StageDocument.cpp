@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/GameSettings.h"
+#include "data/StringUtil.h"
 #include "engine/core/Log.h"
 #include "engine/tmx/TMXMapInfo.h"
 
@@ -17,9 +18,7 @@ struct SecondsProperty {
 constexpr SecondsProperty kSecondsProperties[] = {{"time", false}, {"back", false}, {"limit", true}, {"speed", true}};
 
 std::string describe(const char* what, double value) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%s %g is out of range", what, value);
-    return text;
+    return MLUtil::StringUtil::formatText("%s %g is out of range", what, value);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <picojson.h>
 
-#include <boost/format.hpp>
 #include <cstdlib>
 
 #include "data/ApiCenter.h"
+#include "data/StringUtil.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/UserDefault.h"
@@ -68,7 +68,7 @@ bool TimeUtil::isDuringTheTerm(const std::string& start, const std::string& end,
 std::string TimeUtil::convertDateToMonthDay(time_t time, const std::string& monthText, const std::string& dayText) {
     std::tm fields{};
     localtime_r(&time, &fields);
-    return (boost::format("%d%s%02d%s") % (fields.tm_mon + 1) % monthText % fields.tm_mday % dayText).str();
+    return StringUtil::formatText("%d%s%02d%s", fields.tm_mon + 1, monthText.c_str(), fields.tm_mday, dayText.c_str());
 }
 
 bool TimeUtil::isClockCorrect(bool succeeded, const std::vector<char>& body, time_t now, time_t lastVerified) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/DatabaseStatus.h"
+#include "data/StringUtil.h"
 #include "data/sqliteDAO.h"
 #include "designer/Finger.h"
 #include "designer/ScreenQuery.h"
@@ -47,9 +48,7 @@ bool pastDue(int frames, Clock::time_point since, double seconds) {
 }
 
 std::string waitedInVain(double seconds, const std::string& what) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", seconds);
-    return "waited " + std::string(text) + " s in vain for " + what;
+    return MLUtil::StringUtil::formatText("waited %g s in vain for %s", seconds, what.c_str());
 }
 
 std::vector<PlayStep> joined(std::vector<std::vector<PlayStep>> parts) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/StringUtil.h"
+
 namespace {
 
 bool parseNumber(const std::string& text, float& out) {
@@ -50,11 +52,8 @@ bool ShotPlan::parse(const std::string& text, std::vector<Shot>& shots, std::str
 
 std::string ShotPlan::format(const std::vector<Shot>& shots) {
     std::string text;
-    char piece[64];
-    for (const Shot& shot : shots) {
-        std::snprintf(piece, sizeof piece, "%s%g:%g", text.empty() ? "" : ",", shot.angle, shot.pull);
-        text += piece;
-    }
+    for (const Shot& shot : shots)
+        text += MLUtil::StringUtil::formatText("%s%g:%g", text.empty() ? "" : ",", shot.angle, shot.pull);
     return text;
 }
 

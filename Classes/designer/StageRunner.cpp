@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "data/DatabaseStatus.h"
+#include "data/StringUtil.h"
 #include "designer/StageDriver.h"
 #include "designer/StageSolver.h"
 #include "engine/core/Director.h"
@@ -224,11 +225,9 @@ bool StageRunner::endsWithAim() {
         if (auto* d = dynamic_cast<StageDriver*>(child)) driver = d;
     if (!game || !driver || driver->getFramesHeld() < kAimFrames) return false;
     std::string line = "aim:";
-    char point[48];
     for (engine::Sprite* dot : game->getAimDots()) {
         engine::Vec2 p = dot->getParent() ? dot->getParent()->convertToWorldSpace(dot->getPosition()) : dot->getPosition();
-        std::snprintf(point, sizeof point, " %.1f,%.1f", p.x, p.y);
-        line += point;
+        line += MLUtil::StringUtil::formatText(" %.1f,%.1f", p.x, p.y);
     }
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "data/StringUtil.h"
 #include "engine/core/Log.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/CSLoader.h"
@@ -37,9 +38,7 @@ bool Box::init() {
 void Box::setObjInfo(const engine::ValueMap& dict) {
     StagePlacement::place(*this, dict, {-16, 16});
     m_boxType = boxTypeOf(dict["boxType"].asString(), m_boxType);
-    char path[32];
-    std::snprintf(path, sizeof path, "res/gimmick_%02d.csb", m_boxType);
-    m_csbPath = path;
+    m_csbPath = MLUtil::StringUtil::formatText("res/gimmick_%02d.csb", m_boxType);
     loadLayout();
 }
 

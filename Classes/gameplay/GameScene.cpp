@@ -40,6 +40,7 @@
 #include "state/RankingManager.h"
 #include "state/SoundManager.h"
 #include "ui/NativeBannerLauncher.h"
+#include "ui/SceneNodes.h"
 #include "NendInterstitialModule.h"
 
 using engine::Vec2;
@@ -56,8 +57,12 @@ constexpr int kAimReflections = 10;
 constexpr size_t kMaxDots = 25;
 constexpr float kDotSpacing = 50;
 
-engine::Node* child(engine::Node* node, const std::string& name) {
-    return node ? node->getChildByName(name) : nullptr;
+using SceneNodes::childAt;
+
+// The stage starts over as a new scene of its own (the stage's own business, so it stays here
+// rather than going through the screens); a stage that cannot be made keeps the running one.
+void restartStage() {
+    if (engine::Scene* scene = GameScene::createScene()) engine::Director::getInstance()->replaceScene(scene);
 }
 
 // Plays an animation of a layout's timeline once on `target`; the timeline, or null.
@@ -68,11 +73,6 @@ engine::ActionTimeline* playOnce(engine::Node* target, const std::string& file, 
     target->runAction(timeline);
     timeline->play(name, false);
     return timeline;
-}
-
-void setText(engine::Node* root, const std::string& name, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(root ? root->getChildByName("//" + name) : nullptr))
-        label->setString(text);
 }
 
 void pauseTree(engine::Node* node, bool pause) {
@@ -108,14 +108,14 @@ engine::Scene* GameScene::createScene() {
         root = engine::Node::create();
     }
     scene->addChild(root, 0);
-    if (auto* header = child(root, "header")) header->setLocalZOrder(7);
-    if (auto* ad = child(root, "ad_area")) ad->setLocalZOrder(7);
-    if (auto* bg = dynamic_cast<engine::Sprite*>(child(child(root, "bg"), "bg_game_1"))) bg->setTexture(game->getCurrentBgPath());
+    if (auto* header = childAt(root, "header")) header->setLocalZOrder(7);
+    if (auto* ad = childAt(root, "ad_area")) ad->setLocalZOrder(7);
+    if (auto* bg = dynamic_cast<engine::Sprite*>(childAt(root, "bg/bg_game_1"))) bg->setTexture(game->getCurrentBgPath());
     GameScene* layer = engine::createWithInit<GameScene>();
     if (!layer) return scene;
     layer->setLocalZOrder(1);
     layer->setScene(scene);
-    layer->setHeader(child(root, "header"));
+    layer->setHeader(childAt(root, "header"));
     root->addChild(layer);
     const StageOverlays& overlays = StageOverlays::get();
     if (ClearOverlay* clear = overlays.createClear ? overlays.createClear() : nullptr) {
@@ -125,12 +125,12 @@ engine::Scene* GameScene::createScene() {
     if (game->getTutorialProgress() <= kTutorialFirstClear) {
         if (engine::Node* tutorial = engine::CSLoader::createNode("res/tutorial.csb")) {
             layer->setTutorial(tutorial);
-            layer->setHeader(child(tutorial, "header"));
+            layer->setHeader(childAt(tutorial, "header"));
             root->addChild(tutorial, 9);
-            if (auto* header = child(root, "header")) header->setVisible(false);
+            if (auto* header = childAt(root, "header")) header->setVisible(false);
         }
     }
-    layer->initHeaderInfo(child(root, "header"));
+    layer->initHeaderInfo(childAt(root, "header"));
     SoundManager::getInstance()->playBackgroundMusic("bgm_in", true);
     return scene;
 }
@@ -227,8 +227,8 @@ void GameScene::setClear(ClearOverlay* clear) {
 
 void GameScene::initHeaderInfo(engine::Node* header) {
     if (!header) return;
-    setText(header, "Arrow_No_00", std::to_string(m_player ? m_player->getArrowCount() : 0));
-    setText(header, "stage_No_00", std::to_string(m_game->getStageNumber()));
+    SceneNodes::setText(header, "//Arrow_No_00", std::to_string(m_player ? m_player->getArrowCount() : 0));
+    SceneNodes::setText(header, "//stage_No_00", std::to_string(m_game->getStageNumber()));
     showEventName(header);
     if (m_game->getTutorialProgress() <= kTutorialFirstClear) return;
     addBtnDefaultInfo(1, header, "//btn_retry");
@@ -310,7 +310,7 @@ void GameScene::onTouchEnded(engine::Touch*) {
         Vec2 power = getShotPower(m_pull);
         m_player->shotArrow(Vec2(power.x * kShotScale, power.y * kShotScale));
         playOnce(m_header, "res/game_header.csb", "arrow_down");
-        setText(m_header, "Arrow_No_00", std::to_string(m_player->getArrowCount()));
+        SceneNodes::setText(m_header, "//Arrow_No_00", std::to_string(m_player->getArrowCount()));
         return;
     }
     m_player->playBodyAnim(0, 0);
@@ -589,7 +589,7 @@ void GameScene::onGameFailed() {
         if (!overlays.createFailed || !getParent()) return;
         engine::Node* failed = overlays.createFailed([] {
             GameManager::sharedGameManager()->setIsResetGirl(false);
-            engine::Director::getInstance()->replaceScene(GameScene::createScene());
+            restartStage();
         });
         if (!failed) return;
         failed->setName("failed");
@@ -665,7 +665,7 @@ void GameScene::pushMenu(engine::Ref*, engine::ui::Widget::TouchEventType) {
             registerBtnFuncEnded(8, [this](engine::Ref* s, engine::ui::Widget::TouchEventType t) { pushStageSelect(s, t); });
         });
     }
-    if (auto* ad = child(m_pausePopup, "ad_area2")) ad->setVisible(true);
+    if (auto* ad = childAt(m_pausePopup, "ad_area2")) ad->setVisible(true);
 }
 
 void GameScene::pushClose(engine::Ref*, engine::ui::Widget::TouchEventType) {
@@ -673,13 +673,13 @@ void GameScene::pushClose(engine::Ref*, engine::ui::Widget::TouchEventType) {
     m_paused = false;
     pauseAll(false);
     playOnce(m_pausePopup, m_pausePath, m_pauseOut);
-    if (auto* ad = child(m_pausePopup, "ad_area2")) ad->setVisible(false);
+    if (auto* ad = childAt(m_pausePopup, "ad_area2")) ad->setVisible(false);
     showRectangle(false);
 }
 
 void GameScene::pushReload(engine::Ref*, engine::ui::Widget::TouchEventType) {
     showRectangle(false);
-    engine::Director::getInstance()->replaceScene(GameScene::createScene());
+    restartStage();
 }
 
 void GameScene::pushStageSelect(engine::Ref*, engine::ui::Widget::TouchEventType) {
@@ -700,6 +700,6 @@ void GameScene::pushGacha(engine::Ref* sender, engine::ui::Widget::TouchEventTyp
 
 void GameScene::setTutorial(engine::Node* layer) {
     if (!layer) return;
-    initHeaderInfo(child(layer, "header"));
+    initHeaderInfo(childAt(layer, "header"));
     m_guide.attach(layer, m_objects);
 }

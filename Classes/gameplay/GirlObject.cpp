@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "data/StringUtil.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Director.h"
@@ -61,9 +62,8 @@ void GirlObject::update(float dt) {
 void GirlObject::setGirlInfo(const engine::ValueMap& dict) {
     setPosition(Vec2(dict["x"].asFloat() + 16, dict["y"].asFloat() + 182 + 32));
     if (const engine::Value* id = dict.find("id")) m_id = id->asInt();
-    char path[48];
-    std::snprintf(path, sizeof path, "res/girl_%02d.csb", GameManager::sharedGameManager()->getGirl(m_id).csbId);
-    m_girlCsbPath = path;
+    m_girlCsbPath =
+        MLUtil::StringUtil::formatText("res/girl_%02d.csb", GameManager::sharedGameManager()->getGirl(m_id).csbId);
     loadLayout();
     setTiledId(dict["tiledId"].asInt());
     if (getPhysicsBody()) getPhysicsBody()->setTag(getTiledId());

@@ -11,14 +11,13 @@
 #include "gameplay/GameObject.h"
 #include "gameplay/StageOverlays.h"
 #include "state/GameManager.h"
+#include "ui/SceneNodes.h"
 
 using engine::Vec2;
 
 namespace {
 
-engine::Node* child(engine::Node* node, const std::string& name) {
-    return node ? node->getChildByName(name) : nullptr;
-}
+using SceneNodes::childAt;
 
 void playOnce(engine::Node* target, const std::string& file, const std::string& name) {
     engine::ActionTimeline* timeline = target ? engine::CSLoader::createTimeline(file) : nullptr;
@@ -47,12 +46,12 @@ void TutorialGuide::attach(engine::Node* layer, const std::vector<GameObject*>& 
     m_layer = layer;
     if (!layer) return;
     playOnce(layer, "res/tutorial.csb", "game_stage_in");
-    if (auto* dim = child(layer, "BG_ClerFailed")) dim->setVisible(false);
+    if (auto* dim = childAt(layer, "BG_ClerFailed")) dim->setVisible(false);
     if (auto* tap = engine::CSLoader::createTimeline("res/tap.csb")) {
         layer->runAction(tap);
         tap->play("wait", true);
     }
-    m_text = dynamic_cast<engine::ui::Text*>(child(child(layer, "Node_10"), "Text"));
+    m_text = dynamic_cast<engine::ui::Text*>(childAt(layer, "Node_10/Text"));
     m_hand = engine::CSLoader::createNode("res/hand.csb");
     if (m_hand) layer->addChild(m_hand, 9);
     if (game()->getTutorialProgress() == kTutorialFirstClear) {
@@ -81,12 +80,12 @@ void TutorialGuide::addObstacleHands(const std::vector<GameObject*>& objects) {
 // Stage 2 asks for a bounce off the ceiling: the full-width bubble at the top would hide the very
 // bounce, so it becomes a narrow one in the top-left corner, clear of the climb and the bounce.
 void TutorialGuide::placeBubbleAside() {
-    engine::Node* holder = child(m_layer, "Node_10");
+    engine::Node* holder = childAt(m_layer, "Node_10");
     if (!holder) return;
     holder->setPosition(kAsideBubbleAt);
     m_bubbleAside = true;
-    if (engine::Node* bubble = child(holder, "bubble")) bubble->setScale(kAsideBubbleScale.x, kAsideBubbleScale.y);
-    if (auto* text = dynamic_cast<engine::ui::Text*>(child(holder, "Text"))) {
+    if (engine::Node* bubble = childAt(holder, "bubble")) bubble->setScale(kAsideBubbleScale.x, kAsideBubbleScale.y);
+    if (auto* text = dynamic_cast<engine::ui::Text*>(childAt(holder, "Text"))) {
         text->setFontSize(kAsideFontSize);
         text->setTextAreaSize(kAsideTextArea);
     }
@@ -149,11 +148,11 @@ void TutorialGuide::prepareClear(ClearOverlay* clear, int progress,
             auto info = timeline->getAnimationInfo(animation);
             timeline->gotoFrameAndPlay(std::max(info.startIndex, info.endIndex - 14), info.endIndex, false);
         }
-        m_text = dynamic_cast<engine::ui::Text*>(child(child(m_layer, "Node_12"), "Text2"));
+        m_text = dynamic_cast<engine::ui::Text*>(childAt(m_layer, "Node_12/Text2"));
         showWord(word, 36, false);
     });
     clear->setOnComplete([this, next, progress, registerButton] {
-        if (auto* dim = child(m_layer, "BG_ClerFailed")) dim->setVisible(true);
+        if (auto* dim = childAt(m_layer, "BG_ClerFailed")) dim->setVisible(true);
         if (m_hand && next) {
             Vec2 at = next->getParent() ? next->getParent()->convertToWorldSpace(next->getPosition()) : next->getPosition();
             at.x -= next->getContentSize().width * next->getScaleX() / 3;

@@ -11,20 +11,20 @@ host::HostBridge& bridge() { return host::HostBridge::getInstance(); }
 
 void AdNativeBridge::setAdCallBack(std::function<void(int)> callback) { bridge().setAdReceiver(std::move(callback)); }
 
-bool AdNativeBridge::isIphone4s() { return bridge().callBool("isIphone4S", "()Z"); }
-void AdNativeBridge::createRectangle(bool flag) { bridge().callVoid("createRectangle", "(Z)V", flag); }
-void AdNativeBridge::showRectangle() { bridge().callVoid("showRectangle", "()V"); }
-void AdNativeBridge::hideRectangle() { bridge().callVoid("hideRectangle", "()V"); }
-void AdNativeBridge::removeRectangle() { bridge().callVoid("removeRectangle", "()V"); }
+bool AdNativeBridge::isIphone4s() { return bridge().callBool(host::methods::kIsIphone4S); }
+void AdNativeBridge::createRectangle(bool flag) { bridge().callVoid(host::methods::kCreateRectangle, flag); }
+void AdNativeBridge::showRectangle() { bridge().callVoid(host::methods::kShowRectangle); }
+void AdNativeBridge::hideRectangle() { bridge().callVoid(host::methods::kHideRectangle); }
+void AdNativeBridge::removeRectangle() { bridge().callVoid(host::methods::kRemoveRectangle); }
 
 void AdNativeBridge::createNendNative(int x, int y, int width, int height, int frameWidth, int frameHeight) {
-    bridge().callVoid("createNendNative", "(IIIIII)V", x, y, width, height, frameWidth, frameHeight);
+    bridge().callVoid(host::methods::kCreateNendNative, x, y, width, height, frameWidth, frameHeight);
 }
 
-void AdNativeBridge::loadNendNative() { bridge().callVoid("loadNendNative", "()V"); }
-void AdNativeBridge::showNendNative() { bridge().callVoid("showNendNative", "()V"); }
-void AdNativeBridge::hideNendNative() { bridge().callVoid("hideNendNative", "()V"); }
-void AdNativeBridge::showAdstirVideo() { bridge().callVoid("showAdstirVideo", "()V"); }
+void AdNativeBridge::loadNendNative() { bridge().callVoid(host::methods::kLoadNendNative); }
+void AdNativeBridge::showNendNative() { bridge().callVoid(host::methods::kShowNendNative); }
+void AdNativeBridge::hideNendNative() { bridge().callVoid(host::methods::kHideNendNative); }
+void AdNativeBridge::showAdstirVideo() { bridge().callVoid(host::methods::kShowAdstirVideo); }
 void AdNativeBridge::initAdstirVideo() {}
 
 }  // namespace NativeExt

@@ -7,39 +7,41 @@ namespace NativeExt {
 
 namespace {
 host::HostBridge& bridge() { return host::HostBridge::getInstance(); }
-const char kOneText[] = "(Ljava/lang/String;)V";
 }  // namespace
 
-void CommonNativeBridge::launchBrowser(const std::string& url) { bridge().callVoid("onLaunchBrowser", kOneText, url); }
+void CommonNativeBridge::launchBrowser(const std::string& url) {
+    bridge().callVoid(host::methods::kOnLaunchBrowser, url);
+}
 
 void CommonNativeBridge::initTextField(float x, float y, float width, float height, const std::string& placeholder) {
-    bridge().callVoid("initTextField", "(FFFFLjava/lang/String;)V", x, y, width, height, placeholder);
+    bridge().callVoid(host::methods::kInitTextField, x, y, width, height, placeholder);
 }
 
 void CommonNativeBridge::setTextFieldVisible(bool visible) {
-    bridge().callVoid("setTextFieldVisible", "(Z)V", visible);
+    bridge().callVoid(host::methods::kSetTextFieldVisible, visible);
 }
 
 void CommonNativeBridge::setTextFieldString(const std::string& text) {
-    bridge().callVoid("setTextFieldString", kOneText, text);
+    bridge().callVoid(host::methods::kSetTextFieldString, text);
 }
 
 std::string CommonNativeBridge::getTextFieldString() {
-    return bridge().callString("getTextFieldString", "()Ljava/lang/String;");
+    return bridge().callString(host::methods::kGetTextFieldString);
 }
 
-void CommonNativeBridge::deleteKeyboard() { bridge().callVoid("deleteKeyboard", "()V"); }
-void CommonNativeBridge::sendScreen(const std::string& screen) { bridge().callVoid("sendScreen", kOneText, screen); }
+void CommonNativeBridge::deleteKeyboard() { bridge().callVoid(host::methods::kDeleteKeyboard); }
+void CommonNativeBridge::sendScreen(const std::string& screen) {
+    bridge().callVoid(host::methods::kSendScreen, screen);
+}
 
 void CommonNativeBridge::sendEvent(const std::string& category, const std::string& action, const std::string& label,
                                    int value) {
     (void)value;
-    bridge().callVoid("sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", category, action,
-                      label);
+    bridge().callVoid(host::methods::kSendEvent, category, action, label);
 }
 
 void CommonNativeBridge::showMsgBox(const std::string& message, std::function<void()> onClose) {
-    bridge().callVoid("showMsg", kOneText, message);
+    bridge().callVoid(host::methods::kShowMsg, message);
     if (onClose) onClose();
 }
 

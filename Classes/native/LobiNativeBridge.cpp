@@ -21,14 +21,14 @@ void LobiNativeBridge::sendRanking(const std::string& rankingId, int64_t score, 
     auto& bridge = host::HostBridge::getInstance();
     s_sendDone = std::move(done);
     bridge.setSendRankingReceiver([](const std::string& answer) { runOnce(s_sendDone, answer); });
-    bridge.callVoid("sendRanking", "(Ljava/lang/String;J)V", rankingId, score);
+    bridge.callVoid(host::methods::kSendRanking, rankingId, score);
 }
 
 void LobiNativeBridge::getRankingList(Completion done) {
     auto& bridge = host::HostBridge::getInstance();
     s_listDone = std::move(done);
     bridge.setRankingListReceiver([](const std::string& answer) { runOnce(s_listDone, answer); });
-    bridge.callVoid("getRankingList", "()V");
+    bridge.callVoid(host::methods::kGetRankingList);
 }
 
 void LobiNativeBridge::reset() {

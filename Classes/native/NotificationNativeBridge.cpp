@@ -6,16 +6,15 @@
 namespace NativeExt {
 
 void NotificationNativeBridge::initNotification() {
-    host::HostBridge::getInstance().callVoid("onInitNotification", "()V");
+    host::HostBridge::getInstance().callVoid(host::methods::kOnInitNotification);
 }
 
 void NotificationNativeBridge::registerNotificationOnce(double delaySeconds, const std::string& text, int id) {
-    host::HostBridge::getInstance().callVoid("onRegisterNotificationOnce", "(DLjava/lang/String;I)V", delaySeconds,
-                                             text, id);
+    host::HostBridge::getInstance().callVoid(host::methods::kOnRegisterNotificationOnce, delaySeconds, text, id);
 }
 
 void NotificationNativeBridge::cancelAll() {
-    host::HostBridge::getInstance().callVoid("onCancelAll", "(I)V", kCancelAllReminders);
+    host::HostBridge::getInstance().callVoid(host::methods::kOnCancelAll, kCancelAllReminders);
 }
 
 }  // namespace NativeExt

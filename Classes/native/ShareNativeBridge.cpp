@@ -7,7 +7,6 @@ namespace NativeExt {
 
 namespace {
 std::function<void(int)> s_action;
-const char kShareSignature[] = "(Ljava/lang/String;Ljava/lang/String;)V";
 }  // namespace
 
 void ShareNativeBridge::setCallFunc(std::function<void(int)> action) {
@@ -20,15 +19,15 @@ void ShareNativeBridge::setCallFunc(std::function<void(int)> action) {
 }
 
 void ShareNativeBridge::shareTwitterRun(const std::string& text, const std::string& picturePath) {
-    host::HostBridge::getInstance().callVoid("onShareTwitter", kShareSignature, text, picturePath);
+    host::HostBridge::getInstance().callVoid(host::methods::kOnShareTwitter, text, picturePath);
 }
 
 void ShareNativeBridge::shareFacebookRun(const std::string& text, const std::string& picturePath) {
-    host::HostBridge::getInstance().callVoid("onShareFacebook", kShareSignature, text, picturePath);
+    host::HostBridge::getInstance().callVoid(host::methods::kOnShareFacebook, text, picturePath);
 }
 
 void ShareNativeBridge::saveImageToPhotos(const std::string& picturePath) {
-    host::HostBridge::getInstance().callVoid("onSaveImageToPhotos", "(Ljava/lang/String;)V", picturePath);
+    host::HostBridge::getInstance().callVoid(host::methods::kOnSaveImageToPhotos, picturePath);
 }
 
 }  // namespace NativeExt

@@ -2,7 +2,6 @@
 
 #include <random>
 
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/CSLoader.h"
@@ -12,8 +11,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "native/CommonNativeBridge.h"
-#include "screens/GachaScene.h"
-#include "screens/StageSelectScene.h"
+#include "screens/ScreenLinks.h"
 #include "state/SoundManager.h"
 #include "ui/HouseWall.h"
 #include "ui/PopupHeartShortage.h"
@@ -287,7 +285,7 @@ void CharaSelectScene::pushDecide(engine::Ref*, TouchType) {
     int view = m_game->getViewCharaId();
     m_game->setCurrentCharaId(view);
     NativeExt::CommonNativeBridge::sendEvent("CharaSelect", characterOf(view).name, "", 1);
-    exitScene(StageSelectScene::createScene);
+    exitScene(ScreenLinks::createStageSelect);
 }
 
 void CharaSelectScene::exitScene(engine::Scene* (*next)()) {
@@ -296,10 +294,7 @@ void CharaSelectScene::exitScene(engine::Scene* (*next)()) {
     if (m_sparkles) m_sparkles->setVisible(false);
     m_rootPlayer.play("charaselects_out", false);
     m_listPlayer.playPast("charalist_out", 1, [this, next] {
-        if (engine::Scene* scene = next()) {
-            engine::Director::getInstance()->replaceScene(scene);
-            return;
-        }
+        if (ScreenLinks::go(next())) return;
         // The next screen cannot open (it said why): this one comes back, usable.
         m_leaving = false;
         if (m_sparkles) m_sparkles->setVisible(true);
@@ -309,13 +304,13 @@ void CharaSelectScene::exitScene(engine::Scene* (*next)()) {
 }
 
 void CharaSelectScene::pushBack(engine::Ref*, TouchType) {
-    exitScene(StageSelectScene::createScene);
+    exitScene(ScreenLinks::createStageSelect);
 }
 
 void CharaSelectScene::pushGacha(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
     if (!m_game->isEnableGacha()) return showHeartShortage();
-    exitScene(GachaScene::createScene);
+    exitScene(ScreenLinks::createGacha);
 }
 
 void CharaSelectScene::pushReward(engine::Ref*, TouchType) { playRewardVideo(); }

@@ -14,7 +14,6 @@
 #include "engine/layout/CSLoader.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
-#include "gameplay/GameScene.h"
 #include "gameplay/GirlObject.h"
 #include "native/AdNativeBridge.h"
 #include "screens/ScreenLinks.h"
@@ -27,9 +26,12 @@
 #include "ui/PopupPush.h"
 #include "ui/PopupRewardHeart.h"
 #include "ui/PopupShare.h"
+#include "ui/SceneNodes.h"
 #include "NendInterstitialModule.h"
 
 using MLUtil::StringUtil;
+using SceneNodes::childAt;
+using SceneNodes::setVisibleAt;
 
 namespace {
 
@@ -53,24 +55,11 @@ const char* const kShareBadgeLayout = "res/share_heart.csb";
 constexpr int kShareBadgeStart = 1, kShareBadgeEnd = 41;
 const char* const kNativeAdReloadKey = "clear_native_ad_reload";
 
-/// Follows a path of direct children; null as soon as one is missing.
-engine::Node* childAt(engine::Node* from, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        if (!from) return nullptr;
-        from = from->getChildByName(name);
-    }
-    return from;
-}
-
 void runParticle(engine::Node* parent, const char* name, bool run) {
     auto* particle = dynamic_cast<engine::ParticleSystem*>(parent ? parent->getChildByName(name) : nullptr);
     if (!particle) return;
     if (run) particle->resetSystem();
     else particle->stopSystem();
-}
-
-void setVisibleAt(engine::Node* root, std::initializer_list<const char*> names, bool visible) {
-    if (engine::Node* node = childAt(root, names)) node->setVisible(visible);
 }
 
 std::string girlLayoutPath(int csbId) { return "res/girl_" + StringUtil::zeroPadNumber(csbId, 2) + ".csb"; }
@@ -127,8 +116,8 @@ bool ClearScreen::init() {
 }
 
 void ClearScreen::findTexts() {
-    m_stageHeartText = dynamic_cast<engine::ui::Text*>(childAt(m_root, {"Clear_No_stage_62", "clear_stg_heart", "Crea_No_stg_00"}));
-    m_totalHeartText = dynamic_cast<engine::ui::Text*>(childAt(m_root, {"Clear_No_total", "clear_total", "Clear_total_No_00"}));
+    m_stageHeartText = dynamic_cast<engine::ui::Text*>(childAt(m_root, "Clear_No_stage_62/clear_stg_heart/Crea_No_stg_00"));
+    m_totalHeartText = dynamic_cast<engine::ui::Text*>(childAt(m_root, "Clear_No_total/clear_total/Clear_total_No_00"));
     for (engine::ui::Text* text : {m_stageHeartText, m_totalHeartText}) {
         if (!text) continue;
         text->setAnchorPoint({0.5f, 0.5f});
@@ -138,14 +127,14 @@ void ClearScreen::findTexts() {
 
 // On an event stage the counts are girls hit, so the heart icons become the event's girl.
 void ClearScreen::initEventIcons() {
-    engine::Node* stageHeart = childAt(m_root, {"Clear_No_stage_62", "clear_stg_heart"});
-    engine::Node* stageIcon = childAt(stageHeart, {"Clear_No_heart"});
-    engine::Node* totalBox = childAt(m_root, {"Clear_No_total", "clear_total", "Clear_total_1"});
-    engine::Node* totalIcon = childAt(totalBox, {"Clear_No_heart_2"});
-    setVisibleAt(m_root, {"Clear_No_stage_62", "stage_heart_label"}, false);
-    setVisibleAt(m_root, {"Clear_No_total", "total_label"}, false);
-    setVisibleAt(m_root, {"Clear_No_stage_62", "stage_score_label"}, true);
-    setVisibleAt(m_root, {"Clear_No_total", "total_score_label"}, true);
+    engine::Node* stageHeart = childAt(m_root, "Clear_No_stage_62/clear_stg_heart");
+    engine::Node* stageIcon = childAt(stageHeart, "Clear_No_heart");
+    engine::Node* totalBox = childAt(m_root, "Clear_No_total/clear_total/Clear_total_1");
+    engine::Node* totalIcon = childAt(totalBox, "Clear_No_heart_2");
+    setVisibleAt(m_root, "Clear_No_stage_62/stage_heart_label", false);
+    setVisibleAt(m_root, "Clear_No_total/total_label", false);
+    setVisibleAt(m_root, "Clear_No_stage_62/stage_score_label", true);
+    setVisibleAt(m_root, "Clear_No_total/total_score_label", true);
     struct Spot { engine::Node* parent; engine::Node* icon; float drop; float scale; };
     for (const Spot& spot : {Spot{stageHeart, stageIcon, 120, 0.25f}, Spot{totalBox, totalIcon, 90, 0.2f}}) {
         if (!spot.parent || !spot.icon) continue;
@@ -182,7 +171,7 @@ void ClearScreen::initUnlockPopup() {
         initEventReward(popAnim);
         shown = m_loopReward.quantity;
     }
-    if (auto* text = dynamic_cast<engine::ui::Text*>(childAt(popAnim, {"heart_text"}))) text->setString(StringUtil::zeroPadNumber(shown, 2));
+    if (auto* text = dynamic_cast<engine::ui::Text*>(childAt(popAnim, "heart_text"))) text->setString(StringUtil::zeroPadNumber(shown, 2));
     m_unlockPopup->setVisible(false);
 }
 
@@ -192,16 +181,16 @@ void ClearScreen::initEventReward(engine::Node* popAnim) {
     std::string kind = "ハート";
     if (!m_loopReward.heart_or_chara) {
         kind = "キャラ";
-        setVisibleAt(popAnim, {"Stage_heart_4"}, false);
+        setVisibleAt(popAnim, "Stage_heart_4", false);
         engine::Node* chara = popAnim ? engine::CSLoader::createNode(m_game->getCharaCsbPath(m_loopReward.charaId)) : nullptr;
         if (chara) {
             chara->setPosition(-100, -215);
             chara->setScale(0.2f);
-            for (const char* part : {"arrowset_02", "arrowset_01", "body"}) setVisibleAt(chara, {"base", part}, false);
+            for (const char* part : {"arrowset_02", "arrowset_01", "body"}) setVisibleAt(chara, std::string("base/") + part, false);
             popAnim->addChild(chara);
         }
     }
-    auto* text = dynamic_cast<engine::ui::Text*>(childAt(popAnim, {"Text_12"}));
+    auto* text = dynamic_cast<engine::ui::Text*>(childAt(popAnim, "Text_12"));
     if (!text) return;
     text->ignoreContentAdaptWithSize(false);
     text->setTextHorizontalAlignment(engine::TextHAlignment::Center);
@@ -212,13 +201,13 @@ void ClearScreen::initEventReward(engine::Node* popAnim) {
 // The native advert's rectangle comes from the layout; it stays hidden until the count is over.
 void ClearScreen::initNativeAd() {
     engine::Node* infeed = m_root->getChildByName("infeed_node");
-    engine::Node* area = childAt(infeed, {"Panel_8"});
-    engine::Node* frame = childAt(infeed, {"infeed_4"});
+    engine::Node* area = childAt(infeed, "Panel_8");
+    engine::Node* frame = childAt(infeed, "infeed_4");
     if (NativeExt::AdNativeBridge::isIphone4s() && infeed) infeed->setVisible(false);
     // In the tutorial no advert comes, so its frame and mark stay away too.
     if (!m_tutorialDone) {
         if (infeed) infeed->setVisible(false);
-        setVisibleAt(m_root, {"PR"}, false);
+        setVisibleAt(m_root, "PR", false);
     }
     engine::Vec2 position = area && area->getParent() ? area->getParent()->convertToWorldSpace(area->getPosition()) : engine::Vec2();
     engine::Size size = area ? area->getContentSize() : engine::Size();
@@ -268,7 +257,7 @@ void ClearScreen::update(float) {
 void ClearScreen::initGirlAnim(int count) {
     if (count > 4) count = 1;
     if (count == 4) {
-        if (engine::Node* bg = childAt(m_root, {"chara_BG", "Clear_chara_BG"})) bg->setScaleX(1.0f);
+        if (engine::Node* bg = childAt(m_root, "chara_BG/Clear_chara_BG")) bg->setScaleX(1.0f);
     }
     std::string letter = count % 2 == 1 ? "E" : "O";
     engine::Node* group = m_root->getChildByName("clear_gial_" + letter);
@@ -326,12 +315,12 @@ void ClearScreen::updateTotalHeart(int n) {
 }
 
 void ClearScreen::initUIforTutorial(int progress) {
-    if (progress == kTutorialNone) setVisibleAt(m_root, {"crear_btn", "btn_next"}, false);
-    if (progress == kTutorialFirstClear) setVisibleAt(m_root, {"clear_AllBtm", "btn_gacha"}, false);
+    if (progress == kTutorialNone) setVisibleAt(m_root, "crear_btn/btn_next", false);
+    if (progress == kTutorialFirstClear) setVisibleAt(m_root, "clear_AllBtm/btn_gacha", false);
 }
 
 engine::Node* ClearScreen::getNextButton(int progress) {
-    if (progress > kTutorialNone) return childAt(m_root, {"clear_AllBtm", "btn_gacha"});
+    if (progress > kTutorialNone) return childAt(m_root, "clear_AllBtm/btn_gacha");
     return m_root->getChildByName("dummy");
 }
 
@@ -360,10 +349,10 @@ void ClearScreen::playVideo() {
     });
 }
 
-engine::Node* ClearScreen::rewardNode() const { return childAt(m_root, {"clear_AllBtm", "reward", "reward_node"}); }
+engine::Node* ClearScreen::rewardNode() const { return childAt(m_root, "clear_AllBtm/reward/reward_node"); }
 
 void ClearScreen::initBadges() {
-    engine::Node* badge = childAt(m_root, {"crear_btn", "share_heart_node"});
+    engine::Node* badge = childAt(m_root, "crear_btn/share_heart_node");
     // The share bonus is paid only once the tutorial is over: no badge promises it before.
     if (badge && m_tutorialDone && MLUtil::ShareUtil::getDailyShare()) LayoutAnim::playRange(badge, kShareBadgeLayout, kShareBadgeStart, kShareBadgeEnd, true);
     else if (badge) badge->setVisible(false);
@@ -440,7 +429,7 @@ void ClearScreen::showUnlockPopup() {
     if (!m_unlockPopup) return;
     // The number the clear paid, whatever the set-up read.
     int paid = m_game->getIsEventStage() ? m_payout.loopReward.quantity : m_payout.areaReward;
-    if (auto* text = dynamic_cast<engine::ui::Text*>(childAt(m_unlockPopup, {"pop_anim", "heart_text"}))) text->setString(StringUtil::zeroPadNumber(paid, 2));
+    if (auto* text = dynamic_cast<engine::ui::Text*>(childAt(m_unlockPopup, "pop_anim/heart_text"))) text->setString(StringUtil::zeroPadNumber(paid, 2));
     m_unlockPopup->setVisible(true);
     m_game->setIsPopShow(true);
     auto register20 = [this] {
@@ -484,9 +473,7 @@ void ClearScreen::tellSaveFailed() {
 
 void ClearScreen::pushStageSelect(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
-    exitScene([] {
-        if (engine::Scene* scene = ScreenLinks::createStageSelect()) engine::Director::getInstance()->replaceScene(scene);
-    });
+    exitScene([] { ScreenLinks::showStageSelect(); });
 }
 
 void ClearScreen::pushStageNext(engine::Ref*, TouchType) {
@@ -506,10 +493,7 @@ void ClearScreen::pushStageNext(engine::Ref*, TouchType) {
     m_nextPressed = true;
     exitScene([this, stage] {
         m_game->setStageNumber(stage + 1);
-        if (engine::Scene* next = GameScene::createScene()) {
-            engine::Director::getInstance()->replaceScene(next);
-            return;
-        }
+        if (ScreenLinks::showGame()) return;
         // The next stage cannot start (it said why): the clear screen stays as it was.
         m_game->setStageNumber(stage);
         m_nextPressed = false;
@@ -521,10 +505,7 @@ void ClearScreen::pushGacha(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
     if (m_game->isEnableGacha()) {
         exitScene([this] {
-            if (engine::Scene* scene = ScreenLinks::createGacha()) {
-                engine::Director::getInstance()->replaceScene(scene);
-                return;
-            }
+            if (ScreenLinks::showGacha()) return;
             // The gacha cannot open (it said why): the clear screen stays usable.
             m_leaving = false;
         });
@@ -551,7 +532,7 @@ void ClearScreen::pushShare(engine::Ref*, TouchType) {
         if (!m_sharePopup) return;
         m_sharePopup->setName("clear_share");
         // The day's bonus is used up: its badge goes.
-        m_sharePopup->setOnCompleteCB([this] { setVisibleAt(m_root, {"crear_btn", "share_heart_node"}, false); });
+        m_sharePopup->setOnCompleteCB([this] { setVisibleAt(m_root, "crear_btn/share_heart_node", false); });
         addChild(m_sharePopup, kPopupZ);
     }
     m_sharePopup->show(kShareModeClear);

@@ -1,19 +1,16 @@
 #include "screens/FailedScreen.h"
 
-#include <cstdio>
 #include <map>
 
 #include "data/ObstacleInfo.h"
 #include "data/StringUtil.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/CSLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
-#include "gameplay/GameScene.h"
 #include "gameplay/Obstacle.h"
 #include "native/AdNativeBridge.h"
 #include "screens/ScreenLinks.h"
@@ -23,8 +20,11 @@
 #include "ui/LayoutAnim.h"
 #include "ui/NativeBannerLauncher.h"
 #include "ui/PopupShare.h"
+#include "ui/SceneNodes.h"
 
 namespace {
+
+using SceneNodes::childAt;
 
 enum ButtonKey { kKeyCamera = 16, kKeyReturn = 3, kKeyReward = 14, kKeyRetry = 12, kKeyHeart = 19, kKeyClose = 20, kKeyCancel = 22, kKeyOK = 23 };
 
@@ -32,33 +32,11 @@ constexpr float kContinueDelay = 0.4f;
 constexpr int kPopupZ = 10;
 constexpr int kShareModeGame = 1;
 
-/// A node by a path of direct children ("a/b/c"); null as soon as one is missing.
-engine::Node* childAt(engine::Node* from, const std::string& path) {
-    size_t begin = 0;
-    while (from && begin <= path.size()) {
-        size_t end = path.find('/', begin);
-        if (end == std::string::npos) end = path.size();
-        from = from->getChildByName(path.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return from;
-}
-
-std::string formatted(const char* format, int value) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 bool hasPlainNames(const ObstacleInfo& info) {
     bool plain = MLUtil::StringUtil::isPlainName(info.csbName) && MLUtil::StringUtil::isPlainName(info.imageName) &&
                  MLUtil::StringUtil::isPlainName(info.plistName);
     for (const std::string& serif : info.serifs) plain = plain && MLUtil::StringUtil::isPlainName(serif);
     return plain;
-}
-
-void replaceWith(engine::Scene* scene) {
-    if (scene) engine::Director::getInstance()->replaceScene(scene);
 }
 
 const char* const kPopupLayout = "res/POP_game_.csb";
@@ -185,15 +163,15 @@ void FailedScreen::colourFigure(engine::Node* obstacle, const ObstacleInfo& info
 }
 
 void FailedScreen::initTexts() {
-    setText("POP_heart/pop_anim/stage_No_00", formatted("ハートを%02d個消費して\n続きから遊ぶ？", m_game->getContinueCost()));
+    setText("POP_heart/pop_anim/stage_No_00", MLUtil::StringUtil::formatText("ハートを%02d個消費して\n続きから遊ぶ？", m_game->getContinueCost()));
     // The button says its price before it is pressed.
     setText("btn_failed/continue_cost", std::to_string(m_game->getContinueCost()));
     // Shown as the counter shows hearts everywhere: at most 999.
-    setText("POP_heart/pop_anim/heart_no/heart_text", formatted("%02d", m_game->getShowHeart()));
+    setText("POP_heart/pop_anim/heart_no/heart_text", MLUtil::StringUtil::formatText("%02d", m_game->getShowHeart()));
 }
 
 void FailedScreen::setText(const std::string& path, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(childAt(m_root, path))) label->setString(text);
+    SceneNodes::setText(m_root, path, text);
 }
 
 void FailedScreen::playAnimation(const std::string& name, std::function<void()> atEnd) { playOn(m_timeline, name, std::move(atEnd)); }
@@ -237,12 +215,12 @@ void FailedScreen::exitScene(std::function<void()> next) {
 
 void FailedScreen::pushStageSelect(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
-    exitScene([] { replaceWith(ScreenLinks::createStageSelect()); });
+    exitScene([] { ScreenLinks::showStageSelect(); });
 }
 
 void FailedScreen::pushRetry(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
-    exitScene([] { replaceWith(GameScene::createScene()); });
+    exitScene([] { ScreenLinks::showGame(); });
 }
 
 // The hearts-earning way out goes where the rewarded video is offered.

@@ -17,7 +17,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Text.h"
 #include "native/CommonNativeBridge.h"
-#include "screens/StageSelectScene.h"
+#include "screens/ScreenLinks.h"
 #include "state/ShareUtil.h"
 #include "state/SoundManager.h"
 #include "ui/PopupHeartShortage.h"
@@ -68,10 +68,6 @@ uint32_t urandomSeed() {
 std::mt19937& sharedRandom() {
     static std::mt19937 random(std::random_device{}());
     return random;
-}
-
-void replaceWith(engine::Scene* scene) {
-    if (scene) engine::Director::getInstance()->replaceScene(scene);
 }
 
 void stopActionsIn(engine::Node* node) {
@@ -547,13 +543,13 @@ void GachaScene::pushGacha(engine::Ref*, TouchType) {
     stopParticle(m_particleResult);
     if (m_particleResult) m_particleResult->setVisible(false);
     m_resultPlayer.play("result_out", false);
-    leave("gacha_out2", [] { replaceWith(GachaScene::createScene()); });
+    leave("gacha_out2", [] { ScreenLinks::showGacha(); });
 }
 
 void GachaScene::pushStage(engine::Ref*, TouchType) {
     if (m_phase != kPhaseResult || m_game->getIsPopShow()) return;
     m_resultPlayer.play("result_out", false);
-    leave("gacha_out2", [] { replaceWith(StageSelectScene::createScene()); });
+    leave("gacha_out2", [] { ScreenLinks::showStageSelect(); });
 }
 
 void GachaScene::pushChara(engine::Ref* sender, TouchType type) {
@@ -597,7 +593,7 @@ void GachaScene::pushBack(engine::Ref* sender, TouchType type) {
     if (m_phase == kPhaseResult) return pushStage(sender, type);
     if (m_phase != kPhaseReady) return;
     if (m_eventPop) m_popPlayer.play("eve_pop_out", false);
-    leave("gacha_out", [] { replaceWith(StageSelectScene::createScene()); });
+    leave("gacha_out", [] { ScreenLinks::showStageSelect(); });
 }
 
 void GachaScene::pushReward(engine::Ref*, TouchType) {

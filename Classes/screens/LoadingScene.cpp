@@ -21,7 +21,7 @@
 #include "engine/net/HttpResponse.h"
 #include "engine/ui/Text.h"
 #include "gameplay/PhysicsShapeCache.h"
-#include "screens/TitleScene.h"
+#include "screens/ScreenLinks.h"
 #include "state/AdstirUtil.h"
 #include "state/GameManager.h"
 #include "state/ShareUtil.h"
@@ -255,7 +255,7 @@ void LoadingScene::onInitFinish() {
     initData();
     PhysicsShapeCache::getInstance()->addShapesWithFile("res/physics/pelto.plist");
     engine::Scene* next = s_nextScene ? s_nextScene() : nullptr;
-    engine::Director::getInstance()->replaceScene(next ? next : TitleScene::createScene());
+    ScreenLinks::go(next ? next : ScreenLinks::createTitle());
 }
 
 // --- the master cache ---

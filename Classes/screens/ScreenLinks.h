@@ -1,5 +1,6 @@
-// Where the overlays lead: the one place that names the scenes behind "stage select" and
-// "gacha", so that a new scene is linked in here once for every button that leads to it.
+// Where the screens and the overlays lead: the one place that names the scene behind each
+// screen, and the one door through which a screen gives way to the next, so that a new scene is
+// linked in here once for every button that leads to it.
 #pragma once
 
 namespace engine {
@@ -8,10 +9,22 @@ class Scene;
 
 namespace ScreenLinks {
 
-/// The stage select.
+engine::Scene* createTitle();
 engine::Scene* createStageSelect();
-/// The gacha.
+engine::Scene* createCharaSelect();
 engine::Scene* createGacha();
+/// The stage the game manager has chosen.
+engine::Scene* createGame();
+
+/// Shows `scene` in place of the running one. A null scene (one that could not be made, and
+/// said why) replaces nothing: false, and the running screen stays.
+bool go(engine::Scene* scene);
+bool showTitle();
+bool showStageSelect();
+bool showCharaSelect();
+bool showGacha();
+bool showGame();
+
 /// Gives the stage its clear and failed screens and its way back to the stage select.
 void installStageOverlays();
 

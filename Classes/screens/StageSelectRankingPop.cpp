@@ -1,12 +1,12 @@
 // The stage select's reward list of the running event: one headline reward and up to five rows,
 // filled once from the loop rewards when the list is first opened.
-#include <cstdio>
-
+#include "data/StringUtil.h"
 #include "engine/core/Log.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/CSLoader.h"
 #include "engine/ui/Text.h"
 #include "screens/StageSelectScene.h"
+#include "ui/SceneNodes.h"
 
 namespace {
 
@@ -16,23 +16,9 @@ const char* const kRowNames[] = {"FileNode_2", "FileNode_3", "FileNode_2_0", "Fi
 constexpr int kRowCount = 5;
 constexpr float kListDrop = 200.0f / kRowCount;
 
-engine::Node* child(engine::Node* from, const char* name) {
-    return from ? from->getChildByName(name) : nullptr;
-}
-
-void setText(engine::Node* from, const char* name, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(child(from, name))) label->setString(text);
-}
-
-void setVisibleAt(engine::Node* from, const char* name, bool visible) {
-    if (engine::Node* node = child(from, name)) node->setVisible(visible);
-}
-
-std::string formatted(const char* format, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
+using SceneNodes::childAt;
+using SceneNodes::setText;
+using SceneNodes::setVisibleAt;
 
 // A character's layout without its bow and quiver (and, small, without its body).
 engine::Node* characterFigure(GameManager* game, int charaId, engine::Vec2 at, float scale, bool withBody) {
@@ -75,21 +61,21 @@ void StageSelectScene::pushCloseRankingReward(engine::Ref*, TouchType) {
 }
 
 void StageSelectScene::initRankingRewardPop() {
-    engine::Node* list = child(m_rankingRewardPop, "//pop_anim_node");
+    engine::Node* list = childAt(m_rankingRewardPop, "//pop_anim_node");
     if (!list) return;
-    fillRankingHeadline(child(list, "FileNode_1"));
+    fillRankingHeadline(childAt(list, "FileNode_1"));
     setVisibleAt(list, "btn_lobi", false);
     int rewardId = m_game->getEventFirstLoopRewardId() + 1;
     int filled = 0;
     for (const char* name : kRowNames) {
-        engine::Node* row = child(list, name);
+        engine::Node* row = childAt(list, name);
         int next = fillRankingRow(row, rewardId);
         if (next > rewardId) ++filled;
         rewardId = next;
     }
     if (filled >= kRowCount) return;
     for (int j = 0; j < kRowCount; ++j) {
-        if (engine::Node* row = child(list, kRowNames[j])) row->setPositionY(row->getPositionY() - (j + 1) * kListDrop);
+        if (engine::Node* row = childAt(list, kRowNames[j])) row->setPositionY(row->getPositionY() - (j + 1) * kListDrop);
     }
 }
 
@@ -110,20 +96,20 @@ void StageSelectScene::fillRankingHeadline(engine::Node* row) {
             row->runAction(timeline);
             timeline->play("item", false);
         }
-    } else if (engine::Node* holder = child(row, "CharaChange")) {
+    } else if (engine::Node* holder = childAt(row, "CharaChange")) {
         holder->removeAllChildren();
         if (engine::Node* figure = characterFigure(m_game, reward.charaId, {140, -80}, 0.3f, true))
             holder->addChild(figure);
     }
-    auto* line = dynamic_cast<engine::ui::Text*>(child(row, "Text_ranking_1_1"));
-    engine::Node* bubble = child(row, "POP_eve_AORI_bg_13");
+    auto* line = dynamic_cast<engine::ui::Text*>(childAt(row, "Text_ranking_1_1"));
+    engine::Node* bubble = childAt(row, "POP_eve_AORI_bg_13");
     if (line) {
         line->setString(m_game->getRanking(m_game->getEventRankingId()).rewardPopText);
         if (bubble) line->setTextAreaSize(bubble->getBoundingBox().size);
         line->setTextVerticalAlignment(engine::TextVAlignment::Bottom);
         line->setTextHorizontalAlignment(engine::TextHAlignment::Center);
     }
-    setText(row, "Text_nomber", formatted("%02d", reward.quantity));
+    setText(row, "Text_nomber", MLUtil::StringUtil::formatText("%02d", reward.quantity));
 }
 
 // Fills one row from loop reward `rewardId`; returns the next id to use (the same one when the
@@ -143,7 +129,7 @@ int StageSelectScene::fillRankingRow(engine::Node* row, int rewardId) {
                              : std::to_string(reward.loop_end) + "位";
     setText(row, "Text_ranking", rounds);
     if (!reward.heart_or_chara) {
-        engine::Node* heart = child(row, "POP_eve_heart_2");
+        engine::Node* heart = childAt(row, "POP_eve_heart_2");
         if (heart) heart->setVisible(false);
         auto* holder = engine::Node::create();
         if (heart) holder->setPosition(heart->getPosition());
@@ -151,6 +137,6 @@ int StageSelectScene::fillRankingRow(engine::Node* row, int rewardId) {
             holder->addChild(figure);
         row->addChild(holder);
     }
-    setText(row, "Text_nomber", formatted("%03d", reward.quantity));
+    setText(row, "Text_nomber", MLUtil::StringUtil::formatText("%03d", reward.quantity));
     return rewardId + 1;
 }

@@ -16,10 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
-#include "gameplay/GameScene.h"
-#include "screens/CharaSelectScene.h"
-#include "screens/GachaScene.h"
-#include "screens/TitleScene.h"
+#include "screens/ScreenLinks.h"
 #include "state/RankingManager.h"
 #include "state/SoundManager.h"
 #include "ui/PopupHeartShortage.h"
@@ -56,10 +53,6 @@ const char* const kTutorialCsb = "res/tutorial.csb";
 using SceneNodes::childAt;
 using SceneNodes::setText;
 using SceneNodes::setVisibleAt;
-
-void replaceWith(engine::Scene* scene) {
-    if (scene) engine::Director::getInstance()->replaceScene(scene);
-}
 
 }  // namespace
 
@@ -377,7 +370,7 @@ void StageSelectScene::pushStageEnd(engine::Ref* sender, TouchType) {
     if (!m_game->isExistsStageById(stage)) return showLockedPopup(1);
     m_game->setIsEventStage(false);
     m_game->setStageNumber(stage);
-    exitScene([] { replaceWith(GameScene::createScene()); });
+    exitScene([] { ScreenLinks::showGame(); });
 }
 
 void StageSelectScene::exitScene(std::function<void()> next) {
@@ -392,13 +385,13 @@ void StageSelectScene::exitScene(std::function<void()> next) {
 
 void StageSelectScene::pushBack(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
-    exitScene([] { replaceWith(TitleScene::createScene()); });
+    exitScene([] { ScreenLinks::showTitle(); });
 }
 
 void StageSelectScene::pushPlayEvent(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
     m_game->setIsEventStage(true);
-    replaceWith(GameScene::createScene());
+    ScreenLinks::showGame();
 }
 
 void StageSelectScene::pushEventStage(engine::Ref*, TouchType) {
@@ -450,13 +443,13 @@ bool StageSelectScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void StageSelectScene::onTouchEnded(engine::Touch*, engine::Event*) {
     if (m_game->getIsPopShow()) return;
     SoundManager::getInstance()->playSE("se_tap");
-    exitScene([] { replaceWith(CharaSelectScene::createScene()); });
+    exitScene([] { ScreenLinks::showCharaSelect(); });
 }
 
 void StageSelectScene::pushGacha(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
     if (!m_game->isEnableGacha()) return showHeartShortage();
-    exitScene([] { replaceWith(GachaScene::createScene()); });
+    exitScene([] { ScreenLinks::showGacha(); });
 }
 
 void StageSelectScene::pushReward(engine::Ref*, TouchType) {

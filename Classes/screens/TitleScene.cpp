@@ -20,7 +20,7 @@
 #include "engine/ui/Button.h"
 #include "native/CommonNativeBridge.h"
 #include "native/NotificationNativeBridge.h"
-#include "screens/StageSelectScene.h"
+#include "screens/ScreenLinks.h"
 #include "state/SoundManager.h"
 #include "ui/HouseWall.h"
 #include "NendInterstitialModule.h"
@@ -192,9 +192,7 @@ void TitleScene::registerConfigButtons() {
 void TitleScene::pushStart(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
     m_game->setIsNewestStageShow(true);
-    exitScene([] {
-        if (engine::Scene* next = StageSelectScene::createScene()) engine::Director::getInstance()->replaceScene(next);
-    });
+    exitScene([] { ScreenLinks::showStageSelect(); });
 }
 
 void TitleScene::pushRanking(engine::Ref* sender, TouchType type) {

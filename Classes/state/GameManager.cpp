@@ -41,12 +41,6 @@ bool flag(const sqliteDAO::Row& row, const char* key) {
 
 sqliteDAO* table(sqliteDAO::kTable kind) { return sqliteDAO::getInstance(kind); }
 
-std::string format(const char* fmt, auto... args) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, fmt, args...);
-    return buffer;
-}
-
 }  // namespace
 
 GameManager* GameManager::sharedGameManager() {
@@ -186,29 +180,31 @@ std::vector<sqliteDAO::Replace> GameManager::pendingWrites() {
     writes.push_back({table(sqliteDAO::kUserData),
                       "id, heart, myCharaId, tutorialProgress, titleAdCount, menuAdCount, nextAdCount, "
                       "isDailyShare, dailyShareRecoverTime, isMovieEnable, movieRecoverTime, versionNumber",
-                      format("1, %d, %d, %d, %d, %d, %d, %d, %ld, %d, %ld, %lld", m_heart, m_currentCharaId,
-                             static_cast<int>(m_tutorialProgress), m_titleAdCount, m_menuAdCount, m_nextAdCount,
-                             m_isDailyShare ? 1 : 0, m_dailyShareRecoverTime, m_isMovieEnable ? 1 : 0,
-                             m_movieRecoverTime, static_cast<long long>(m_version))});
+                      MLUtil::StringUtil::formatText(
+                          "1, %d, %d, %d, %d, %d, %d, %d, %ld, %d, %ld, %lld", m_heart, m_currentCharaId,
+                          static_cast<int>(m_tutorialProgress), m_titleAdCount, m_menuAdCount, m_nextAdCount,
+                          m_isDailyShare ? 1 : 0, m_dailyShareRecoverTime, m_isMovieEnable ? 1 : 0,
+                          m_movieRecoverTime, static_cast<long long>(m_version))});
     for (const auto& [id, record] : userCharacters) {
         if (id <= 0 || record.id <= 0 || record.saved) continue;
         writes.push_back({table(sqliteDAO::kUserCharacter), "id, isNew, count",
-                          format("%d,%d,%d", record.id, record.isNew ? 1 : 0, record.count)});
+                          MLUtil::StringUtil::formatText("%d,%d,%d", record.id, record.isNew ? 1 : 0, record.count)});
     }
     for (const auto& [id, record] : userStages) {
         if (id <= 0 || record.id <= 0 || record.saved) continue;
-        writes.push_back({table(sqliteDAO::kUserStage), "id", format("%d", record.id)});
+        writes.push_back({table(sqliteDAO::kUserStage), "id", MLUtil::StringUtil::formatText("%d", record.id)});
     }
     if (m_userConfig.id > 0 && !m_userConfig.saved) {
         writes.push_back({table(sqliteDAO::kUserConfig), "id, isBGMOn, isSEOn, isNotiOn",
-                          format("%d, %d, %d, %d", m_userConfig.id, m_userConfig.isBGMOn ? 1 : 0,
-                                 m_userConfig.isSEOn ? 1 : 0, m_userConfig.isNotiOn ? 1 : 0)});
+                          MLUtil::StringUtil::formatText("%d, %d, %d, %d", m_userConfig.id, m_userConfig.isBGMOn ? 1 : 0,
+                                                         m_userConfig.isSEOn ? 1 : 0, m_userConfig.isNotiOn ? 1 : 0)});
     }
     for (const auto& [id, record] : userRankings) {
         if (id <= 0 || record.id <= 0 || record.saved) continue;
         writes.push_back({table(sqliteDAO::kUserRanking), "id, rank, progress, hasAwarded, score, loopCount",
-                          format("%d, %d, %d, %d, %d, %d", record.id, record.rank, record.progress,
-                                 record.hasAwarded ? 1 : 0, getRankingScore(id), record.loopCount)});
+                          MLUtil::StringUtil::formatText("%d, %d, %d, %d, %d, %d", record.id, record.rank,
+                                                         record.progress, record.hasAwarded ? 1 : 0,
+                                                         getRankingScore(id), record.loopCount)});
     }
     return writes;
 }

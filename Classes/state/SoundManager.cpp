@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "data/StringUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/UserDefault.h"
 
@@ -10,9 +11,7 @@ SoundManager* SoundManager::m_mySingleton = nullptr;
 
 namespace {
 std::string soundPath(const std::string& folder, const std::string& name) {
-    char path[512];
-    std::snprintf(path, sizeof path, "%s%s.mp3", folder.c_str(), name.c_str());
-    return path;
+    return MLUtil::StringUtil::formatText("%s%s.mp3", folder.c_str(), name.c_str());
 }
 }  // namespace
 

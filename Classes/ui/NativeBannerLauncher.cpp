@@ -12,10 +12,15 @@ void NativeBannerLauncher::bannerInstance(bool flag, const std::string& vertical
     // opens its entry on the recommended-apps page.
     host::HostOverlay::setAdvertsShown(GameSettings::getInstance().advertsShown);
     host::PromoCards::setOnTap([](const std::string& appId) { MoorLark::HouseWall::openEntry(appId); });
-    host::HostBridge::getInstance().callVoid("bannerInstance", "(ZLjava/lang/String;Ljava/lang/String;)V", flag,
-                                             vertical, horizontal);
+    host::HostBridge::getInstance().callVoid(host::methods::kBannerInstance, flag, vertical, horizontal);
 }
 
-void NativeBannerLauncher::loadBannerView() { host::HostBridge::getInstance().callVoid("loadBannerView", "()V"); }
-void NativeBannerLauncher::showBannerView() { host::HostBridge::getInstance().callVoid("showBannerView", "()V"); }
-void NativeBannerLauncher::hideBannerView() { host::HostBridge::getInstance().callVoid("hideBannerView", "()V"); }
+void NativeBannerLauncher::loadBannerView() {
+    host::HostBridge::getInstance().callVoid(host::methods::kLoadBannerView);
+}
+void NativeBannerLauncher::showBannerView() {
+    host::HostBridge::getInstance().callVoid(host::methods::kShowBannerView);
+}
+void NativeBannerLauncher::hideBannerView() {
+    host::HostBridge::getInstance().callVoid(host::methods::kHideBannerView);
+}

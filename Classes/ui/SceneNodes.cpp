@@ -1,22 +1,30 @@
 #include "ui/SceneNodes.h"
 
-#include <cstdio>
-
+#include "data/StringUtil.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 
 namespace SceneNodes {
 
+namespace {
+// The next step of a path from `begin`: "//name" searches the whole subtree, "name" the direct
+// children. Leaves `begin` at the next step's start, or past the end after the last one.
+engine::Node* step(engine::Node* from, const std::string& path, size_t& begin) {
+    bool deep = path.compare(begin, 2, "//") == 0;
+    if (deep) begin += 2;
+    size_t end = path.find('/', begin);
+    if (end == std::string::npos) end = path.size();
+    std::string name = path.substr(begin, end - begin);
+    begin = path.compare(end, 2, "//") == 0 ? end : end + 1;
+    if (name.empty()) return nullptr;
+    return from->getChildByName(deep ? "//" + name : name);
+}
+}  // namespace
+
 engine::Node* childAt(engine::Node* from, const std::string& path) {
-    if (path.rfind("//", 0) == 0) return from ? from->getChildByName(path) : nullptr;
     size_t begin = 0;
-    while (from && begin <= path.size()) {
-        size_t end = path.find('/', begin);
-        if (end == std::string::npos) end = path.size();
-        from = from->getChildByName(path.substr(begin, end - begin));
-        begin = end + 1;
-    }
+    while (from && begin <= path.size()) from = step(from, path, begin);
     return from;
 }
 
@@ -39,9 +47,7 @@ void removeAt(engine::Node* from, const std::string& path) {
 }
 
 std::string twoDigits(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
+    return MLUtil::StringUtil::formatText("%02d", value);
 }
 
 }  // namespace SceneNodes

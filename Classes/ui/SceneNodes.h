@@ -8,7 +8,9 @@
 
 namespace SceneNodes {
 
-/// "a/b/c" walks children by name; a path starting with "//" searches the whole subtree.
+/// The node at `path`, or null as soon as a step is missing (or `from` is null). "a/b/c" walks
+/// direct children by name; a step written "//name" searches the whole subtree below the node
+/// reached so far ("//a", "a//b", "//a/b"). An empty name ("", "a/") finds nothing.
 engine::Node* childAt(engine::Node* from, const std::string& path);
 void setText(engine::Node* from, const std::string& path, const std::string& text);
 void setVisibleAt(engine::Node* from, const std::string& path, bool visible);

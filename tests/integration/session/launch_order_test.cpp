@@ -21,8 +21,6 @@ const std::vector<std::string> kTablesInKindOrder = {
     "banner_image", "banner", "tiled", "tiled_event", "user_character", "user_girl", "user_stage",
     "user_stage_event", "user_data", "user_ranking", "user_config", "version_master"};
 
-const char* const kInterstitialSignature = "(Ljava/lang/String;Ljava/lang/String;)V";
-
 // Writes down, at each moment it is asked to look, which steps have newly left their mark. Steps
 // first seen at the same look are written together ("a + b"): nothing told them apart.
 class LaunchRecorder {
@@ -108,7 +106,7 @@ TEST_F(LaunchOrder, TheStartUpStepsComeInTheirOrder) {
     LaunchRecorder recorder;
     std::vector<std::string> interstitials;
     host::HostBridge::getInstance().registerMethod(
-        "createNADInterstitial", kInterstitialSignature, [&](const host::HostArgs& args) {
+        host::methods::kCreateNADInterstitial, [&](const host::HostArgs& args) {
             recorder.mark("interstitial");
             interstitials.push_back(std::get<std::string>(args[0]) + " " + std::get<std::string>(args[1]));
             return host::HostValue();

@@ -150,7 +150,7 @@ TEST_F(Session, FirstLaunchThroughTheTutorialStagesTheEventAndASecondLaunch) {
     m_host.clear();
     m_app->applicationDidEnterBackground();
     EXPECT_EQ(hearts(), game()->getHeart());
-    EXPECT_GE(m_host.count("sendScreen"), 1u);
+    EXPECT_GE(m_host.count(host::methods::kSendScreen), 1u);
     m_app->applicationWillEnterForeground();
     wait(1);
     ASSERT_NE(visible("clear btn_return"), nullptr) << "the clear screen is still there";

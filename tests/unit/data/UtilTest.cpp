@@ -1,4 +1,4 @@
-// Date texts in local time and zero-padded numbers.
+// Date texts in local time, zero-padded numbers and the printf-style formatter.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -78,5 +78,19 @@ TEST_P(ZeroPad, FillsOnTheLeftAndNeverCuts) {
 INSTANTIATE_TEST_SUITE_P(Values, ZeroPad,
                          ::testing::Values(PadCase{5, 2, "05"}, PadCase{123, 2, "123"}, PadCase{0, 3, "000"},
                                            PadCase{42, 0, "42"}, PadCase{7, 1, "7"}));
+
+TEST(FormatText, WritesWhatPrintfWouldWithoutCuttingLongResults) {
+    using MLUtil::StringUtil;
+    EXPECT_EQ(StringUtil::formatText("res/girl_%02d.csb", 7), "res/girl_07.csb");
+    EXPECT_EQ(StringUtil::formatText("ハートを%02d個消費して", 5), "ハートを05個消費して");
+    EXPECT_EQ(StringUtil::formatText("%d, %ld, %lld, %g", -3, 1700000000L, 1LL << 40, 0.5),
+              "-3, 1700000000, 1099511627776, 0.5");
+    EXPECT_EQ(StringUtil::formatText("%s", ""), "");
+    // Longer than any buffer the callers used to print into: nothing is lost at the end.
+    std::string folder(1000, 'a');
+    std::string path = StringUtil::formatText("%s%s.mp3", folder.c_str(), "se_hit");
+    EXPECT_EQ(path.size(), 1000u + 10u);
+    EXPECT_EQ(path.substr(1000), "se_hit.mp3");
+}
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST_F(CharaSelectTest, DecideMakesTheInspectedCharacterTheShooterAndLeadsToTheS
     m_harness.advanceSeconds(1.0);
     EXPECT_EQ(game()->getCurrentCharaId(), 4);
     EXPECT_NE(layerOf<StageSelectScene>(), nullptr);
-    EXPECT_FALSE(m_host.callsTo("sendEvent").empty());
+    EXPECT_FALSE(m_host.callsTo(host::methods::kSendEvent).empty());
     // The stage select's character panel now shows character 4's layout.
     EXPECT_EQ(game()->getCharaCsbPath(0), "res/chara_02_01.csb");
 }

@@ -308,7 +308,7 @@ TEST_F(GachaTest, ADrawThatCannotBeStoredSpendsNothingAndSaysSo) {
     EXPECT_EQ(game()->getHeart(), 20);
     EXPECT_EQ(countOf(1), 2);
     EXPECT_EQ(countOf(2), 0);
-    auto boxes = m_host.callsTo("showMsg");
+    auto boxes = m_host.callsTo(host::methods::kShowMsg);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(std::get<std::string>(boxes[0].args[0]), "データを保存できませんでした。");
     EXPECT_TRUE(m_log.contains("gacha draw: the save did not reach the file"));

@@ -23,25 +23,25 @@ protected:
 };
 
 TEST_F(BridgeTest, UnregisteredMethodIsSkippedWithTheEmptyValueOfItsKind) {
-    recorder.answer("isIphone4S", true);
-    recorder.answer("getTextFieldString", std::string("typed"));
-    ASSERT_TRUE(HostBridge::getInstance().callBool("isIphone4S", "()Z"));
-    recorder.removeMethod("isIphone4S", "()Z");
-    recorder.removeMethod("getTextFieldString", "()Ljava/lang/String;");
+    recorder.answer(host::methods::kIsIphone4S, true);
+    recorder.answer(host::methods::kGetTextFieldString, std::string("typed"));
+    ASSERT_TRUE(HostBridge::getInstance().callBool(host::methods::kIsIphone4S));
+    recorder.removeMethod(host::methods::kIsIphone4S);
+    recorder.removeMethod(host::methods::kGetTextFieldString);
     recorder.clear();
 
-    EXPECT_FALSE(HostBridge::getInstance().callBool("isIphone4S", "()Z"));
-    EXPECT_EQ(HostBridge::getInstance().callString("getTextFieldString", "()Ljava/lang/String;"), "");
+    EXPECT_FALSE(HostBridge::getInstance().callBool(host::methods::kIsIphone4S));
+    EXPECT_EQ(HostBridge::getInstance().callString(host::methods::kGetTextFieldString), "");
     EXPECT_TRUE(std::holds_alternative<int32_t>(HostBridge::getInstance().call("noSuchMethod", "()I", {})));
     EXPECT_TRUE(recorder.calls().empty());
     EXPECT_EQ(log.count("call skipped"), 3u);
 }
 
 TEST_F(BridgeTest, SameNameWithAnotherSignatureIsNotTheSameMethod) {
-    HostBridge::getInstance().callVoid("showRectangle", "(Z)V", true);
-    EXPECT_EQ(recorder.count("showRectangle"), 0u);
-    HostBridge::getInstance().callVoid("showRectangle", "()V");
-    EXPECT_EQ(recorder.count("showRectangle"), 1u);
+    HostBridge::getInstance().callVoid(host::methods::kShowRectangle.name, "(Z)V", true);
+    EXPECT_EQ(recorder.count(host::methods::kShowRectangle), 0u);
+    HostBridge::getInstance().callVoid(host::methods::kShowRectangle);
+    EXPECT_EQ(recorder.count(host::methods::kShowRectangle), 1u);
 }
 
 struct MarshalCase {
@@ -114,8 +114,8 @@ TEST_F(BridgeTest, MalformedSignaturesAreRefused) {
 }
 
 TEST_F(BridgeTest, AnswerOfTheWrongKindGivesTheEmptyValue) {
-    recorder.answer("getTextFieldString", int32_t{5});
-    EXPECT_EQ(HostBridge::getInstance().callString("getTextFieldString", "()Ljava/lang/String;"), "");
+    recorder.answer(host::methods::kGetTextFieldString, int32_t{5});
+    EXPECT_EQ(HostBridge::getInstance().callString(host::methods::kGetTextFieldString), "");
 }
 
 TEST_F(BridgeTest, AdCodeFromAWorkerThreadReachesTheGameOnTheMainThread) {
@@ -153,10 +153,10 @@ TEST_F(BridgeTest, CallbacksOnTheMainThreadArriveAtOnce) {
 }
 
 TEST_F(BridgeTest, RecordingHostNotesTheCallingThread) {
-    std::thread worker([] { HostBridge::getInstance().callVoid("loadNendNative", "()V"); });
+    std::thread worker([] { HostBridge::getInstance().callVoid(host::methods::kLoadNendNative); });
     worker.join();
-    HostBridge::getInstance().callVoid("loadNendNative", "()V");
-    auto calls = recorder.callsTo("loadNendNative");
+    HostBridge::getInstance().callVoid(host::methods::kLoadNendNative);
+    auto calls = recorder.callsTo(host::methods::kLoadNendNative);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_FALSE(calls[0].onMainThread);
     EXPECT_TRUE(calls[1].onMainThread);

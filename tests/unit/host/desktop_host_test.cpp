@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -27,7 +28,9 @@
 #include "ui/NativeBannerLauncher.h"
 #include "DesktopHost.h"
 #include "HostBridge.h"
+#include "HostMethodTable.h"
 #include "HostOverlay.h"
+#include "HostSignature.h"
 #include "ProcessLauncher.h"
 #include "PromoCards.h"
 #include "ReminderStore.h"
@@ -95,6 +98,21 @@ protected:
 private:
     std::string m_oldWritable;
 };
+
+// The table is the one list of host methods: each entry is a signature the bridge carries, no
+// name comes twice, and the desktop host answers every entry and nothing else.
+TEST_F(DesktopHostTest, AnswersExactlyTheMethodsOfTheTable) {
+    using Methods = std::set<std::pair<std::string, std::string>>;
+    Methods table;
+    std::set<std::string> names;
+    for (const host::HostMethodName& m : host::kHostMethods) {
+        EXPECT_TRUE(host::HostSignature::parse(m.signature)) << m.name << " " << m.signature;
+        EXPECT_TRUE(names.insert(m.name).second) << m.name << " is in the table twice";
+        table.insert({m.name, m.signature});
+    }
+    auto registered = host::HostBridge::getInstance().registeredMethods();
+    EXPECT_EQ(Methods(registered.begin(), registered.end()), table);
+}
 
 TEST_F(DesktopHostTest, BrowserGetsTheAddressAsOneArgumentWithoutAShell) {
     const std::string url = "https://example.org/a b?q='x'&y=\"z\";touch " + tmp.path() + "/pwned $(id)";
@@ -322,8 +340,7 @@ TEST_F(DesktopHostTest, AdvertSlotsAreAppCardsThatOpenTheirAppAndTheSettingHides
     host::PromoCards::setOnTap([&tapped](const std::string& id) { tapped = id; });
     NativeBannerLauncher::loadBannerView();
     AdNativeBridge::createRectangle(true);
-    host::HostBridge::getInstance().callVoid("createNADInterstitial", "(Ljava/lang/String;Ljava/lang/String;)V",
-                                             std::string(40, 'a'), "123456");
+    host::HostBridge::getInstance().callVoid(host::methods::kCreateNADInterstitial, std::string(40, 'a'), "123456");
     harness.advanceFrames(1);
     for (const char* slot : {"//ad_banner", "//ad_rectangle"}) {
         SCOPED_TRACE(slot);
@@ -346,7 +363,7 @@ TEST_F(DesktopHostTest, AdvertSlotsAreAppCardsThatOpenTheirAppAndTheSettingHides
     }()));
 
     host::HostOverlay::setAdvertsShown(false);
-    host::HostBridge::getInstance().callVoid("showNADInterstitialView", "()V");
+    host::HostBridge::getInstance().callVoid(host::methods::kShowNADInterstitialView);
     desktop.overlay().markDirty();
     harness.advanceFrames(1);
     for (const char* slot : {"//ad_banner", "//ad_rectangle", "//ad_interstitial"}) EXPECT_EQ(harness.find(slot), nullptr) << slot;
@@ -384,12 +401,11 @@ TEST_F(DesktopHostTest, MessageBoxesQueueAndCloseWithOk) {
 }
 
 TEST_F(DesktopHostTest, InterstitialShowsAfterCreateAndCloses) {
-    host::HostBridge::getInstance().callVoid("showNADInterstitialView", "()V");
+    host::HostBridge::getInstance().callVoid(host::methods::kShowNADInterstitialView);
     harness.advanceFrames(1);
     EXPECT_EQ(harness.find("//ad_interstitial"), nullptr);
-    host::HostBridge::getInstance().callVoid("createNADInterstitial", "(Ljava/lang/String;Ljava/lang/String;)V",
-                                             std::string(40, 'a'), "123456");
-    host::HostBridge::getInstance().callVoid("showNADInterstitialView", "()V");
+    host::HostBridge::getInstance().callVoid(host::methods::kCreateNADInterstitial, std::string(40, 'a'), "123456");
+    host::HostBridge::getInstance().callVoid(host::methods::kShowNADInterstitialView);
     harness.advanceFrames(1);
     ASSERT_NE(harness.find("//ad_interstitial"), nullptr);
     harness.advanceFrames(host::HostOverlay::kInterstitialGraceFrames);
@@ -411,9 +427,8 @@ TEST_F(DesktopHostTest, ATapAsTheInterstitialAppearsReachesTheButtonUnderIt) {
     under->addClickEventListener([&taps](engine::Ref*) { ++taps; });
     scene->addChild(under);
     harness.runScene(scene);
-    host::HostBridge::getInstance().callVoid("createNADInterstitial", "(Ljava/lang/String;Ljava/lang/String;)V",
-                                             std::string(40, 'a'), "123456");
-    host::HostBridge::getInstance().callVoid("showNADInterstitialView", "()V");
+    host::HostBridge::getInstance().callVoid(host::methods::kCreateNADInterstitial, std::string(40, 'a'), "123456");
+    host::HostBridge::getInstance().callVoid(host::methods::kShowNADInterstitialView);
     harness.advanceFrames(2);
     ASSERT_NE(harness.find("//ad_interstitial"), nullptr);
     harness.tap({480, 900});

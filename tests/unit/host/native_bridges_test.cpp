@@ -16,6 +16,7 @@
 #include "RecordingHost.h"
 
 using host::HostArgs;
+namespace methods = host::methods;
 using namespace NativeExt;
 
 namespace {
@@ -33,69 +34,62 @@ protected:
 
 struct OperationCase {
     std::function<void()> run;
-    const char* name;
-    const char* signature;
+    host::HostMethodName method;
     HostArgs args;
 };
 
 TEST_F(NativeBridgeTest, EachOperationCallsItsHostMethod) {
-    const std::string s = "Ljava/lang/String;";
     const OperationCase cases[] = {
-        {[] { AdNativeBridge::isIphone4s(); }, "isIphone4S", "()Z", {}},
-        {[] { AdNativeBridge::createRectangle(true); }, "createRectangle", "(Z)V", {true}},
-        {[] { AdNativeBridge::showRectangle(); }, "showRectangle", "()V", {}},
-        {[] { AdNativeBridge::hideRectangle(); }, "hideRectangle", "()V", {}},
-        {[] { AdNativeBridge::removeRectangle(); }, "removeRectangle", "()V", {}},
-        {[] { AdNativeBridge::createNendNative(1, 2, 3, 4, 5, 6); }, "createNendNative", "(IIIIII)V",
+        {[] { AdNativeBridge::isIphone4s(); }, methods::kIsIphone4S, {}},
+        {[] { AdNativeBridge::createRectangle(true); }, methods::kCreateRectangle, {true}},
+        {[] { AdNativeBridge::showRectangle(); }, methods::kShowRectangle, {}},
+        {[] { AdNativeBridge::hideRectangle(); }, methods::kHideRectangle, {}},
+        {[] { AdNativeBridge::removeRectangle(); }, methods::kRemoveRectangle, {}},
+        {[] { AdNativeBridge::createNendNative(1, 2, 3, 4, 5, 6); }, methods::kCreateNendNative,
          {int32_t{1}, int32_t{2}, int32_t{3}, int32_t{4}, int32_t{5}, int32_t{6}}},
-        {[] { AdNativeBridge::loadNendNative(); }, "loadNendNative", "()V", {}},
-        {[] { AdNativeBridge::showNendNative(); }, "showNendNative", "()V", {}},
-        {[] { AdNativeBridge::hideNendNative(); }, "hideNendNative", "()V", {}},
-        {[] { AdNativeBridge::showAdstirVideo(); }, "showAdstirVideo", "()V", {}},
-        {[] { CommonNativeBridge::launchBrowser("https://example.org/"); }, "onLaunchBrowser",
-         "(Ljava/lang/String;)V", {std::string("https://example.org/")}},
-        {[] { CommonNativeBridge::initTextField(40, 90, 200, 150, "タップ"); }, "initTextField",
-         "(FFFFLjava/lang/String;)V", {40.0f, 90.0f, 200.0f, 150.0f, std::string("タップ")}},
-        {[] { CommonNativeBridge::setTextFieldVisible(false); }, "setTextFieldVisible", "(Z)V", {false}},
-        {[] { CommonNativeBridge::setTextFieldString("abc"); }, "setTextFieldString", "(Ljava/lang/String;)V",
-         {std::string("abc")}},
-        {[] { CommonNativeBridge::deleteKeyboard(); }, "deleteKeyboard", "()V", {}},
-        {[] { CommonNativeBridge::getTextFieldString(); }, "getTextFieldString", "()Ljava/lang/String;", {}},
-        {[] { CommonNativeBridge::sendScreen("Title"); }, "sendScreen", "(Ljava/lang/String;)V",
-         {std::string("Title")}},
-        {[] { CommonNativeBridge::sendEvent("EventStage", "12", "", 1); }, "sendEvent",
-         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        {[] { AdNativeBridge::loadNendNative(); }, methods::kLoadNendNative, {}},
+        {[] { AdNativeBridge::showNendNative(); }, methods::kShowNendNative, {}},
+        {[] { AdNativeBridge::hideNendNative(); }, methods::kHideNendNative, {}},
+        {[] { AdNativeBridge::showAdstirVideo(); }, methods::kShowAdstirVideo, {}},
+        {[] { CommonNativeBridge::launchBrowser("https://example.org/"); }, methods::kOnLaunchBrowser,
+         {std::string("https://example.org/")}},
+        {[] { CommonNativeBridge::initTextField(40, 90, 200, 150, "タップ"); }, methods::kInitTextField,
+         {40.0f, 90.0f, 200.0f, 150.0f, std::string("タップ")}},
+        {[] { CommonNativeBridge::setTextFieldVisible(false); }, methods::kSetTextFieldVisible, {false}},
+        {[] { CommonNativeBridge::setTextFieldString("abc"); }, methods::kSetTextFieldString, {std::string("abc")}},
+        {[] { CommonNativeBridge::deleteKeyboard(); }, methods::kDeleteKeyboard, {}},
+        {[] { CommonNativeBridge::getTextFieldString(); }, methods::kGetTextFieldString, {}},
+        {[] { CommonNativeBridge::sendScreen("Title"); }, methods::kSendScreen, {std::string("Title")}},
+        {[] { CommonNativeBridge::sendEvent("EventStage", "12", "", 1); }, methods::kSendEvent,
          {std::string("EventStage"), std::string("12"), std::string("")}},
-        {[] { CommonNativeBridge::showMsgBox("msg"); }, "showMsg", "(Ljava/lang/String;)V", {std::string("msg")}},
-        {[] { LobiNativeBridge::sendRanking("lobi-1", 4000000000LL, nullptr); }, "sendRanking",
-         "(Ljava/lang/String;J)V", {std::string("lobi-1"), int64_t{4000000000LL}}},
-        {[] { LobiNativeBridge::getRankingList(nullptr); }, "getRankingList", "()V", {}},
-        {[] { NativeBannerLauncher::bannerInstance(true, "BOTTOM", "CENTER_HORIZONTAL"); }, "bannerInstance",
-         "(ZLjava/lang/String;Ljava/lang/String;)V",
+        {[] { CommonNativeBridge::showMsgBox("msg"); }, methods::kShowMsg, {std::string("msg")}},
+        {[] { LobiNativeBridge::sendRanking("lobi-1", 4000000000LL, nullptr); }, methods::kSendRanking,
+         {std::string("lobi-1"), int64_t{4000000000LL}}},
+        {[] { LobiNativeBridge::getRankingList(nullptr); }, methods::kGetRankingList, {}},
+        {[] { NativeBannerLauncher::bannerInstance(true, "BOTTOM", "CENTER_HORIZONTAL"); }, methods::kBannerInstance,
          {true, std::string("BOTTOM"), std::string("CENTER_HORIZONTAL")}},
-        {[] { NativeBannerLauncher::loadBannerView(); }, "loadBannerView", "()V", {}},
-        {[] { NativeBannerLauncher::showBannerView(); }, "showBannerView", "()V", {}},
-        {[] { NativeBannerLauncher::hideBannerView(); }, "hideBannerView", "()V", {}},
-        {[] { NotificationNativeBridge::initNotification(); }, "onInitNotification", "()V", {}},
+        {[] { NativeBannerLauncher::loadBannerView(); }, methods::kLoadBannerView, {}},
+        {[] { NativeBannerLauncher::showBannerView(); }, methods::kShowBannerView, {}},
+        {[] { NativeBannerLauncher::hideBannerView(); }, methods::kHideBannerView, {}},
+        {[] { NotificationNativeBridge::initNotification(); }, methods::kOnInitNotification, {}},
         {[] { NotificationNativeBridge::registerNotificationOnce(3600.5, "また遊んでね", 7); },
-         "onRegisterNotificationOnce", "(DLjava/lang/String;I)V",
-         {3600.5, std::string("また遊んでね"), int32_t{7}}},
-        {[] { NotificationNativeBridge::cancelAll(); }, "onCancelAll", "(I)V", {int32_t{-1}}},
-        {[] { ShareNativeBridge::shareTwitterRun("t", "/p.jpg"); }, "onShareTwitter",
-         "(Ljava/lang/String;Ljava/lang/String;)V", {std::string("t"), std::string("/p.jpg")}},
-        {[] { ShareNativeBridge::shareFacebookRun("", "/p.jpg"); }, "onShareFacebook",
-         "(Ljava/lang/String;Ljava/lang/String;)V", {std::string(""), std::string("/p.jpg")}},
-        {[] { ShareNativeBridge::saveImageToPhotos("/p.jpg"); }, "onSaveImageToPhotos", "(Ljava/lang/String;)V",
+         methods::kOnRegisterNotificationOnce, {3600.5, std::string("また遊んでね"), int32_t{7}}},
+        {[] { NotificationNativeBridge::cancelAll(); }, methods::kOnCancelAll, {int32_t{-1}}},
+        {[] { ShareNativeBridge::shareTwitterRun("t", "/p.jpg"); }, methods::kOnShareTwitter,
+         {std::string("t"), std::string("/p.jpg")}},
+        {[] { ShareNativeBridge::shareFacebookRun("", "/p.jpg"); }, methods::kOnShareFacebook,
+         {std::string(""), std::string("/p.jpg")}},
+        {[] { ShareNativeBridge::saveImageToPhotos("/p.jpg"); }, methods::kOnSaveImageToPhotos,
          {std::string("/p.jpg")}},
     };
     for (const auto& c : cases) {
         recorder.clear();
         c.run();
         auto calls = recorder.calls();
-        ASSERT_EQ(calls.size(), 1u) << c.name;
-        EXPECT_EQ(calls[0].name, c.name);
-        EXPECT_EQ(calls[0].signature, c.signature) << c.name;
-        EXPECT_EQ(calls[0].args, c.args) << c.name;
+        ASSERT_EQ(calls.size(), 1u) << c.method.name;
+        EXPECT_EQ(calls[0].name, c.method.name);
+        EXPECT_EQ(calls[0].signature, c.method.signature) << c.method.name;
+        EXPECT_EQ(calls[0].args, c.args) << c.method.name;
     }
     EXPECT_EQ(log.count("call skipped"), 0u);
 }
@@ -107,8 +101,8 @@ TEST_F(NativeBridgeTest, OperationsWithNothingToAskCallNothing) {
 }
 
 TEST_F(NativeBridgeTest, ScriptedAnswersComeBack) {
-    recorder.answer("isIphone4S", true);
-    recorder.answer("getTextFieldString", std::string("入力"));
+    recorder.answer(methods::kIsIphone4S, true);
+    recorder.answer(methods::kGetTextFieldString, std::string("入力"));
     EXPECT_TRUE(AdNativeBridge::isIphone4s());
     EXPECT_EQ(CommonNativeBridge::getTextFieldString(), "入力");
 }
@@ -159,7 +153,7 @@ TEST_F(NativeBridgeTest, AdCallbackStaysForEveryCode) {
 
 TEST_F(NativeBridgeTest, MessageBoxCloseActionRunsAfterTheMessageIsHandedOver) {
     std::vector<std::string> order;
-    CommonNativeBridge::showMsgBox("m", [&] { order.push_back(std::to_string(recorder.count("showMsg"))); });
+    CommonNativeBridge::showMsgBox("m", [&] { order.push_back(std::to_string(recorder.count(methods::kShowMsg))); });
     EXPECT_EQ(order, std::vector<std::string>{"1"});
 }
 
@@ -176,8 +170,9 @@ TEST_F(NativeBridgeTest, InterstitialNeedsAWellFormedKeyAndSpot) {
 
     NendInterstitialModule::createNADInterstitial(key.c_str(), "654321");
     NendInterstitialModule::showNADInterstitialView();
-    EXPECT_EQ(recorder.names(), (std::vector<std::string>{"createNADInterstitial", "showNADInterstitialView"}));
-    EXPECT_EQ(recorder.callsTo("createNADInterstitial")[0].args[1], host::HostValue(std::string("654321")));
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{methods::kCreateNADInterstitial.name,
+                                                          methods::kShowNADInterstitialView.name}));
+    EXPECT_EQ(recorder.callsTo(methods::kCreateNADInterstitial)[0].args[1], host::HostValue(std::string("654321")));
 }
 
 }  // namespace

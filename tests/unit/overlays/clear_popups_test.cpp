@@ -178,7 +178,7 @@ TEST_F(ClearPopupTest, AClearThatCannotBeStoredIsToldAndShowsNothingAsPaid) {
     EXPECT_EQ(textOf(clear->getRoot(), "Clear_total_No_00"), "020");
     EXPECT_FALSE(clear->getUnlockPopup()->isVisible());
     EXPECT_FALSE(game()->getIsPopShow());
-    auto boxes = m_host.callsTo("showMsg");
+    auto boxes = m_host.callsTo(host::methods::kShowMsg);
     ASSERT_EQ(boxes.size(), 1u) << "told once, though the screen's own save at the end fails too";
     EXPECT_EQ(std::get<std::string>(boxes[0].args[0]), "データを保存できませんでした。");
     EXPECT_EQ(m_log.count("the save did not reach the file"), 1u);
@@ -347,22 +347,22 @@ TEST_F(ClearPopupTest, TheNativeAdvertComesAfterTheCountGivesWayToPopupsAndGoesO
     game()->setStageNumber(3);
     RecordingClear* clear = addClear();
     // The layout's advert area, in screen units.
-    auto created = m_host.callsTo("createNendNative");
+    auto created = m_host.callsTo(host::methods::kCreateNendNative);
     ASSERT_EQ(created.size(), 1u);
     engine::Node* area = find(clear->getRoot(), "Panel_8");
     engine::Vec2 corner = area->getParent()->convertToWorldSpace(area->getPosition());
     EXPECT_EQ(std::get<int32_t>(created[0].args[0]), static_cast<int>(corner.x));
     EXPECT_EQ(std::get<int32_t>(created[0].args[2]), static_cast<int>(area->getContentSize().width));
-    EXPECT_EQ(m_host.count("showNendNative"), 0u);
+    EXPECT_EQ(m_host.count(host::methods::kShowNendNative), 0u);
 
     clear->initCountAnim(1, 1);
     clear->startAnimation();
     m_harness.advanceSeconds(kWholeAnimation);
-    EXPECT_EQ(m_host.count("showNendNative"), 1u);
+    EXPECT_EQ(m_host.count(host::methods::kShowNendNative), 1u);
     EXPECT_TRUE(game()->getIsNativeAdShow());
-    EXPECT_EQ(m_host.count("loadNendNative"), 1u);
+    EXPECT_EQ(m_host.count(host::methods::kLoadNendNative), 1u);
     m_harness.advanceSeconds(10);
-    EXPECT_EQ(m_host.count("loadNendNative"), 2u);
+    EXPECT_EQ(m_host.count(host::methods::kLoadNendNative), 2u);
 
     clear->pushStageNext(nullptr, kEnded);  // stage 4 does not exist: the locked popup
     m_harness.advanceSeconds(0.5);
@@ -374,7 +374,7 @@ TEST_F(ClearPopupTest, TheNativeAdvertComesAfterTheCountGivesWayToPopupsAndGoesO
 
     clear->pushStageSelect(nullptr, kEnded);
     EXPECT_FALSE(game()->getIsNativeAdShow());
-    EXPECT_EQ(m_host.names().back(), "hideNendNative");
+    EXPECT_EQ(m_host.names().back(), host::methods::kHideNendNative.name);
 }
 
 TEST_F(ClearPopupTest, AVideoWatchedOnTheClearScreenPaysOnceAndTheButtonShowsTheCoolDown) {
@@ -389,7 +389,7 @@ TEST_F(ClearPopupTest, AVideoWatchedOnTheClearScreenPaysOnceAndTheButtonShowsThe
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isEnabled());
     tapWidget(button);
-    EXPECT_EQ(m_host.count("showAdstirVideo"), 1u);
+    EXPECT_EQ(m_host.count(host::methods::kShowAdstirVideo), 1u);
     for (int code : {102, 105, 104}) m_host.fireAd(code);  // started, rewarded, finished
     m_harness.advanceSeconds(1.0);
     EXPECT_EQ(game()->getHeart(), 15);

@@ -106,7 +106,7 @@ TEST_F(ClearScreenTest, TheTutorialHidesItsButtonAndRegistersNoneUntilItIsDone) 
         EXPECT_EQ(completes, 1);
         for (int key : {3, 4, 12, 13, 14}) EXPECT_EQ(clear->hasButton(key), c.buttons) << "key " << key;
         // Adverts and the share bonus begin with the end of the tutorial too.
-        EXPECT_EQ(m_host.count("showNendNative"), c.buttons ? 1u : 0u);
+        EXPECT_EQ(m_host.count(host::methods::kShowNendNative), c.buttons ? 1u : 0u);
         EXPECT_EQ(visibleAt(clear->getRoot(), "share_heart_node"), c.buttons);
         EXPECT_EQ(visibleAt(clear->getRoot(), "infeed_node"), c.buttons);
         clear->removeFromParent();

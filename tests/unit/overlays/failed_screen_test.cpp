@@ -123,7 +123,7 @@ TEST_F(FailedScreenTest, AContinueThatCannotBeStoredIsToldAndNotBought) {
     m_harness.advanceSeconds(0.6);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(game()->getHeart(), 5);
-    auto boxes = m_host.callsTo("showMsg");
+    auto boxes = m_host.callsTo(host::methods::kShowMsg);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(std::get<std::string>(boxes[0].args[0]), "データを保存できませんでした。");
     EXPECT_TRUE(m_log.contains("continue: the save did not reach the file"));
@@ -203,8 +203,10 @@ TEST_F(FailedScreenTest, TheRectangleAdvertReplacesTheBannerAndEveryWayOutTakesI
         scene->addChild(failed);
         failed->setOnContinueCallback([](FailedScreen*) {});
         EXPECT_EQ(game()->getVisibleRect(), 2);
-        EXPECT_EQ(m_host.names(), (std::vector<std::string>{"createRectangle", "hideBannerView", "showRectangle"}));
-        EXPECT_FALSE(std::get<bool>(m_host.callsTo("createRectangle")[0].args[0]));
+        EXPECT_EQ(m_host.names(), (std::vector<std::string>{host::methods::kCreateRectangle.name,
+                                                            host::methods::kHideBannerView.name,
+                                                            host::methods::kShowRectangle.name}));
+        EXPECT_FALSE(std::get<bool>(m_host.callsTo(host::methods::kCreateRectangle)[0].args[0]));
         m_harness.advanceSeconds(1.0);
         m_host.clear();
         (failed->*press)(nullptr, kEnded);
@@ -212,7 +214,7 @@ TEST_F(FailedScreenTest, TheRectangleAdvertReplacesTheBannerAndEveryWayOutTakesI
         // Before whatever comes next sets up its own adverts.
         std::vector<std::string> calls = m_host.names();
         ASSERT_FALSE(calls.empty());
-        EXPECT_EQ(calls.front(), "hideRectangle");
+        EXPECT_EQ(calls.front(), host::methods::kHideRectangle.name);
         EXPECT_EQ(game()->getVisibleRect(), 0);
     }
 }
@@ -230,12 +232,12 @@ TEST_F(FailedScreenTest, TheRectangleGivesWayToTheContinueQuestionAndTheSharePan
         else failed->pushScreenShot(nullptr, kEnded);
         m_harness.advanceSeconds(0.5);
         EXPECT_EQ(game()->getVisibleRect(), 0);
-        EXPECT_EQ(m_host.count("hideRectangle"), 1u);
+        EXPECT_EQ(m_host.count(host::methods::kHideRectangle), 1u);
         if (question) failed->pushClose(nullptr, kEnded);
         else tapWidget(failed->getChildByName("failed_share")->getChildByName("//btn_close"));
         m_harness.advanceSeconds(1.0);
         EXPECT_EQ(game()->getVisibleRect(), 2);
-        EXPECT_EQ(m_host.count("showRectangle"), 1u);
+        EXPECT_EQ(m_host.count(host::methods::kShowRectangle), 1u);
     }
 }
 

@@ -88,7 +88,7 @@ TEST_F(AdstirTest, AFinishedVideoPaysTheWholeHeartsOnceSavesAndRunsItsCompletion
     AdstirLark lark;
     int completions = 0;
     lark.showVideo([&completions] { ++completions; });
-    EXPECT_EQ(m_host.count("showAdstirVideo"), 1u);
+    EXPECT_EQ(m_host.count(host::methods::kShowAdstirVideo), 1u);
     EXPECT_EQ(music(), 0);
     EXPECT_EQ(effects(), 0);
     fire({kStart, kReward, kFinished});
@@ -120,7 +120,7 @@ TEST_F(AdstirTest, AVideoWhoseHeartsCannotBeStoredIsToldAndAnnouncesNothing) {
     fire({kStart, kReward, kFinished});
     EXPECT_EQ(game()->getHeart(), 4);
     EXPECT_EQ(completions, 0);
-    auto boxes = m_host.callsTo("showMsg");
+    auto boxes = m_host.callsTo(host::methods::kShowMsg);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(std::get<std::string>(boxes[0].args[0]), "保存できませんでした");
     EXPECT_EQ(effects(), 1) << "the sound comes back all the same";
@@ -228,7 +228,7 @@ TEST_F(AdstirTest, TheSoundComesBackHoweverTheVideoEndsWithoutPayingForFailures)
         EXPECT_EQ(effects(), 1);
         EXPECT_EQ(completions, 0);
         EXPECT_EQ(game()->getHeart(), 0);
-        EXPECT_EQ(m_host.count("showMsg"), c.message ? 1u : 0u);
+        EXPECT_EQ(m_host.count(host::methods::kShowMsg), c.message ? 1u : 0u);
         engine::AudioEngine::setEffectsVolume(0.5f);
         // The host ends whatever is still under way, so the next case starts afresh.
         fire({kFinished});

@@ -161,7 +161,7 @@ TEST_F(PopupsTest, PushAnswersReachTheSettingsRecord) {
         EXPECT_FALSE(after.isBGMOn) << "the music switch is kept";
         EXPECT_TRUE(after.isSEOn);
         EXPECT_FALSE(after.saved) << "the record must reach the next save";
-        EXPECT_EQ(m_host.count("onInitNotification"), c.initCalls);
+        EXPECT_EQ(m_host.count(host::methods::kOnInitNotification), c.initCalls);
         m_harness.advanceSeconds(1);
         EXPECT_FALSE(game()->getIsPopShow());
         popup->removeFromParent();

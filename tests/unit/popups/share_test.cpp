@@ -105,7 +105,7 @@ TEST_F(ShareTest, TheTextFieldSitsWhereTheWindowShapeSays) {
 }
 
 TEST_F(ShareTest, TheTypedTextGoesToTheShareAndTheDayIsRewardedOnce) {
-    m_host.answer("getTextFieldString", std::string("楽しい！ #pelto"));
+    m_host.answer(host::methods::kGetTextFieldString, std::string("楽しい！ #pelto"));
     game()->setHeart(5);
     auto* panel = PopupShare::create();
     m_scene->addChild(panel);
@@ -116,16 +116,16 @@ TEST_F(ShareTest, TheTypedTextGoesToTheShareAndTheDayIsRewardedOnce) {
         m_host.clear();
         panel->show(0);
         openDialog(panel, "btn_twitter");
-        ASSERT_EQ(m_host.count("initTextField"), 1u);
-        auto frame = m_host.callsTo("initTextField")[0].args;
+        ASSERT_EQ(m_host.count(host::methods::kInitTextField), 1u);
+        auto frame = m_host.callsTo(host::methods::kInitTextField)[0].args;
         EXPECT_EQ(std::get<float>(frame[0]), 40);
         EXPECT_EQ(std::get<std::string>(frame[4]), "タップしてテキストを入力...");
-        EXPECT_EQ(m_host.count("setTextFieldVisible"), 1u) << "the field shows once the dialog is open";
+        EXPECT_EQ(m_host.count(host::methods::kSetTextFieldVisible), 1u) << "the field shows once the dialog is open";
         tapWidget(dialogButton(panel->getAlert(), "alert_button_send"));
-        auto shares = m_host.callsTo("onShareTwitter");
+        auto shares = m_host.callsTo(host::methods::kOnShareTwitter);
         ASSERT_EQ(shares.size(), 1u);
         EXPECT_EQ(std::get<std::string>(shares[0].args[0]), "楽しい！ #pelto");
-        EXPECT_EQ(m_host.count("deleteKeyboard"), 1u);
+        EXPECT_EQ(m_host.count(host::methods::kDeleteKeyboard), 1u);
         m_host.fireShare(0);
         m_harness.advanceFrames(2);
         m_harness.advanceSeconds(1);
@@ -151,15 +151,15 @@ TEST_F(ShareTest, FacebookCancelSharesNothingAndBeforeTheTutorialNoRewardIsPaid)
     m_scene->addChild(panel);
     panel->show(1);
     openDialog(panel, "btn_facebook");
-    auto texts = m_host.callsTo("setTextFieldString");
+    auto texts = m_host.callsTo(host::methods::kSetTextFieldString);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(std::get<std::string>(texts[0].args[0]), "");
     tapWidget(dialogButton(panel->getAlert(), "alert_button_cancel"));
-    EXPECT_EQ(m_host.count("onShareFacebook"), 0u);
+    EXPECT_EQ(m_host.count(host::methods::kOnShareFacebook), 0u);
     waitLock();
     openDialog(panel, "btn_facebook");
     tapWidget(dialogButton(panel->getAlert(), "alert_button_send"));
-    EXPECT_EQ(m_host.count("onShareFacebook"), 1u);
+    EXPECT_EQ(m_host.count(host::methods::kOnShareFacebook), 1u);
     m_host.fireShare(0);
     m_harness.advanceSeconds(1);
     EXPECT_EQ(game()->getHeart(), 0);
@@ -171,7 +171,7 @@ TEST_F(ShareTest, ThePicturePanelSavesOnlyAPictureAndItsRewardClosesIt) {
     auto* panel = PopupShareWithSS::create();
     m_scene->addChild(panel);
     panel->pushScreenshotSave();
-    EXPECT_EQ(m_host.count("onSaveImageToPhotos"), 0u) << "no picture yet";
+    EXPECT_EQ(m_host.count(host::methods::kOnSaveImageToPhotos), 0u) << "no picture yet";
 
     std::string file = writePicture();
     panel->setCharaId(4);
@@ -185,13 +185,13 @@ TEST_F(ShareTest, ThePicturePanelSavesOnlyAPictureAndItsRewardClosesIt) {
     EXPECT_TRUE(picture->isVisible());
     EXPECT_FLOAT_EQ(picture->getContentSize().height * picture->getScaleY(), PopupShareWithSS::kPictureHeight);
     tapWidget(find(panel, "btn_save"));
-    auto saves = m_host.callsTo("onSaveImageToPhotos");
+    auto saves = m_host.callsTo(host::methods::kOnSaveImageToPhotos);
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(std::get<std::string>(saves[0].args[0]), panel->getPicturePath());
 
     waitLock();
     openDialog(panel, "btn_twitter");
-    EXPECT_EQ(std::get<std::string>(m_host.callsTo("setTextFieldString")[0].args[0]),
+    EXPECT_EQ(std::get<std::string>(m_host.callsTo(host::methods::kSetTextFieldString)[0].args[0]),
               "天使をゲットしたよ！ https://store.example/app #pelto");
     // The picture shows whole inside its frame: as tall as the frame, its own shape.
     auto* thumb = dynamic_cast<engine::ui::Widget*>(find(panel->getAlert()->getLayout(), "alert_screenshot"));
@@ -203,7 +203,8 @@ TEST_F(ShareTest, ThePicturePanelSavesOnlyAPictureAndItsRewardClosesIt) {
     EXPECT_LE(shown.height, box.height + 0.01f);
     EXPECT_NEAR(shown.width / shown.height, 1.0f, 0.01f) << "the square test picture stays square";
     tapWidget(dialogButton(panel->getAlert(), "alert_button_send"));
-    EXPECT_EQ(std::get<std::string>(m_host.callsTo("onShareTwitter")[0].args[1]), panel->getPicturePath());
+    EXPECT_EQ(std::get<std::string>(m_host.callsTo(host::methods::kOnShareTwitter)[0].args[1]),
+              panel->getPicturePath());
     m_host.fireShare(0);
     m_harness.advanceSeconds(1);
     EXPECT_TRUE(panel->getLayout()->isVisible()) << "the picture panel stays after a share";

@@ -460,11 +460,11 @@ TEST_F(StageSelectTest, TheRewardListFillsRowsUpToTheFirstMissingRecord) {
 TEST_F(StageSelectTest, TheRankingRefreshStoresTheReportedRankAndRaisesTheScore) {
     game()->setRankingScore(1, 30);
     openSelect();
-    EXPECT_EQ(m_host.count("sendRanking"), game()->rankings.size()) << "one send per ranking";
-    EXPECT_EQ(m_host.count("getRankingList"), 0u) << "the rank is read after the scores are sent";
+    EXPECT_EQ(m_host.count(host::methods::kSendRanking), game()->rankings.size()) << "one send per ranking";
+    EXPECT_EQ(m_host.count(host::methods::kGetRankingList), 0u) << "the rank is read after the scores are sent";
     std::string id = game()->rankings[1].lobiId;
     m_host.fireSendRanking("ok");
-    EXPECT_EQ(m_host.count("getRankingList"), 1u);
+    EXPECT_EQ(m_host.count(host::methods::kGetRankingList), 1u);
     m_host.fireRankingList(R"({"rankings":[{"ranking":{"id":")" + id +
                            R"("},"order":{"rank":"4","name":"me","score":"55"}}]})");
     m_harness.advanceFrames(2);
@@ -534,7 +534,7 @@ TEST_F(StageSelectTest, TheHeartVideoAndTheGachaShortagePopupBothEndInTheRewardP
         } else {
             tapNode(find(select->getRootNode(), "reward_node")->getChildByName("//btn_reward2"));
         }
-        ASSERT_EQ(m_host.count("showAdstirVideo"), 1u);
+        ASSERT_EQ(m_host.count(host::methods::kShowAdstirVideo), 1u);
         for (int code : {kStart, kReward, kFinished})
             m_host.fireAd(code);
         m_harness.advanceFrames(30);

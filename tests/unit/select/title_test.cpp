@@ -157,7 +157,7 @@ TEST_F(TitleTest, TheInterstitialShowsOncePastTheThresholdWhenTheCountDownIsDue)
         game()->setTitleAdCount(c.titleAdCount);
         m_host.clear();
         openTitle();
-        EXPECT_EQ(m_host.count("showNADInterstitialView"), c.shows ? 1u : 0u);
+        EXPECT_EQ(m_host.count(host::methods::kShowNADInterstitialView), c.shows ? 1u : 0u);
         EXPECT_FALSE(game()->getIsEnableShowInterstitial()) << "the title used the flag up";
     }
     NendInterstitialModule::reset();
@@ -169,7 +169,7 @@ TEST_F(TitleTest, WithoutMasterDataStartShowsTheMessageAndStays) {
     tapNode(find(title, "btn_start"));
     m_harness.advanceFrames(60);
     EXPECT_NE(layerOf<TitleScene>(), nullptr);
-    auto calls = m_host.callsTo("showMsg");
+    auto calls = m_host.callsTo(host::methods::kShowMsg);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(std::get<std::string>(calls[0].args.at(0)), "通信が良いところで\nプレイしてください。");
 }
@@ -180,7 +180,7 @@ TEST_F(TitleTest, TheBannerIsDecodedOrLeftOutWithOneLine) {
     ASSERT_NE(banner, nullptr);
     EXPECT_FLOAT_EQ(banner->getContentSize().width, 912);
     tapNode(banner);
-    auto calls = m_host.callsTo("onLaunchBrowser");
+    auto calls = m_host.callsTo(host::methods::kOnLaunchBrowser);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(std::get<std::string>(calls[0].args.at(0)), game()->banners[title->getShownBannerId()].url);
 

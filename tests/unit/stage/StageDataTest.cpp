@@ -75,11 +75,11 @@ TEST_F(UnreadableStage, DoesNotStartAndRecordsNothing) {
         game->setStageNumber(c.stage);
         GameScene::setStageOverride(c.override);
         int hearts = game->getHeart();
-        size_t boxes = m_host.count("showMsg");
+        size_t boxes = m_host.count(host::methods::kShowMsg);
         m_log.clear();
         EXPECT_EQ(GameScene::createScene(), nullptr);
         EXPECT_EQ(m_log.count("the stage does not start"), 1u);
-        EXPECT_EQ(m_host.count("showMsg"), boxes + 1);
+        EXPECT_EQ(m_host.count(host::methods::kShowMsg), boxes + 1);
         EXPECT_EQ(game->userStages.count(c.stage), 0u);
         EXPECT_EQ(game->getHeart(), hearts);
     }

@@ -38,7 +38,7 @@ TEST_F(DamagedLaunch, ANewerMasterVersionIsNotImportedIntoIt) {
     EXPECT_EQ(readFile(dbPath()), before) << "the damaged file was written";
     EXPECT_FALSE(m_log.contains("imported"));
     EXPECT_FALSE(m_log.contains("title shown"));
-    EXPECT_EQ(m_host.count("showMsg"), 1u);
+    EXPECT_EQ(m_host.count(host::methods::kShowMsg), 1u);
 }
 
 }  // namespace

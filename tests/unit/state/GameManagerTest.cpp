@@ -131,14 +131,16 @@ TEST_F(GameState, RemindersAreCancelledFirstAndOnlyScheduledWhenAllowed) {
     game()->localPushes = {{1, LocalPush{1, 86400, "あした"}}, {2, LocalPush{2, 259200, "みっか"}}};
     game()->initialize();
     game()->setLocalPush();
-    EXPECT_EQ(host.count("onCancelAll"), 1u);
-    EXPECT_EQ(host.count("onRegisterNotificationOnce"), 0u);
+    EXPECT_EQ(host.count(host::methods::kOnCancelAll), 1u);
+    EXPECT_EQ(host.count(host::methods::kOnRegisterNotificationOnce), 0u);
     EXPECT_TRUE(m_log.contains("setting push NO."));
 
     host.clear();
     game()->setUserConfig(UserConfig{1, true, true, true, false});
     game()->setLocalPush();
-    EXPECT_EQ(host.names(), (std::vector<std::string>{"onCancelAll", "onRegisterNotificationOnce", "onRegisterNotificationOnce"}));
+    EXPECT_EQ(host.names(), (std::vector<std::string>{host::methods::kOnCancelAll.name,
+                                                      host::methods::kOnRegisterNotificationOnce.name,
+                                                      host::methods::kOnRegisterNotificationOnce.name}));
 }
 
 class Lookups : public StateTest {

@@ -71,7 +71,7 @@ TEST_F(LookupsInventNothing, AskingAboutTheEventLeavesNoRankingToSendTo) {
     EXPECT_EQ(RankingManager::getInstance()->getActiveRankingId(), -1);
     RankingManager::getInstance()->sendRanking();
     RankingManager::getInstance()->addRankingScore(2);
-    EXPECT_EQ(host.count("sendRanking"), 0u);
+    EXPECT_EQ(host.count(host::methods::kSendRanking), 0u);
 }
 
 // A score read before the record exists must not leave a record holding an unmasked 0: the

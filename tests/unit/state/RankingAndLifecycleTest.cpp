@@ -25,7 +25,8 @@ protected:
     /// The (ranking id, score) pairs the host was asked to send, in order.
     std::vector<std::pair<std::string, int64_t>> sends(const host::RecordingHost& host) {
         std::vector<std::pair<std::string, int64_t>> out;
-        for (const auto& call : host.callsTo("sendRanking")) out.emplace_back(std::get<std::string>(call.args.at(0)), std::get<int64_t>(call.args.at(1)));
+        for (const auto& call : host.callsTo(host::methods::kSendRanking))
+            out.emplace_back(std::get<std::string>(call.args.at(0)), std::get<int64_t>(call.args.at(1)));
         return out;
     }
     host::RecordingHost m_host;
@@ -38,7 +39,7 @@ TEST_F(Rankings, WithoutRankingsNothingIsSentAndDoneRunsAtOnce) {
     EXPECT_TRUE(done);
     RankingManager::getInstance()->addRankingScore(3);
     EXPECT_TRUE(game()->userRankings.empty());
-    EXPECT_EQ(m_host.count("sendRanking"), 0u);
+    EXPECT_EQ(m_host.count(host::methods::kSendRanking), 0u);
 }
 
 TEST_F(Rankings, PointsGoToEveryRankingAndEachSendCarriesTheScoresSoFar) {
@@ -73,7 +74,7 @@ TEST_F(Rankings, NegativeScoresAreNotSent) {
     game()->setRankingScore(1, -5);
     bool done = false;
     RankingManager::getInstance()->sendRanking([&] { done = true; });
-    EXPECT_EQ(m_host.count("sendRanking"), 0u);
+    EXPECT_EQ(m_host.count(host::methods::kSendRanking), 0u);
     EXPECT_TRUE(done);
 }
 
@@ -159,10 +160,10 @@ TEST_F(Lifecycle, BackgroundSendsTheScreenAndTheStageEvent) {
         game()->setStageNumber(c.stage);
         AppDelegate app;
         app.applicationDidEnterBackground();
-        auto screens = m_host.callsTo("sendScreen");
+        auto screens = m_host.callsTo(host::methods::kSendScreen);
         ASSERT_EQ(screens.size(), 1u);
         EXPECT_EQ(std::get<std::string>(screens[0].args.at(0)), c.screen);
-        auto events = m_host.callsTo("sendEvent");
+        auto events = m_host.callsTo(host::methods::kSendEvent);
         if (c.expectedEvent.empty()) {
             EXPECT_TRUE(events.empty());
             continue;
@@ -182,21 +183,21 @@ TEST_F(Lifecycle, ForegroundRestoresTheAdvertLastShown) {
     struct Case {
         int visibleRect;
         bool rectangleFlag;
-        std::string shown, hidden;
-    } cases[] = {{0, false, "showBannerView", "hideRectangle"},
-                 {1, true, "showRectangle", "hideBannerView"},
-                 {2, false, "showRectangle", "hideBannerView"}};
+        host::HostMethodName shown, hidden;
+    } cases[] = {{0, false, host::methods::kShowBannerView, host::methods::kHideRectangle},
+                 {1, true, host::methods::kShowRectangle, host::methods::kHideBannerView},
+                 {2, false, host::methods::kShowRectangle, host::methods::kHideBannerView}};
     for (const Case& c : cases) {
         m_host.clear();
         game()->setVisibleRect(c.visibleRect);
         AppDelegate app;
         app.applicationWillEnterForeground();
-        auto create = m_host.callsTo("createRectangle");
+        auto create = m_host.callsTo(host::methods::kCreateRectangle);
         ASSERT_EQ(create.size(), 1u);
         EXPECT_EQ(std::get<bool>(create[0].args.at(0)), c.rectangleFlag);
         EXPECT_EQ(m_host.count(c.shown), 1u) << c.visibleRect;
         EXPECT_EQ(m_host.count(c.hidden), 1u) << c.visibleRect;
-        EXPECT_EQ(m_host.count("onCancelAll"), 1u);
+        EXPECT_EQ(m_host.count(host::methods::kOnCancelAll), 1u);
     }
 }
 

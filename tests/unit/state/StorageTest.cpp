@@ -148,7 +148,7 @@ TEST_F(UnusableDatabase, IsToldOnceAndNeverWrittenOver) {
         }
         SqliteConnection::closeAll();
         EXPECT_EQ(readFile(dbPath()), before) << "the file was written";
-        EXPECT_EQ(m_host.count("showMsg"), 1u);
+        EXPECT_EQ(m_host.count(host::methods::kShowMsg), 1u);
         EXPECT_LE(m_log.count("データベースを開けません"), 1u) << "the failure floods the log";
         EXPECT_EQ(m_log.count("DBopen失敗") + m_log.count("OPEN WRONG") + m_log.count("データベース作成失敗"), 0u);
         EXPECT_FALSE(game()->saveData());
@@ -173,7 +173,7 @@ TEST_F(UnusableDatabase, ASaveThatFailsInPlayIsToldOnceInItsOwnWords) {
         game()->setHeart(77);
         EXPECT_FALSE(game()->saveDataOrTell("a save in play"));
         EXPECT_FALSE(DatabaseStatus::isUsable());
-        auto boxes = m_host.callsTo("showMsg");
+        auto boxes = m_host.callsTo(host::methods::kShowMsg);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(std::get<std::string>(boxes[0].args[0]), "データを保存できませんでした。");
     }
@@ -187,7 +187,7 @@ TEST_F(UnusableDatabase, AUsableOneIsLeftAsItWasByTheCheck) {
     EXPECT_TRUE(AppDelegate::openDatabase());
     SqliteConnection::closeAll();
     EXPECT_EQ(readFile(dbPath()), before);
-    EXPECT_EQ(m_host.count("showMsg"), 0u);
+    EXPECT_EQ(m_host.count(host::methods::kShowMsg), 0u);
 }
 
 }  // namespace

@@ -174,8 +174,8 @@ TEST_F(HouseWallTest, AMarketLinkGoesToTheBrowserAndTheWallStaysOpen) {
     // The first entry ("c") sits at the top of the page, right under the header.
     engine::Node* view = wall->getWebView();
     m_harness.tap(view->convertToWorldSpace(Vec2(480, view->getContentSize().height - 150)));
-    ASSERT_TRUE(pumpUntil(m_harness, [&] { return m_host.count("onLaunchBrowser") > 0; }, 15));
-    auto calls = m_host.callsTo("onLaunchBrowser");
+    ASSERT_TRUE(pumpUntil(m_harness, [&] { return m_host.count(host::methods::kOnLaunchBrowser) > 0; }, 15));
+    auto calls = m_host.callsTo(host::methods::kOnLaunchBrowser);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(std::get<std::string>(calls[0].args.at(0)), "market://details?id=c");
     m_harness.advanceSeconds(1);

@@ -84,7 +84,7 @@ TEST_F(TitleWallTest, TheSettingsPagesOpenInTheGamesOwnWebView) {
         m_harness.advanceSeconds(1);
         EXPECT_FALSE(wall->isVisible());
     }
-    EXPECT_TRUE(m_host.callsTo("onLaunchBrowser").empty());
+    EXPECT_TRUE(m_host.callsTo(host::methods::kOnLaunchBrowser).empty());
     EXPECT_TRUE(game()->getIsPopShow()) << "the settings popup is still open under the pages";
 }
 
