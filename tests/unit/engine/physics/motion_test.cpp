@@ -6,7 +6,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsShapeCircle.h"
-#include "unit/physics/PhysicsTestScene.h"
+#include "unit/engine/physics/PhysicsTestScene.h"
 
 using namespace engine;
 using physicstest::PhysicsScene;

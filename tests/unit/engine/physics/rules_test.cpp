@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsShapeCircle.h"
-#include "unit/physics/PhysicsTestScene.h"
+#include "unit/engine/physics/PhysicsTestScene.h"
 
 using namespace engine;
 using physicstest::ContactLog;

@@ -7,7 +7,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/physics/PhysicsShapeCircle.h"
 #include "engine/physics/PhysicsShapePolygon.h"
-#include "unit/physics/PhysicsTestScene.h"
+#include "unit/engine/physics/PhysicsTestScene.h"
 
 using namespace engine;
 using physicstest::ContactLog;

@@ -8,7 +8,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/tmx/TMXMapInfo.h"
-#include "LogCapture.h"
+#include "unit/engine/plist/LogCapture.h"
 
 using engine::TMXMapInfo;
 using engine::TMXObjectGroup;

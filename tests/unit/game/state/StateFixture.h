@@ -25,8 +25,8 @@
 #include "screens/LoadingScene.h"
 #include "state/GameManager.h"
 #include "support/Harness.h"
-#include "unit/data/DataTestSupport.h"
-#include "unit/data/HttpTestSupport.h"
+#include "unit/game/data/DataTestSupport.h"
+#include "unit/game/data/HttpTestSupport.h"
 
 namespace statetest {
 

@@ -1,6 +1,6 @@
 // A clear is stored the moment the last girl is hit, through the real game scene: not when the
 // clear screen closes, so a kill during the clear screen can neither lose it nor pay it twice.
-#include "unit/stage/StageFixture.h"
+#include "unit/game/gameplay/stage/StageFixture.h"
 
 #include <thread>
 

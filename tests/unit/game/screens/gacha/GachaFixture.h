@@ -7,7 +7,7 @@
 #include "screens/GachaScene.h"
 #include "screens/StageSelectScene.h"
 #include "ui/PopupShareWithSS.h"
-#include "unit/select/SelectFixture.h"
+#include "unit/game/screens/select/SelectFixture.h"
 
 namespace gachatest {
 

@@ -8,7 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/ListView.h"
-#include "unit/gacha/GachaFixture.h"
+#include "unit/game/screens/gacha/GachaFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/render/Image.h"
 #include "lifecycle/AppDelegate.h"
 #include "ui/PopupHeartShortage.h"
-#include "unit/gacha/GachaFixture.h"
+#include "unit/game/screens/gacha/GachaFixture.h"
 
 namespace {
 

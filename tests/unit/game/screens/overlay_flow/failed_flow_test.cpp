@@ -5,7 +5,7 @@
 
 #include "gameplay/GirlObject.h"
 #include "screens/FailedScreen.h"
-#include "unit/stage/StageFixture.h"
+#include "unit/game/gameplay/stage/StageFixture.h"
 
 namespace {
 

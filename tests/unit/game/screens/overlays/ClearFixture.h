@@ -8,7 +8,7 @@
 #include "screens/ClearScreen.h"
 #include "ui/PopupHeartShortage.h"
 #include "ui/PopupLockedStage.h"
-#include "unit/overlays/OverlayFixture.h"
+#include "unit/game/screens/overlays/OverlayFixture.h"
 #include "RecordingHost.h"
 
 namespace cleartest {

@@ -21,7 +21,7 @@
 #include "state/GameManager.h"
 #include "state/SoundManager.h"
 #include "support/Harness.h"
-#include "unit/data/DataTestSupport.h"
+#include "unit/game/data/DataTestSupport.h"
 
 namespace overlaytest {
 

@@ -20,7 +20,7 @@
 #include "lifecycle/AppDelegate.h"
 #include "screens/GachaScene.h"
 #include "ui/PopupRewardHeart.h"
-#include "unit/overlays/ClearFixture.h"
+#include "unit/game/screens/overlays/ClearFixture.h"
 
 using cleartest::ClearScreenTest;
 using cleartest::RecordingClear;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gameplay/GameScene.h"
-#include "unit/overlays/ClearFixture.h"
+#include "unit/game/screens/overlays/ClearFixture.h"
 
 using cleartest::ClearScreenTest;
 using cleartest::RecordingClear;

@@ -10,7 +10,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "screens/FailedScreen.h"
-#include "unit/overlays/OverlayFixture.h"
+#include "unit/game/screens/overlays/OverlayFixture.h"
 #include "RecordingHost.h"
 
 using overlaytest::OverlayTest;

@@ -17,7 +17,7 @@
 #include "state/GameManager.h"
 #include "support/Harness.h"
 #include "ui/HouseWall.h"
-#include "unit/web/PageServer.h"
+#include "unit/engine/web/PageServer.h"
 
 using engine::Vec2;
 using MoorLark::HouseWall;

@@ -4,8 +4,8 @@
 #include "engine/web/WebView.h"
 #include "screens/TitleScene.h"
 #include "ui/HouseWall.h"
-#include "unit/select/SelectFixture.h"
-#include "unit/web/PageServer.h"
+#include "unit/game/screens/select/SelectFixture.h"
+#include "unit/engine/web/PageServer.h"
 
 namespace {
 

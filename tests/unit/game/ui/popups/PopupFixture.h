@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/ui/Widget.h"
-#include "unit/overlays/OverlayFixture.h"
+#include "unit/game/screens/overlays/OverlayFixture.h"
 #include "RecordingHost.h"
 
 namespace popuptest {

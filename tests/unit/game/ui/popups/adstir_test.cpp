@@ -12,7 +12,7 @@
 #include "native/AdNativeBridge.h"
 #include "state/AdstirUtil.h"
 #include "ui/AdstirLark.h"
-#include "unit/popups/PopupFixture.h"
+#include "unit/game/ui/popups/PopupFixture.h"
 
 using popuptest::PopupTest;
 

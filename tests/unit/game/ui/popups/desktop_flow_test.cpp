@@ -17,7 +17,7 @@
 #include "ui/PopupShare.h"
 #include "ui/PopupShareAlert.h"
 #include "ui/PopupShareWithSS.h"
-#include "unit/overlays/OverlayFixture.h"
+#include "unit/game/screens/overlays/OverlayFixture.h"
 #include "DesktopHost.h"
 #include "ProcessLauncher.h"
 #include "ShareLinks.h"

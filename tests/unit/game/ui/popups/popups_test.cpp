@@ -11,7 +11,7 @@
 #include "ui/PopupShare.h"
 #include "ui/PopupShareAlert.h"
 #include "ui/PopupShareHeart.h"
-#include "unit/popups/PopupFixture.h"
+#include "unit/game/ui/popups/PopupFixture.h"
 
 using popuptest::PopupTest;
 

@@ -5,7 +5,7 @@
 
 #include "data/TimeUtil.h"
 #include "engine/layout/CSLoader.h"
-#include "unit/popups/PopupFixture.h"
+#include "unit/game/ui/popups/PopupFixture.h"
 
 using popuptest::PopupTest;
 

@@ -12,7 +12,7 @@
 #include "ui/PopupShareAlert.h"
 #include "ui/PopupShareHeart.h"
 #include "ui/PopupShareWithSS.h"
-#include "unit/popups/PopupFixture.h"
+#include "unit/game/ui/popups/PopupFixture.h"
 
 using popuptest::PopupTest;
 
