@@ -7,9 +7,10 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/plist/PlistReader.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 using engine::PlistReader;
+using testsupport::LogCapture;
 using engine::Value;
 
 namespace {
@@ -24,7 +25,7 @@ std::string wrap(const std::string& object) {
 }  // namespace
 
 TEST(PlistReader, ReadsEveryElementKind) {
-    LogCapture log;
+    LogCapture log{LogCapture::Echo::kQuiet};
     Value root = PlistReader::readFile(kDir + "all_types.plist");
     ASSERT_TRUE(root.isMap());
     EXPECT_EQ(root["name"].asString(), "  Pelto & 弓 ");
@@ -149,7 +150,7 @@ TEST(PlistReader, BrokenInputGivesNullAndOneLogLine) {
     all.push_back(wrap(deep));
     for (const auto& text : all) {
         SCOPED_TRACE(text.substr(0, 200));
-        LogCapture log;
+        LogCapture log{LogCapture::Echo::kQuiet};
         Value v = PlistReader::readString(text, "case.plist");
         EXPECT_TRUE(v.isNull());
         ASSERT_EQ(log.lines().size(), 1u);
@@ -159,7 +160,7 @@ TEST(PlistReader, BrokenInputGivesNullAndOneLogLine) {
 
 TEST(PlistReader, TruncatedOrMissingFilesGiveNullAndOneLogLine) {
     for (const char* name : {"truncated.plist", "no_such_file.plist"}) {
-        LogCapture log;
+        LogCapture log{LogCapture::Echo::kQuiet};
         EXPECT_TRUE(PlistReader::readFile(kDir + name).isNull()) << name;
         ASSERT_EQ(log.lines().size(), 1u) << name;
         EXPECT_NE(log.lines()[0].find(name), std::string::npos) << log.lines()[0];
@@ -167,7 +168,7 @@ TEST(PlistReader, TruncatedOrMissingFilesGiveNullAndOneLogLine) {
 }
 
 TEST(PlistReader, DictReaderRefusesOtherRoots) {
-    LogCapture log;
+    LogCapture log{LogCapture::Echo::kQuiet};
     EXPECT_TRUE(PlistReader::readDictFile(kDir + "old_doctype.plist").empty());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("array"), std::string::npos) << log.lines()[0];

@@ -8,9 +8,10 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/tmx/TMXMapInfo.h"
-#include "unit/engine/plist/LogCapture.h"
+#include "support/LogCapture.h"
 
 using engine::TMXMapInfo;
+using testsupport::LogCapture;
 using engine::TMXObjectGroup;
 using engine::Value;
 using engine::ValueMap;
@@ -41,7 +42,7 @@ struct HandMap : ::testing::Test {
     const TMXObjectGroup* walls = nullptr;
     const TMXObjectGroup* objects = nullptr;
     void SetUp() override {
-        LogCapture log;
+        LogCapture log{LogCapture::Echo::kQuiet};
         map = TMXMapInfo::createWithFile(kDir + "stage_hand.tmx");
         EXPECT_TRUE(log.lines().empty());
         ASSERT_TRUE(map.isValid());
@@ -193,7 +194,7 @@ TEST(TMXMapInfo, ClassOfTiled19IsReadAsType) {
 }
 
 TEST(TMXMapInfo, TemplatesAreIgnoredWithALogLine) {
-    LogCapture log;
+    LogCapture log{LogCapture::Echo::kQuiet};
     TMXMapInfo map = TMXMapInfo::createWithFile(kDir + "template.tmx");
     ASSERT_TRUE(map.isValid());
     ASSERT_EQ(log.lines().size(), 1u);
@@ -243,7 +244,7 @@ TEST(TMXMapInfo, UnreadableMapsAreEmptyWithOneLogLine) {
     all.push_back(deep + "</map>");
     for (const auto& text : all) {
         SCOPED_TRACE(text.substr(0, 120));
-        LogCapture log;
+        LogCapture log{LogCapture::Echo::kQuiet};
         TMXMapInfo map = TMXMapInfo::createWithXML(text, "stage 7");
         EXPECT_FALSE(map.isValid());
         EXPECT_TRUE(map.getObjectGroups().empty());
@@ -254,7 +255,7 @@ TEST(TMXMapInfo, UnreadableMapsAreEmptyWithOneLogLine) {
 }
 
 TEST(TMXMapInfo, MissingFileIsEmptyWithOneLogLine) {
-    LogCapture log;
+    LogCapture log{LogCapture::Echo::kQuiet};
     EXPECT_FALSE(TMXMapInfo::createWithFile(kDir + "nowhere.tmx").isValid());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("nowhere.tmx"), std::string::npos);

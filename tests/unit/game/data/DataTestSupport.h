@@ -19,6 +19,7 @@
 #include "data/sqliteDAO.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace datatest {
 
@@ -42,29 +43,8 @@ inline const std::string& dataFolder() {
     return folder.path;
 }
 
-class LogCapture {
-public:
-    void start() { engine::Log::setSink(&LogCapture::collect, this); }
-    void stop() { engine::Log::setSink(nullptr, nullptr); }
-    void clear() { m_lines.clear(); }
-    const std::vector<std::string>& lines() const { return m_lines; }
-    /// Lines equal to `text` once the newline the log adds is taken off.
-    int count(const std::string& text) const {
-        return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(), [&](const std::string& l) {
-            return l == text || l == text + "\n";
-        }));
-    }
-    bool containsPart(const std::string& part) const {
-        return std::any_of(m_lines.begin(), m_lines.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
-
-private:
-    static void collect(const std::string& line, void* user) {
-        static_cast<LogCapture*>(user)->m_lines.push_back(line);
-    }
-    std::vector<std::string> m_lines;
-};
+// The data tests name it without its namespace.
+using LogCapture = testsupport::LogCapture;
 
 class DataTest : public ::testing::Test {
 protected:

@@ -26,8 +26,8 @@ protected:
 
 TEST_F(Access, ReadsByIdAndMissingIdsReadEmpty) {
     ASSERT_EQ(m_config->replaceBySentence("id, isBGMOn, isSEOn, isNotiOn", "1, 1, 0, 1"), 0);
-    EXPECT_EQ(m_log.count("SQL : REPLACE INTO \"user_config\" (id, isBGMOn, isSEOn, isNotiOn) VALUES (1, 1, 0, 1);"), 1);
-    EXPECT_EQ(m_log.count("OK! 0, not an error"), 1);
+    EXPECT_EQ(m_log.countLines("SQL : REPLACE INTO \"user_config\" (id, isBGMOn, isSEOn, isNotiOn) VALUES (1, 1, 0, 1);"), 1);
+    EXPECT_EQ(m_log.countLines("OK! 0, not an error"), 1);
 
     sqliteDAO::Row row = m_config->getDataById(1);
     EXPECT_EQ(row, (sqliteDAO::Row{{"id", "1"}, {"isBGMOn", "1"}, {"isSEOn", "0"}, {"isNotiOn", "1"}}));
@@ -50,7 +50,7 @@ TEST_F(Access, CountsLimitsUpdatesAndDeletes) {
     user->insertDataBySentence("id, heart", "1, 5");
     user->insertDataBySentence("id, heart", "2, 6");
     EXPECT_EQ(user->updateBySentence("heart = 9", ""), 0);
-    EXPECT_EQ(m_log.count("SQL : UPDATE \"user_data\"  SET heart = 9"), 1);
+    EXPECT_EQ(m_log.countLines("SQL : UPDATE \"user_data\"  SET heart = 9"), 1);
     EXPECT_EQ(user->getOneDataById(2, "heart"), "9");
     EXPECT_EQ(user->updateBySentence("heart = 1", "id = 1"), 0);
     EXPECT_EQ(user->getOneDataById(1, "heart"), "1");
@@ -60,7 +60,7 @@ TEST_F(Access, CountsLimitsUpdatesAndDeletes) {
 TEST_F(Access, FailedWriteLogsTheCodeAndTheReason) {
     ASSERT_EQ(m_stages->insertDataBySentence("id", "1"), 0);
     EXPECT_EQ(m_stages->insertDataBySentence("id", "1"), SQLITE_CONSTRAINT);
-    EXPECT_TRUE(m_log.containsPart("失敗 : 19 , 原因：UNIQUE constraint failed"));
+    EXPECT_TRUE(m_log.contains("失敗 : 19 , 原因：UNIQUE constraint failed"));
 }
 
 TEST_F(Access, WritesRunOneStatementOnly) {
@@ -78,7 +78,7 @@ TEST_F(Access, ConditionValuesStayValues) {
     EXPECT_TRUE(word->getDataByCondition({{"key", "x' OR '1'='1"}}).empty());
     sqliteDAO::Rows both = word->getDataByCondition({{"key", "tutorial1"}, {"id", "2"}});
     ASSERT_EQ(both.size(), 1u);
-    EXPECT_EQ(m_log.count("sql :  id = '2'  and  key = 'tutorial1' "), 1);
+    EXPECT_EQ(m_log.countLines("sql :  id = '2'  and  key = 'tutorial1' "), 1);
 }
 
 TEST_F(Access, PlistImportQuotesEveryValue) {
@@ -90,14 +90,14 @@ TEST_F(Access, PlistImportQuotesEveryValue) {
     EXPECT_TRUE(tableNames().count("user_data"));
     // The absent second entry makes an INSERT without values, which fails and is logged.
     EXPECT_EQ(word->countAlldata(), 2);
-    EXPECT_TRUE(m_log.containsPart("失敗 : 1 , 原因："));
+    EXPECT_TRUE(m_log.contains("失敗 : 1 , 原因："));
 }
 
 TEST_F(Access, DumpsListEveryColumn) {
     sqliteDAO::dumpTable({{{"id", "1"}, {"heart", "5"}}}, "user");
-    EXPECT_EQ(m_log.count("\n[DUMP]-------------> user"), 1);
-    EXPECT_EQ(m_log.count("    key[heart] value[5]"), 1);
-    EXPECT_EQ(m_log.count("[DUMP]<------------- user\n"), 1);
+    EXPECT_EQ(m_log.countLines("\n[DUMP]-------------> user"), 1);
+    EXPECT_EQ(m_log.countLines("    key[heart] value[5]"), 1);
+    EXPECT_EQ(m_log.countLines("[DUMP]<------------- user\n"), 1);
 }
 
 using Encryption = DataTest;
@@ -131,10 +131,10 @@ TEST_F(Encryption, WrongPassphraseFailsCleanlyAndLeavesTheFile) {
     EXPECT_EQ(user->countAlldata(), -1);
     EXPECT_NE(user->replaceBySentence("id, heart", "1, 0"), 0);
     EXPECT_NE(user->createTable(), 0);
-    EXPECT_EQ(m_log.count("DBopen失敗"), 2);
-    EXPECT_EQ(m_log.count("OPEN WRONG"), 1);
-    EXPECT_EQ(m_log.count("データベース作成失敗"), 1);
-    EXPECT_TRUE(m_log.containsPart("データベースを開けません : 26 , 原因："));
+    EXPECT_EQ(m_log.countLines("DBopen失敗"), 2);
+    EXPECT_EQ(m_log.countLines("OPEN WRONG"), 1);
+    EXPECT_EQ(m_log.countLines("データベース作成失敗"), 1);
+    EXPECT_TRUE(m_log.contains("データベースを開けません : 26 , 原因："));
     EXPECT_EQ(firstBytes(dbFile(), 4096), before);
 
     GameSettings::getInstance().set("db_passphrase", kPassphrase);
@@ -145,7 +145,7 @@ TEST_F(Encryption, NoPassphraseMeansNoDatabase) {
     GameSettings::getInstance().dbPassphrase.clear();
     EXPECT_NE(UserDataDAO::getInstance()->createTable(), 0);
     EXPECT_FALSE(std::filesystem::exists(dbFile()));
-    EXPECT_EQ(m_log.count("データベースの鍵が設定されていません"), 1);
+    EXPECT_EQ(m_log.countLines("データベースの鍵が設定されていません"), 1);
 }
 
 // Output of a command-line tool fed `script` on its standard input.

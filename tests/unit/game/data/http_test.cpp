@@ -280,7 +280,7 @@ TEST_P(ClockCheck, AcceptsLessThanAMinuteOfSkew) {
     EXPECT_EQ(MLUtil::TimeUtil::isClockCorrect(GetParam().succeeded, body, kNow, lastVerified), GetParam().correct);
     log.stop();
     engine::Log::setQuiet(false);
-    if (*GetParam().logLine) EXPECT_EQ(log.count(GetParam().logLine), 1);
+    if (*GetParam().logLine) EXPECT_EQ(log.countLines(GetParam().logLine), 1);
     else EXPECT_TRUE(log.lines().empty());
 }
 
@@ -329,7 +329,7 @@ TEST_F(Http, VerifyTimeFallsBackToTheDeviceClockWhenTheServerDoesNotAnswerInTwoS
     EXPECT_TRUE(*verdict);
     EXPECT_GE(seconds, 1.9);
     EXPECT_LT(seconds, 3.5);
-    EXPECT_EQ(m_log.count("NTPサーバとの通信に失敗しました"), 1);
+    EXPECT_EQ(m_log.countLines("NTPサーバとの通信に失敗しました"), 1);
 }
 
 // The mark of the last verified launch is kept across runs: a clock set back before it is refused,

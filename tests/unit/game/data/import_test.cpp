@@ -42,7 +42,7 @@ TEST_F(Import, DataRegisterReplacesColumnsAndRows) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1]["heart"], "4");
     EXPECT_EQ(rows[1]["memo"], "second");
-    EXPECT_EQ(m_log.count("SQL : DROP TABLE \"stage\" "), 1);
+    EXPECT_EQ(m_log.countLines("SQL : DROP TABLE \"stage\" "), 1);
 }
 
 TEST_F(Import, FailedBulkInsertKeepsThePreviousTableAndRows) {
@@ -56,7 +56,7 @@ TEST_F(Import, FailedBulkInsertKeepsThePreviousTableAndRows) {
 
     EXPECT_EQ(DataCenter<sqliteDAO*>::dataRegister(m_stage, "stage", broken), 1);
 
-    EXPECT_TRUE(m_log.containsPart("SQL実行失敗 : 19 , 原因："));
+    EXPECT_TRUE(m_log.contains("SQL実行失敗 : 19 , 原因："));
     EXPECT_EQ(storedColumns("stage").size(), 5u);
     sqliteDAO::Rows rows = m_stage->getAllData();
     ASSERT_EQ(rows.size(), 1u);
@@ -153,7 +153,7 @@ TEST_F(Import, RefusedStructureIsLoggedAndTheTableKept) {
     EXPECT_EQ(DataCenter<sqliteDAO*>::dataRegister(m_stage, "stage", doc), 1);
     EXPECT_EQ(DataCenter<sqliteDAO*>::dataRegister(m_stage, "stage", Parsed()), 1);
     EXPECT_EQ(storedColumns("stage"), TableCatalogue::all()[sqliteDAO::kStage]->columnNames);
-    EXPECT_TRUE(m_log.containsPart("stage: kept as it was"));
+    EXPECT_TRUE(m_log.contains("stage: kept as it was"));
 }
 
 // The kind instances serve every lookup by id for the rest of the run: a refused import must leave

@@ -147,8 +147,8 @@ TEST_F(MasterDocumentChecks, EachDanglingReferenceRefusesTheDocumentNamingItsRow
         c.breakIt(document);
         m_log.clear();
         EXPECT_FALSE(parse(document));
-        EXPECT_TRUE(m_log.containsPart(std::string("master document: ") + c.line)) << log();
-        EXPECT_TRUE(m_log.containsPart("; nothing imported")) << log();
+        EXPECT_TRUE(m_log.contains(std::string("master document: ") + c.line)) << log();
+        EXPECT_TRUE(m_log.contains("; nothing imported")) << log();
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(MasterDocumentChecks, AMapThatCannotBeWonRefusesTheDocumentWithItsStage) 
         }
         m_log.clear();
         EXPECT_FALSE(parse(document));
-        EXPECT_TRUE(m_log.containsPart(c.line)) << log();
+        EXPECT_TRUE(m_log.contains(c.line)) << log();
     }
 }
 
@@ -204,7 +204,7 @@ TEST_F(MasterDocumentChecks, AValueOfTheWrongTypeIsRefusedNotCoerced) {
         document.set(c.table, c.id, c.column, c.value);
         m_log.clear();
         EXPECT_FALSE(parse(document));
-        EXPECT_TRUE(m_log.containsPart(c.line)) << log();
+        EXPECT_TRUE(m_log.contains(c.line)) << log();
     }
 }
 

@@ -27,7 +27,7 @@ TEST_F(TableCreation, EmptyDatabaseGetsAll28TablesFromTheBuiltInLists) {
         EXPECT_EQ(tables[kind]->tableName, kTablesInKindOrder[kind]);
         EXPECT_EQ(storedColumns(tables[kind]->tableName), tables[kind]->columnNames) << tables[kind]->tableName;
     }
-    EXPECT_EQ(m_log.count("user_dataは既にある"), 0);
+    EXPECT_EQ(m_log.countLines("user_dataは既にある"), 0);
 }
 
 TEST_F(TableCreation, BuiltInListsKeepNamesAndTypesAsGiven) {
@@ -100,7 +100,7 @@ TEST_P(Migration, AppendsOnlyMissingTrailingColumnsAndKeepsRows) {
 
     EXPECT_EQ(current->createTable(), 0);
 
-    EXPECT_EQ(m_log.count("user_dataは既にある"), GetParam().logsAlreadyThere ? 1 : 0);
+    EXPECT_EQ(m_log.countLines("user_dataは既にある"), GetParam().logsAlreadyThere ? 1 : 0);
     size_t expectedWidth = std::max(names.size(), current->columnNames.size());
     EXPECT_EQ(storedColumns("user_data").size(), expectedWidth);
     sqliteDAO::Row row = current->getDataById(1);
@@ -110,7 +110,7 @@ TEST_P(Migration, AppendsOnlyMissingTrailingColumnsAndKeepsRows) {
     EXPECT_EQ(row["movieRecoverTime"], "0");
     for (int i = extra; i < 0; ++i) {
         int index = static_cast<int>(current->columnNames.size()) + i;
-        EXPECT_EQ(m_log.count("[ALTER TABLE]::" + std::to_string(index) + "番目のカラム追加成功"), 1);
+        EXPECT_EQ(m_log.countLines("[ALTER TABLE]::" + std::to_string(index) + "番目のカラム追加成功"), 1);
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(TableCreation, MigrationRunsAgainAfterAFailedAlter) {
     m_log.clear();
 
     EXPECT_EQ(broken.createTable(), 0);
-    EXPECT_TRUE(m_log.containsPart("失敗 alter　:1 ，原因:"));
+    EXPECT_TRUE(m_log.contains("失敗 alter　:1 ，原因:"));
     EXPECT_EQ(storedColumns("user_data").size(), 10u);
 
     EXPECT_EQ(current->createTable(), 0);
