@@ -102,6 +102,11 @@ TempDir::~TempDir() {
     if (m_path != "/tmp/") std::filesystem::remove_all(m_path, ec);
 }
 
+const TempDir& TempDir::forProgram() {
+    static TempDir folder;
+    return folder;
+}
+
 }  // namespace testsupport
 
 // LeakSanitizer (make asan): SDL2's audio driver start-up keeps one small allocation for the life

@@ -52,6 +52,8 @@ public:
     TempDir();
     ~TempDir();
     const std::string& path() const { return m_path; }
+    /// One folder for the whole test program, removed when it ends.
+    static const TempDir& forProgram();
 
 private:
     std::string m_path;

@@ -19,6 +19,7 @@
 #include "data/sqliteDAO.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "support/Harness.h"
 #include "support/LogCapture.h"
 
 namespace datatest {
@@ -27,21 +28,7 @@ inline constexpr const char* kPassphrase = "Ts8-key!";
 
 // The folder lives for the whole test program: the table singletons keep the path they were
 // created with, so every test uses the same folder and starts from a removed database file.
-inline const std::string& dataFolder() {
-    struct Folder {
-        std::string path;
-        Folder() {
-            char pattern[] = "/tmp/pelto-data-test-XXXXXX";
-            path = std::string(mkdtemp(pattern)) + "/";
-        }
-        ~Folder() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static Folder folder;
-    return folder.path;
-}
+inline const std::string& dataFolder() { return testsupport::TempDir::forProgram().path(); }
 
 // The data tests name it without its namespace.
 using LogCapture = testsupport::LogCapture;

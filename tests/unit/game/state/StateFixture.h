@@ -1,5 +1,5 @@
-// Shared fixture of the game-state tests: its own data folder and encrypted database with every
-// table created, a fresh game state and Director, the log lines of the test, and a loopback asset
+// Shared fixture of the game-state tests: the game fixture (its own encrypted database with every
+// table created, a fresh game state and Director, the log lines of the test) and a loopback asset
 // server that serves the bundled master documents (or whatever a test puts in their place).
 #pragma once
 
@@ -24,7 +24,7 @@
 #include "lifecycle/AppDelegate.h"
 #include "screens/LoadingScene.h"
 #include "state/GameManager.h"
-#include "support/Harness.h"
+#include "support/GameFixture.h"
 #include "unit/game/data/DataTestSupport.h"
 #include "unit/game/data/HttpTestSupport.h"
 
@@ -75,21 +75,13 @@ inline std::string versionDocument(int version) {
            "{\"key_0\":1,\"key_1\":" + std::to_string(version) + "}]}}";
 }
 
-class StateTest : public ::testing::Test {
+class StateTest : public testsupport::GameFixture {
 protected:
+    // The state tests hear the loading screen's music through the real mixer.
+    StateTest() { m_silentAudio = false; }
+
     void SetUp() override {
-        engine::FileUtils::getInstance().setWritablePath(datatest::dataFolder());
-        std::filesystem::remove(datatest::dataFolder() + "pelto.db");
-        GameSettings& settings = GameSettings::getInstance();
-        settings.set("db_passphrase", datatest::kPassphrase);
-        settings.set("scramble_key", "0x5A");
-        settings.set("score_mask", "0x5EED1234");
-        settings.set("asset_env", "prd");
-        settings.set("asset_url", m_server.url("/"));
-        engine::Log::setQuiet(true);
-        DatabaseStatus::reset();
-        AppDelegate::initSqlite();
-        GameManager::sharedGameManager()->resetForTests();
+        GameFixture::SetUp();
         ApiCenter::getInstance()->setHttpClient(&m_client);
         serveBundled("prd");
         m_server.on("/api/server-time.json", [] {
@@ -98,15 +90,16 @@ protected:
     }
     void TearDown() override {
         ApiCenter::getInstance()->setHttpClient(nullptr);
-        GameManager::sharedGameManager()->resetForTests();
-        DatabaseStatus::reset();
-        engine::Log::setQuiet(false);
-        // The title keeps its downloaded banner in the frame cache; the next test starts without it.
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        GameFixture::TearDown();
     }
-
-    GameManager* game() { return GameManager::sharedGameManager(); }
-    static sqliteDAO* table(sqliteDAO::kTable kind) { return sqliteDAO::getInstance(kind); }
+    // The masters come from the loopback server below, under the data tests' key.
+    void configure(GameSettings& settings) override {
+        settings.set("db_passphrase", datatest::kPassphrase);
+        settings.set("scramble_key", "0x5A");
+        settings.set("score_mask", "0x5EED1234");
+        settings.set("asset_env", "prd");
+        settings.set("asset_url", m_server.url("/"));
+    }
 
     void serve(const std::string& env, const std::string& version, const std::string& master) {
         m_server.on("/" + env + "/resource/version-master.json", [version] { return datatest::LoopbackServer::Answer{200, version}; });
@@ -130,8 +123,6 @@ protected:
         return m_log.contains("title shown");
     }
 
-    testsupport::Harness m_harness;
-    testsupport::LogCapture m_log;
     datatest::LoopbackServer m_server;
     engine::HttpClient m_client;
 };

@@ -1,4 +1,4 @@
-// Shared fixture of the stage tests: a data folder with the bundled master data imported and
+// Shared fixture of the stage tests: the game fixture with the bundled master data imported and
 // cached, the physics bodies loaded, a player past the tutorial, and a stage built from a map
 // written in the test.
 #pragma once
@@ -27,17 +27,11 @@
 #include "lifecycle/AppDelegate.h"
 #include "screens/LoadingScene.h"
 #include "state/GameManager.h"
-#include "support/Harness.h"
+#include "support/GameFixture.h"
 
 namespace stagetest {
 
-inline const std::string& dataFolder() {
-    static std::string path = [] {
-        char pattern[] = "/tmp/pelto-stage-test-XXXXXX";
-        return std::string(mkdtemp(pattern)) + "/";
-    }();
-    return path;
-}
+inline const std::string& dataFolder() { return testsupport::GameFixture::dataFolder(); }
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -81,46 +75,22 @@ inline std::string wall(int id, float x, float y, float w, float h, const std::s
     return text + points + "</object>";
 }
 
-class StageTest : public ::testing::Test {
+class StageTest : public testsupport::GameFixture {
 protected:
+    // The stage tests that listen to sounds put in their own silent backend.
+    StageTest() { m_silentAudio = false; }
+
     void SetUp() override {
-        auto& files = engine::FileUtils::getInstance();
-        files.setResourceRoot(std::string(PELTO_SOURCE_DIR) + "/");
-        files.setWritablePath(dataFolder());
-        std::filesystem::remove(dataFolder() + "pelto.db");
-        GameSettings& settings = GameSettings::getInstance();
-        settings.loadFile(std::string(PELTO_SOURCE_DIR) + "/res/settings.conf");
-        engine::Log::setQuiet(true);
-        AppDelegate::initSqlite();
-        GameManager* game = GameManager::sharedGameManager();
-        game->resetForTests();
+        GameFixture::SetUp();
         importBundledMaster();
         PhysicsShapeCache::getInstance()->addShapesWithFile("res/physics/pelto.plist");
-        game->resetTutorialProgress(kTutorialDone);
-        game->setStageNumber(3);
+        game()->resetTutorialProgress(kTutorialDone);
+        game()->setStageNumber(3);
     }
     void TearDown() override {
-        // The frame cache lives for the process: empty it so nothing of a test outlives it.
-        engine::Director::getInstance()->reset();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         GameScene::setStageOverride("");
         GameScene::setOnResult(nullptr);
-        GameManager::sharedGameManager()->resetForTests();
-        engine::Log::setQuiet(false);
-    }
-
-    static void importBundledMaster() {
-        std::string body = readFile(std::string(PELTO_SOURCE_DIR) + "/res/assets/prd/resource/game-master.json.encrypted");
-        const char key = static_cast<char>(GameSettings::getInstance().scrambleKey);
-        for (char& c : body) c = static_cast<char>(c ^ key);
-        ParseCenter parser(ParseCenter::kMaster);
-        ASSERT_TRUE(parser.dataParse(body));
-        ASSERT_EQ(DataCenter<sqliteDAO*>::dataRegisterAll(parser.registry, parser.parsed), 0);
-        // The cache's clock check asks a server: give it a client that goes away with the test.
-        engine::HttpClient client;
-        ApiCenter::getInstance()->setHttpClient(&client);
-        LoadingScene::initData();
-        ApiCenter::getInstance()->setHttpClient(nullptr);
+        GameFixture::TearDown();
     }
 
     /// Builds and runs the stage of `tmx`; the game scene, or null.
@@ -140,8 +110,6 @@ protected:
         for (int i = 0; i < frames && game && !game->isEnded(); ++i) m_harness.advanceFrames(1);
     }
 
-    testsupport::Harness m_harness;
-    testsupport::LogCapture m_log;
     engine::Scene* m_scene = nullptr;
 };
 

@@ -1,6 +1,6 @@
-// Shared fixture of the overlay tests: a data folder with its own encrypted database and every
-// table, a fresh game state and Director with a running scene to put a screen in, silent audio,
-// and the log lines of the test.
+// Shared fixture of the overlay tests: the game fixture (its own encrypted database and every
+// table, a fresh game state and Director, silent audio, the log lines of the test) with a running
+// scene to put a screen in.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,35 +20,19 @@
 #include "lifecycle/AppDelegate.h"
 #include "state/GameManager.h"
 #include "state/SoundManager.h"
-#include "support/Harness.h"
+#include "support/GameFixture.h"
 #include "unit/game/data/DataTestSupport.h"
 
 namespace overlaytest {
 
-class OverlayTest : public ::testing::Test {
+class OverlayTest : public testsupport::GameFixture {
 protected:
     void SetUp() override {
-        engine::FileUtils::getInstance().setWritablePath(datatest::dataFolder());
-        std::filesystem::remove(datatest::dataFolder() + "pelto.db");
-        GameSettings::getInstance().set("db_passphrase", datatest::kPassphrase);
-        engine::Log::setQuiet(true);
-        engine::AudioEngine::useSilentBackend();
-        SoundManager::getInstance()->reset();
-        AppDelegate::initSqlite();
-        game()->resetForTests();
+        GameFixture::SetUp();
         m_harness.runScene(m_scene);
     }
-    void TearDown() override {
-        // The frame cache lives for the process: nothing of a test outlives it.
-        engine::Director::getInstance()->reset();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        game()->resetForTests();
-        engine::AudioEngine::end();
-        engine::Log::setQuiet(false);
-    }
-
-    static GameManager* game() { return GameManager::sharedGameManager(); }
-    static sqliteDAO* table(sqliteDAO::kTable kind) { return sqliteDAO::getInstance(kind); }
+    // The overlays run on the built-in settings with the data tests' key, not the game's file.
+    void configure(GameSettings& settings) override { settings.set("db_passphrase", datatest::kPassphrase); }
 
     /// The text of a label under `root` found by name anywhere below it; "" when there is none.
     static std::string textOf(engine::Node* root, const std::string& name) {
@@ -62,8 +46,6 @@ protected:
     /// The hearts the database holds for the player.
     static int savedHearts() { return std::atoi(table(sqliteDAO::kUserData)->getOneDataById(1, "heart").c_str()); }
 
-    testsupport::Harness m_harness;
-    testsupport::LogCapture m_log;
     engine::Scene* m_scene = engine::Scene::create();
 };
 

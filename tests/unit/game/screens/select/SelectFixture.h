@@ -1,4 +1,4 @@
-// Shared fixture of the title and stage select tests: a data folder with the bundled master data
+// Shared fixture of the title and stage select tests: the game fixture with the bundled master data
 // imported and cached, a recording host, silent audio, a player past the tutorial, and taps on
 // widgets where the player sees them.
 #pragma once
@@ -29,32 +29,17 @@
 #include "screens/LoadingScene.h"
 #include "state/GameManager.h"
 #include "state/SoundManager.h"
-#include "support/Harness.h"
+#include "support/GameFixture.h"
 #include "RecordingHost.h"
 
 namespace selecttest {
 
-inline const std::string& dataFolder() {
-    static std::string path = [] {
-        char pattern[] = "/tmp/pelto-select-test-XXXXXX";
-        return std::string(mkdtemp(pattern)) + "/";
-    }();
-    return path;
-}
+inline const std::string& dataFolder() { return testsupport::GameFixture::dataFolder(); }
 
-class SelectTest : public ::testing::Test {
+class SelectTest : public testsupport::GameFixture {
 protected:
     void SetUp() override {
-        auto& files = engine::FileUtils::getInstance();
-        files.setResourceRoot(std::string(PELTO_SOURCE_DIR) + "/");
-        files.setWritablePath(dataFolder());
-        std::filesystem::remove(dataFolder() + "pelto.db");
-        GameSettings::getInstance().loadFile(std::string(PELTO_SOURCE_DIR) + "/res/settings.conf");
-        engine::Log::setQuiet(true);
-        engine::AudioEngine::useSilentBackend();
-        SoundManager::getInstance()->reset();
-        AppDelegate::initSqlite();
-        game()->resetForTests();
+        GameFixture::SetUp();
         // A day of the first event's term, so that the event the tests meet does not move with the date.
         MLUtil::TimeUtil::setFixedNow(MLUtil::TimeUtil::convertDate("2027-01-02 12:00:00"));
         importBundledMaster();
@@ -63,33 +48,8 @@ protected:
     }
     void TearDown() override {
         MLUtil::TimeUtil::setFixedNow(0);
-        engine::Director::getInstance()->reset();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        game()->resetForTests();
-        engine::AudioEngine::end();
-        engine::Log::setQuiet(false);
+        GameFixture::TearDown();
     }
-
-    static void importBundledMaster() {
-        std::ifstream in(std::string(PELTO_SOURCE_DIR) + "/res/assets/prd/resource/game-master.json.encrypted",
-                         std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        std::string body = buffer.str();
-        const char key = static_cast<char>(GameSettings::getInstance().scrambleKey);
-        for (char& c : body)
-            c = static_cast<char>(c ^ key);
-        ParseCenter parser(ParseCenter::kMaster);
-        ASSERT_TRUE(parser.dataParse(body));
-        ASSERT_EQ(DataCenter<sqliteDAO*>::dataRegisterAll(parser.registry, parser.parsed), 0);
-        engine::HttpClient client;
-        ApiCenter::getInstance()->setHttpClient(&client);
-        LoadingScene::initData();
-        ApiCenter::getInstance()->setHttpClient(nullptr);
-    }
-
-    static GameManager* game() { return GameManager::sharedGameManager(); }
-    static sqliteDAO* table(sqliteDAO::kTable kind) { return sqliteDAO::getInstance(kind); }
 
     /// Runs a fresh scene and lets its entrance play out.
     template <typename SceneType>
@@ -131,8 +91,6 @@ protected:
         return text ? text->getString() : "<none>";
     }
 
-    testsupport::Harness m_harness;
-    testsupport::LogCapture m_log;
     host::RecordingHost m_host;
 };
 
