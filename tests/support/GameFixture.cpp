@@ -24,7 +24,9 @@ namespace testsupport {
 
 namespace {
 
-std::string checkout() { return std::string(PELTO_SOURCE_DIR) + "/"; }
+std::string checkout() {
+    return std::string(PELTO_SOURCE_DIR) + "/";
+}
 
 std::string bundledMasterText() {
     std::ifstream in(checkout() + "res/assets/prd/resource/game-master.json.encrypted", std::ios::binary);
@@ -32,7 +34,8 @@ std::string bundledMasterText() {
     buffer << in.rdbuf();
     std::string body = buffer.str();
     const char key = static_cast<char>(GameSettings::getInstance().scrambleKey);
-    for (char& c : body) c = static_cast<char>(c ^ key);
+    for (char& c : body)
+        c = static_cast<char>(c ^ key);
     return body;
 }
 
@@ -64,7 +67,9 @@ void GameFixture::TearDown() {
     engine::Log::setQuiet(false);
 }
 
-void GameFixture::configure(GameSettings& settings) { settings.loadFile(checkout() + "res/settings.conf"); }
+void GameFixture::configure(GameSettings& settings) {
+    settings.loadFile(checkout() + "res/settings.conf");
+}
 
 void GameFixture::importBundledMaster() {
     ParseCenter parser(ParseCenter::kMaster);
@@ -77,8 +82,12 @@ void GameFixture::importBundledMaster() {
     ApiCenter::getInstance()->setHttpClient(nullptr);
 }
 
-const std::string& GameFixture::dataFolder() { return TempDir::forProgram().path(); }
+const std::string& GameFixture::dataFolder() {
+    return TempDir::forProgram().path();
+}
 
-GameManager* GameFixture::game() { return GameManager::sharedGameManager(); }
+GameManager* GameFixture::game() {
+    return GameManager::sharedGameManager();
+}
 
 }  // namespace testsupport

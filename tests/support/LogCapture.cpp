@@ -37,6 +37,8 @@ int LogCapture::countLines(const std::string& text) const {
                                           [&](const std::string& l) { return l == text || l == text + "\n"; }));
 }
 
-void LogCapture::sink(const std::string& line, void* self) { static_cast<LogCapture*>(self)->m_lines.push_back(line); }
+void LogCapture::sink(const std::string& line, void* self) {
+    static_cast<LogCapture*>(self)->m_lines.push_back(line);
+}
 
 }  // namespace testsupport
