@@ -91,17 +91,6 @@ Node* Harness::find(const std::string& path) const {
     return node;
 }
 
-LogCapture::LogCapture() { Log::setSink(&LogCapture::sink, this); }
-LogCapture::~LogCapture() { Log::setSink(nullptr, nullptr); }
-void LogCapture::sink(const std::string& line, void* self) { static_cast<LogCapture*>(self)->m_lines.push_back(line); }
-bool LogCapture::contains(const std::string& text) const { return count(text) > 0; }
-size_t LogCapture::count(const std::string& text) const {
-    size_t n = 0;
-    for (const auto& l : m_lines)
-        if (l.find(text) != std::string::npos) ++n;
-    return n;
-}
-
 TempDir::TempDir() {
     std::string templ = (std::filesystem::temp_directory_path() / "pelto-test-XXXXXX").string();
     char* made = mkdtemp(templ.data());
@@ -111,6 +100,11 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     if (m_path != "/tmp/") std::filesystem::remove_all(m_path, ec);
+}
+
+const TempDir& TempDir::forProgram() {
+    static TempDir folder;
+    return folder;
 }
 
 }  // namespace testsupport

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "engine/core/Types.h"
+#include "support/LogCapture.h"
 
 namespace engine {
 class Node;
@@ -46,27 +46,14 @@ private:
     int m_nextTouchId = 0;
 };
 
-/// Collects every log line while alive.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    const std::vector<std::string>& lines() const { return m_lines; }
-    bool contains(const std::string& text) const;
-    size_t count(const std::string& text) const;
-    void clear() { m_lines.clear(); }
-
-private:
-    static void sink(const std::string& line, void* self);
-    std::vector<std::string> m_lines;
-};
-
 /// A fresh empty folder under /tmp, removed on destruction.
 class TempDir {
 public:
     TempDir();
     ~TempDir();
     const std::string& path() const { return m_path; }
+    /// One folder for the whole test program, removed when it ends.
+    static const TempDir& forProgram();
 
 private:
     std::string m_path;
