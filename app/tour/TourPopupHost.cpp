@@ -7,7 +7,6 @@
 #include "ui/PopupPush.h"
 #include "ui/PopupRewardHeart.h"
 #include "ui/PopupShare.h"
-#include "ui/PopupShareWithSS.h"
 
 namespace {
 // Above the screen, below the host's own overlay.
@@ -69,7 +68,7 @@ void TourPopupHost::openShare(int shareMode) {
 }
 
 void TourPopupHost::openShareWithPicture(const std::string& fileName, int charaId) {
-    if (auto* popup = named(PopupShareWithSS::create(), "tour_share_picture")) {
+    if (auto* popup = named(PopupShare::create(PopupShare::kWithScreenshot), "tour_share_picture")) {
         addChild(popup);
         popup->setCharaId(charaId);
         popup->show(fileName, 2);
