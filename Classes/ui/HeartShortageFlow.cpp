@@ -14,6 +14,7 @@ void HeartShortageFlow::showShortage() {
     if (!m_shortage) {
         PopupHeartShortage* popup = PopupHeartShortage::create();
         if (!popup) return;
+        if (!m_shortageName.empty()) popup->setName(m_shortageName);
         popup->setOnTapReward([this] { playVideo(); });
         m_host->addChild(popup, m_z);
         m_shortage.reset(popup);

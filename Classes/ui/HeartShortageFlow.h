@@ -20,7 +20,8 @@ class HeartShortageFlow {
 public:
     /// host: the screen both popups are added to (at `z`); onRewarded: its redraw after a reward.
     void attach(engine::Node* host, int z, std::function<void()> onRewarded);
-    /// Name each reward popup gets under the screen.
+    /// Names the popups get under the screen (none by default).
+    void setShortagePopupName(std::string name) { m_shortageName = std::move(name); }
     void setRewardPopupName(std::string name) { m_rewardName = std::move(name); }
 
     void showShortage();
@@ -37,6 +38,6 @@ private:
     engine::Node* m_host = nullptr;
     int m_z = 0;
     std::function<void()> m_onRewarded;
-    std::string m_rewardName;
+    std::string m_shortageName, m_rewardName;
     engine::WeakRef<PopupHeartShortage> m_shortage;
 };
