@@ -14,8 +14,6 @@
 #include "screens/ScreenLinks.h"
 #include "state/SoundManager.h"
 #include "ui/HouseWall.h"
-#include "ui/PopupHeartShortage.h"
-#include "ui/PopupRewardHeart.h"
 #include "ui/SceneNodes.h"
 
 using SceneNodes::childAt;
@@ -63,7 +61,9 @@ engine::Scene* CharaSelectScene::createScene() {
     return scene;
 }
 
-CharaSelectScene::CharaSelectScene() : m_game(GameManager::sharedGameManager()) {}
+CharaSelectScene::CharaSelectScene() : m_game(GameManager::sharedGameManager()) {
+    m_hearts.attach(this, 0, [this] { updateRewardButton(); });
+}
 
 bool CharaSelectScene::init() {
     if (!Layer::init()) return false;
@@ -309,38 +309,18 @@ void CharaSelectScene::pushBack(engine::Ref*, TouchType) {
 
 void CharaSelectScene::pushGacha(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
-    if (!m_game->isEnableGacha()) return showHeartShortage();
+    if (!m_game->isEnableGacha()) return m_hearts.showShortage();
     exitScene(ScreenLinks::createGacha);
 }
 
-void CharaSelectScene::pushReward(engine::Ref*, TouchType) { playRewardVideo(); }
+void CharaSelectScene::pushReward(engine::Ref*, TouchType) { m_hearts.playVideo(); }
 
 void CharaSelectScene::pushMoorlarkWall(engine::Ref*, TouchType) {
     // The wall itself stays shut while a popup is open.
     MoorLark::HouseWall::open(this);
 }
 
-void CharaSelectScene::showHeartShortage() {
-    if (!m_heartShortage) {
-        m_heartShortage = PopupHeartShortage::create();
-        if (!m_heartShortage) return;
-        addChild(m_heartShortage);
-        m_heartShortage->setOnTapReward([this] { playRewardVideo(); });
-    }
-    m_heartShortage->show();
-}
-
-void CharaSelectScene::playRewardVideo() {
-    m_video.showVideo([this] { onCompleteVideo(); });
-}
-
-void CharaSelectScene::onCompleteVideo() {
-    if (PopupRewardHeart* popup = PopupRewardHeart::create()) {
-        addChild(popup);
-        popup->show();
-    }
-    updateRewardButton();
-}
+void CharaSelectScene::onCompleteVideo() { m_hearts.onRewarded(); }
 
 void CharaSelectScene::updateRewardButton() {
     m_game->initRewardButton(childAt(m_root, "clear_AllBtm/reward_node"), false);

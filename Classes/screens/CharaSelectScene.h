@@ -10,11 +10,10 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Widget.h"
 #include "state/GameManager.h"
-#include "ui/AdstirLark.h"
 #include "ui/ButtonLarkAdapter.h"
+#include "ui/HeartShortageFlow.h"
 #include "ui/TimelinePlayer.h"
 
-class PopupHeartShortage;
 
 namespace engine::ui {
 class Layout;
@@ -61,11 +60,9 @@ private:
     void registerButtons();
     void fillOwnedCell(engine::Node* cell, const Character& chara, const UserCharacter& mine);
     void registerCellButton(engine::Node* cell);
-    void showHeartShortage();
-    void playRewardVideo();
     void updateRewardButton();
 
-    AdstirLark m_video;
+    HeartShortageFlow m_hearts;
     ButtonLarkAdapter<int> m_buttons;
     // One registry per cell: a registry binds one widget per key and every cell is key 0.
     std::vector<std::unique_ptr<ButtonLarkAdapter<int>>> m_cellButtons;
@@ -74,7 +71,6 @@ private:
     engine::Node* m_listPanel = nullptr;
     engine::Node* m_sparkles = nullptr;
     engine::ui::ListView* m_listView = nullptr;
-    PopupHeartShortage* m_heartShortage = nullptr;
     std::vector<engine::Node*> m_cells;
     bool m_leaving = false;
     TimelinePlayer m_rootPlayer;

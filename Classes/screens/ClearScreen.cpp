@@ -21,10 +21,8 @@
 #include "state/ShareUtil.h"
 #include "state/SoundManager.h"
 #include "ui/LayoutAnim.h"
-#include "ui/PopupHeartShortage.h"
 #include "ui/PopupLockedStage.h"
 #include "ui/PopupPush.h"
-#include "ui/PopupRewardHeart.h"
 #include "ui/PopupShare.h"
 #include "ui/SceneNodes.h"
 #include "NendInterstitialModule.h"
@@ -81,7 +79,10 @@ engine::Node* createGirl(const std::string& path, const char* animation, bool la
 
 ClearScreen* ClearScreen::create() { return engine::createWithInit<ClearScreen>(); }
 
-ClearScreen::ClearScreen() : m_game(GameManager::sharedGameManager()) {}
+ClearScreen::ClearScreen() : m_game(GameManager::sharedGameManager()) {
+    m_hearts.attach(this, kPopupZ, [this] { refreshAfterReward(); });
+    m_hearts.setRewardPopupName("clear_reward_heart");
+}
 
 ClearScreen::~ClearScreen() {
     if (m_countActions) m_countActions->release();
@@ -342,13 +343,6 @@ const std::string& ClearScreen::unlockPopupLayout() const {
     return m_game->getIsEventStage() ? m_eventPopupLayout : m_popupLayout;
 }
 
-void ClearScreen::playVideo() {
-    m_video.showVideo([this] {
-        onCompleteVideo();
-        m_game->initRewardButton(rewardNode(), false);
-    });
-}
-
 engine::Node* ClearScreen::rewardNode() const { return childAt(m_root, "clear_AllBtm/reward/reward_node"); }
 
 void ClearScreen::initBadges() {
@@ -511,18 +505,12 @@ void ClearScreen::pushGacha(engine::Ref*, TouchType) {
         });
         return;
     }
-    if (!m_heartShortage) {
-        m_heartShortage = PopupHeartShortage::create();
-        if (!m_heartShortage) return;
-        m_heartShortage->setOnTapReward([this] { playVideo(); });
-        addChild(m_heartShortage, kPopupZ);
-    }
-    m_heartShortage->show();
+    m_hearts.showShortage();
 }
 
 void ClearScreen::pushReward(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
-    playVideo();
+    m_hearts.playVideo();
 }
 
 void ClearScreen::pushShare(engine::Ref*, TouchType) {
@@ -547,14 +535,12 @@ void ClearScreen::pushClose(engine::Ref*, TouchType) {
     if (!m_game->getIsEventStage()) updateTotalHeart(m_game->getHeart());
 }
 
-void ClearScreen::onCompleteVideo() {
-    if (PopupRewardHeart* reward = PopupRewardHeart::create()) {
-        reward->setName("clear_reward_heart");
-        addChild(reward, kPopupZ);
-        reward->show();
-    }
+void ClearScreen::onCompleteVideo() { m_hearts.onRewarded(); }
+
+void ClearScreen::refreshAfterReward() {
     // The counter shows the event score on event stages; the hearts are not its business there.
     if (!m_game->getIsEventStage()) updateTotalHeart(m_game->getHeart());
+    m_game->initRewardButton(rewardNode(), false);
 }
 
 void ClearScreen::exitScene(std::function<void()> next) {

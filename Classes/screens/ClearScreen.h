@@ -16,8 +16,8 @@
 #include "engine/core/Node.h"
 #include "gameplay/StageOverlays.h"
 #include "state/GameManager.h"
-#include "ui/AdstirLark.h"
 #include "ui/ButtonLarkAdapter.h"
+#include "ui/HeartShortageFlow.h"
 
 namespace engine {
 class ActionTimeline;
@@ -27,7 +27,6 @@ class Text;
 }
 }  // namespace engine
 
-class PopupHeartShortage;
 class PopupShare;
 
 class ClearScreen : public engine::Node, public ButtonLarkAdapter<int>, public ClearOverlay {
@@ -101,10 +100,10 @@ private:
     void tellSaveFailed();
     engine::Node* rewardNode() const;
     const std::string& unlockPopupLayout() const;
-    /// Plays the rewarded video; onCompleteVideo follows when it has paid.
-    void playVideo();
+    /// After a video paid: the counter (not on event stages) and the video button.
+    void refreshAfterReward();
 
-    AdstirLark m_video;
+    HeartShortageFlow m_hearts;
     GameManager* m_game;
     bool m_isEventFinalStage = false;
     bool m_tutorialDone = false;
@@ -114,7 +113,6 @@ private:
     std::vector<engine::Node*> m_girlSlots;
     engine::ui::Text* m_stageHeartText = nullptr;
     engine::ui::Text* m_totalHeartText = nullptr;
-    PopupHeartShortage* m_heartShortage = nullptr;
     float m_areaReward = 0;
     engine::Node* m_unlockPopup = nullptr;
     float m_countDuration = 0.6f;

@@ -20,9 +20,7 @@
 #include "screens/ScreenLinks.h"
 #include "state/ShareUtil.h"
 #include "state/SoundManager.h"
-#include "ui/PopupHeartShortage.h"
-#include "ui/PopupRewardHeart.h"
-#include "ui/PopupShareWithSS.h"
+#include "ui/PopupShare.h"
 #include "ui/SceneNodes.h"
 
 using SceneNodes::childAt;
@@ -98,7 +96,9 @@ engine::Scene* GachaScene::createScene() {
     return scene;
 }
 
-GachaScene::GachaScene() : m_game(GameManager::sharedGameManager()) {}
+GachaScene::GachaScene() : m_game(GameManager::sharedGameManager()) {
+    m_hearts.attach(this, 10, [this] { refreshAfterReward(); });
+}
 
 GachaScene::~GachaScene() {
     // The looping pull sound is not left playing by a scene that is gone.
@@ -137,7 +137,7 @@ bool GachaScene::init() {
     m_buttons.registerBtnFuncEnded(kKeyReward, [this](engine::Ref* s, TouchType t) { pushReward(s, t); });
     m_buttons.addBtnDefaultInfo(kKeyBack, m_root, "//btn_back");
     m_buttons.registerBtnFuncEnded(kKeyBack, [this](engine::Ref* s, TouchType t) { pushBack(s, t); });
-    m_sharePopup = PopupShareWithSS::create();
+    m_sharePopup = PopupShare::create(PopupShare::kWithScreenshot);
     if (m_sharePopup) addChild(m_sharePopup, 10);
     m_game->setScreenName("Gacha");
     return true;
@@ -249,7 +249,7 @@ void GachaScene::initEventListener() {
 bool GachaScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!touch || m_game->getIsPopShow()) return false;
     if (!m_game->isEnableGacha() && m_phase == kPhaseReady) {
-        showHeartShortage();
+        m_hearts.showShortage();
         return false;
     }
     if (m_phase == kPhaseDrawing && !m_game->getIsTutorialGacha()) {
@@ -539,7 +539,7 @@ void GachaScene::leave(const char* animation, std::function<void()> next) {
 
 void GachaScene::pushGacha(engine::Ref*, TouchType) {
     if (m_phase != kPhaseResult) return;
-    if (!m_game->isEnableGacha()) return showHeartShortage();
+    if (!m_game->isEnableGacha()) return m_hearts.showShortage();
     stopParticle(m_particleResult);
     if (m_particleResult) m_particleResult->setVisible(false);
     m_resultPlayer.play("result_out", false);
@@ -599,28 +599,12 @@ void GachaScene::pushBack(engine::Ref* sender, TouchType type) {
 void GachaScene::pushReward(engine::Ref*, TouchType) {
     if (m_phase != kPhaseReady) return;
     m_game->setIsPopShow(false);
-    playRewardVideo();
+    m_hearts.playVideo();
 }
 
-void GachaScene::playRewardVideo() {
-    m_video.showVideo([this] { onCompleteVideo(); });
-}
+void GachaScene::onCompleteVideo() { m_hearts.onRewarded(); }
 
-void GachaScene::showHeartShortage() {
-    if (!m_heartShortage) {
-        m_heartShortage = PopupHeartShortage::create();
-        if (!m_heartShortage) return;
-        addChild(m_heartShortage, 10);
-        m_heartShortage->setOnTapReward([this] { playRewardVideo(); });
-    }
-    m_heartShortage->show();
-}
-
-void GachaScene::onCompleteVideo() {
-    if (PopupRewardHeart* popup = PopupRewardHeart::create()) {
-        addChild(popup, 10);
-        popup->show();
-    }
+void GachaScene::refreshAfterReward() {
     m_game->initRewardButton(childAt(m_root, "reward/reward_node"), false);
     updateHeartText();
     // Hearts that arrive after the entrance bring the hidden lever back, ready to pull.

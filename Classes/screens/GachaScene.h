@@ -10,12 +10,11 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Widget.h"
 #include "state/GameManager.h"
-#include "ui/AdstirLark.h"
 #include "ui/ButtonLarkAdapter.h"
+#include "ui/HeartShortageFlow.h"
 #include "ui/TimelinePlayer.h"
 
-class PopupHeartShortage;
-class PopupShareWithSS;
+class PopupShare;
 
 namespace engine {
 class Touch;
@@ -67,8 +66,8 @@ public:
     engine::Node* getRootNode() const { return m_root; }
     engine::Node* getKnob() const { return m_knob; }
     engine::Vec2 getKnobRest() const { return m_knobRest; }
-    PopupShareWithSS* getSharePopup() const { return m_sharePopup; }
-    PopupHeartShortage* getHeartShortage() const { return m_heartShortage; }
+    PopupShare* getSharePopup() const { return m_sharePopup; }
+    PopupHeartShortage* getHeartShortage() const { return m_hearts.getShortage(); }
 
 private:
     void findParticles();
@@ -88,23 +87,21 @@ private:
     bool isPoolEmpty() const;
     float pullMeasure(const engine::Vec2& at) const;
     void placeLever(float drop);
-    void showHeartShortage();
-    void playRewardVideo();
+    void refreshAfterReward();
     void updateHeartText();
     void registerResultButtons();
     void leave(const char* animation, std::function<void()> next);
 
-    AdstirLark m_video;
+    HeartShortageFlow m_hearts;
     ButtonLarkAdapter<int> m_buttons;
     GameManager* m_game;
     int m_phase = kPhaseReady;
-    PopupShareWithSS* m_sharePopup = nullptr;
+    PopupShare* m_sharePopup = nullptr;
     engine::Node* m_root = nullptr;
     engine::Node* m_knob = nullptr;
     engine::Node* m_arrowHead = nullptr;
     engine::Node* m_line = nullptr;
     engine::Node* m_eventPop = nullptr;
-    PopupHeartShortage* m_heartShortage = nullptr;
     engine::Node* m_particleRobo = nullptr;
     engine::Node* m_particleKirakira = nullptr;
     engine::Node* m_particleResult = nullptr;

@@ -19,9 +19,7 @@
 #include "screens/ScreenLinks.h"
 #include "state/RankingManager.h"
 #include "state/SoundManager.h"
-#include "ui/PopupHeartShortage.h"
 #include "ui/PopupLockedStage.h"
-#include "ui/PopupRewardHeart.h"
 #include "ui/SceneNodes.h"
 
 namespace {
@@ -69,7 +67,12 @@ engine::Scene* StageSelectScene::createEventScene() {
 }
 
 StageSelectScene::StageSelectScene()
-    : m_game(GameManager::sharedGameManager()), m_ranking(RankingManager::getInstance()) {}
+    : m_game(GameManager::sharedGameManager()), m_ranking(RankingManager::getInstance()) {
+    m_hearts.attach(this, 0, [this] {
+        updateHeartText();
+        updateRewardButton();
+    });
+}
 
 bool StageSelectScene::init() {
     if (!Layer::init()) return false;
@@ -448,20 +451,16 @@ void StageSelectScene::onTouchEnded(engine::Touch*, engine::Event*) {
 
 void StageSelectScene::pushGacha(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
-    if (!m_game->isEnableGacha()) return showHeartShortage();
+    if (!m_game->isEnableGacha()) return m_hearts.showShortage();
     exitScene([] { ScreenLinks::showGacha(); });
 }
 
 void StageSelectScene::pushReward(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
-    playRewardVideo();
+    m_hearts.playVideo();
 }
 
-void StageSelectScene::onCompleteVideo() {
-    showRewardHeartPopup();
-    updateHeartText();
-    updateRewardButton();
-}
+void StageSelectScene::onCompleteVideo() { m_hearts.onRewarded(); }
 
 void StageSelectScene::updateRewardButton() {
     engine::Node* node = childAt(m_root, "stage_btm/FileNode_4/reward_node");
@@ -525,25 +524,4 @@ void StageSelectScene::showLockedPopup(int popType) {
     popup->setName("popup_locked_stage");
     addChild(popup);
     popup->show(popType);
-}
-
-void StageSelectScene::showHeartShortage() {
-    if (!m_heartShortage) {
-        m_heartShortage = PopupHeartShortage::create();
-        if (!m_heartShortage) return;
-        addChild(m_heartShortage);
-        m_heartShortage->setOnTapReward([this] { playRewardVideo(); });
-    }
-    m_heartShortage->show();
-}
-
-void StageSelectScene::playRewardVideo() {
-    m_video.showVideo([this] { onCompleteVideo(); });
-}
-
-void StageSelectScene::showRewardHeartPopup() {
-    PopupRewardHeart* popup = PopupRewardHeart::create();
-    if (!popup) return;
-    addChild(popup);
-    popup->show();
 }

@@ -12,11 +12,10 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/PageView.h"
 #include "state/GameManager.h"
-#include "ui/AdstirLark.h"
 #include "ui/ButtonLarkAdapter.h"
+#include "ui/HeartShortageFlow.h"
 #include "ui/TimelinePlayer.h"
 
-class PopupHeartShortage;
 class RankingManager;
 
 namespace engine {
@@ -92,15 +91,12 @@ private:
     void startTutorialGuide();
     void startHoldingLoop();
     void showLockedPopup(int popType);
-    void showHeartShortage();
-    void playRewardVideo();
-    void showRewardHeartPopup();
     void fillRankingHeadline(engine::Node* row);
     int fillRankingRow(engine::Node* row, int rewardId);
     engine::Node* cellOf(engine::Ref* sender) const;
     int currentPage() const;
 
-    AdstirLark m_video;
+    HeartShortageFlow m_hearts;
     ButtonLarkAdapter<int> m_buttons;
     std::vector<std::unique_ptr<ButtonLarkAdapter<int>>> m_cellButtons;
     GameManager* m_game;
@@ -113,7 +109,6 @@ private:
     engine::Node* m_holding = nullptr;
     engine::Node* m_firstStageCell = nullptr;
     engine::Node* m_handPointer = nullptr;
-    PopupHeartShortage* m_heartShortage = nullptr;
     engine::Node* m_rankingRewardPop = nullptr;
     engine::ui::PageView* m_pageView = nullptr;
     bool m_isTutorialForm = false;

@@ -2,12 +2,9 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "ui/PopupHeartShortage.h"
 #include "ui/PopupLockedStage.h"
 #include "ui/PopupPush.h"
-#include "ui/PopupRewardHeart.h"
 #include "ui/PopupShare.h"
-#include "ui/PopupShareWithSS.h"
 
 namespace {
 // Above the screen, below the host's own overlay.
@@ -30,22 +27,14 @@ TourPopupHost* TourPopupHost::get() {
     return host;
 }
 
-void TourPopupHost::openHeartShortage() {
-    if (!m_heartShortage) {
-        m_heartShortage = named(PopupHeartShortage::create(), "tour_heart_shortage");
-        if (!m_heartShortage) return;
-        m_heartShortage->setOnTapReward([this] { m_lark.showVideo([this] { onCompleteVideo(); }); });
-        addChild(m_heartShortage);
-    }
-    m_heartShortage->show();
+TourPopupHost::TourPopupHost() {
+    // No counter of its own to redraw after the reward.
+    m_hearts.attach(this, 0, nullptr);
+    m_hearts.setShortagePopupName("tour_heart_shortage");
+    m_hearts.setRewardPopupName("tour_reward_heart");
 }
 
-void TourPopupHost::onCompleteVideo() {
-    if (auto* popup = named(PopupRewardHeart::create(), "tour_reward_heart")) {
-        addChild(popup);
-        popup->show();
-    }
-}
+void TourPopupHost::openHeartShortage() { m_hearts.showShortage(); }
 
 void TourPopupHost::openLockedStage(int type) {
     if (auto* popup = named(PopupLockedStage::create(), "tour_locked_stage")) {
@@ -69,7 +58,7 @@ void TourPopupHost::openShare(int shareMode) {
 }
 
 void TourPopupHost::openShareWithPicture(const std::string& fileName, int charaId) {
-    if (auto* popup = named(PopupShareWithSS::create(), "tour_share_picture")) {
+    if (auto* popup = named(PopupShare::create(PopupShare::kWithScreenshot), "tour_share_picture")) {
         addChild(popup);
         popup->setCharaId(charaId);
         popup->show(fileName, 2);

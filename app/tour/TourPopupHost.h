@@ -6,12 +6,11 @@
 #include <string>
 
 #include "engine/core/Node.h"
-#include "ui/AdstirLark.h"
-
-class PopupHeartShortage;
+#include "ui/HeartShortageFlow.h"
 
 class TourPopupHost : public engine::Node {
 public:
+    TourPopupHost();
     static constexpr const char* kName = "tour_popups";
 
     /// The host in the running scene, added on first use.
@@ -25,8 +24,5 @@ public:
     void openShareWithPicture(const std::string& fileName, int charaId);
 
 private:
-    void onCompleteVideo();
-
-    AdstirLark m_lark;
-    PopupHeartShortage* m_heartShortage = nullptr;
+    HeartShortageFlow m_hearts;
 };

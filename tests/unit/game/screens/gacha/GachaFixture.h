@@ -6,7 +6,7 @@
 #include "screens/CharaSelectScene.h"
 #include "screens/GachaScene.h"
 #include "screens/StageSelectScene.h"
-#include "ui/PopupShareWithSS.h"
+#include "ui/PopupShare.h"
 #include "unit/game/screens/select/SelectFixture.h"
 
 namespace gachatest {

@@ -16,7 +16,6 @@
 #include "ui/PopupHeartShortage.h"
 #include "ui/PopupShare.h"
 #include "ui/PopupShareAlert.h"
-#include "ui/PopupShareWithSS.h"
 #include "unit/game/screens/overlays/OverlayFixture.h"
 #include "DesktopHost.h"
 #include "ProcessLauncher.h"
@@ -130,7 +129,7 @@ TEST_F(DesktopFlowTest, SaveCopiesThePictureIntoThePicturesFolder) {
         std::ifstream in(std::string(PELTO_SOURCE_DIR) + "/res/images/icon_heart.png", std::ios::binary);
         std::ofstream(engine::FileUtils::getInstance().getWritablePath() + "gacha_result.png", std::ios::binary) << in.rdbuf();
     }
-    auto* panel = PopupShareWithSS::create();
+    auto* panel = PopupShare::create(PopupShare::kWithScreenshot);
     m_scene->addChild(panel);
     panel->show("gacha_result.png", 2);
     m_harness.advanceSeconds(0.5);

@@ -11,7 +11,7 @@
 #include "ui/PopupShare.h"
 #include "ui/PopupShareAlert.h"
 #include "ui/PopupShareHeart.h"
-#include "ui/PopupShareWithSS.h"
+#include "ui/PopupShare.h"
 #include "unit/game/ui/popups/PopupFixture.h"
 
 using popuptest::PopupTest;
@@ -168,7 +168,7 @@ TEST_F(ShareTest, FacebookCancelSharesNothingAndBeforeTheTutorialNoRewardIsPaid)
 }
 
 TEST_F(ShareTest, ThePicturePanelSavesOnlyAPictureAndItsRewardClosesIt) {
-    auto* panel = PopupShareWithSS::create();
+    auto* panel = PopupShare::create(PopupShare::kWithScreenshot);
     m_scene->addChild(panel);
     panel->pushScreenshotSave();
     EXPECT_EQ(m_host.count(host::methods::kOnSaveImageToPhotos), 0u) << "no picture yet";
@@ -183,7 +183,7 @@ TEST_F(ShareTest, ThePicturePanelSavesOnlyAPictureAndItsRewardClosesIt) {
     auto* picture = find(panel, "gacha_140");
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->isVisible());
-    EXPECT_FLOAT_EQ(picture->getContentSize().height * picture->getScaleY(), PopupShareWithSS::kPictureHeight);
+    EXPECT_FLOAT_EQ(picture->getContentSize().height * picture->getScaleY(), PopupShare::kPictureHeight);
     tapWidget(find(panel, "btn_save"));
     auto saves = m_host.callsTo(host::methods::kOnSaveImageToPhotos);
     ASSERT_EQ(saves.size(), 1u);
