@@ -66,7 +66,7 @@ TEST_F(HeartFlowTest, TheKeptShortagePopupLeadsToTheVideoThenTheRewardPopupThenT
     EXPECT_EQ(textOf(shortage, "heart_text"), "02");
 
     tapWidget(find(shortage, "btn_reward"));
-    EXPECT_EQ(m_host.count("showAdstirVideo"), 1u);
+    EXPECT_EQ(m_host.count(host::methods::kShowAdstirVideo), 1u);
     EXPECT_EQ(redraws, 0) << "nothing before the video pays";
     watchVideo();
     EXPECT_EQ(game()->getHeart(), 5);
