@@ -20,6 +20,7 @@
 #include "native/CommonNativeBridge.h"
 #include "native/NotificationNativeBridge.h"
 #include "state/AdstirUtil.h"
+#include "state/RankingManager.h"
 #include "state/SoundManager.h"
 
 GameManager* GameManager::m_mySingleton = nullptr;
@@ -255,18 +256,18 @@ bool GameManager::saveData() {
     return true;
 }
 
-bool GameManager::recordClear(int hearts) {
-    startRecordClear(hearts);
+bool GameManager::recordClear(int hearts, int eventPoints) {
+    startRecordClear(hearts, eventPoints);
     finishPendingSave();
     return m_lastClear.stored;
 }
 
-void GameManager::startRecordClear(int hearts) {
+void GameManager::startRecordClear(int hearts, int eventPoints) {
     finishPendingSave();
     ClearPayout payout;
     payout.serial = m_lastClear.serial + 1;
     const Records before = records();
-    if (m_isEventStage) payEventClear(payout);
+    if (m_isEventStage) payEventClear(eventPoints, payout);
     else payNormalClear(hearts, payout);
     if (m_isTrialRun || !DatabaseStatus::isUsable()) {
         // A trial stores nothing and counts as stored; an unusable file is never written over.
@@ -290,6 +291,8 @@ void GameManager::completeClearSave(ClearPayout payout, const Records& before, c
     m_lastClear = payout;
     if (stored) {
         markWritten(written);
+        // Sent only now: the service never holds points the file does not.
+        if (payout.event) RankingManager::getInstance()->sendRanking();
         return;
     }
     // Nothing of the clear is shown as paid that is not in the file; the clear screen tells.
@@ -328,7 +331,9 @@ void GameManager::payNormalClear(int hearts, ClearPayout& payout) {
 }
 
 // A clear moves the player on; the last stage of the loop starts the next loop and pays its reward.
-void GameManager::payEventClear(ClearPayout& payout) {
+void GameManager::payEventClear(int points, ClearPayout& payout) {
+    payout.event = true;
+    addEventPoints(points);
     const int eventId = getEventRankingId();
     const Ranking event = getRanking(eventId);
     // A record made here holds its score masked, as every ranking record does.
@@ -342,6 +347,11 @@ void GameManager::payEventClear(ClearPayout& payout) {
     record.loopCount += 1;
     record.progress = 0;
     if (payout.loopCompleted) payLoopReward(payout.loopReward);
+}
+
+// Every ranking counts the points, as the ranking service's scores do.
+void GameManager::addEventPoints(int points) {
+    for (const auto& [id, ranking] : rankings) setRankingScore(id, getRankingScore(id) + points);
 }
 
 void GameManager::payLoopReward(const RankingLoopReward& reward) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/ObstacleInfo.h"
+#include "data/Records.h"
 #include "data/WeightedPool.h"
 #include "data/sqliteDAO.h"
 #include "engine/core/Types.h"
@@ -22,106 +23,6 @@ class GirlObject;
 // A fixed underlying type: a stored value beyond 2 is kept as it is.
 enum TutorialProgress : int { kTutorialNone = 0, kTutorialFirstClear = 1, kTutorialDone = 2 };
 enum AdType { kAdTitle = 0, kAdMenu = 1, kAdNext = 2 };
-
-struct UserCharacter {
-    int id = 0;
-    bool isNew = false;
-    int count = 0;
-    bool saved = false;
-};
-
-struct UserStage {
-    int id = 0;
-    bool saved = false;
-};
-
-struct UserRanking {
-    /// Held XOR-ed with the score mask; 0 here means "no record yet", never a score.
-    int score = 0;
-    int id = 0;
-    int rank = 0;
-    bool hasAwarded = false;
-    int progress = 0;
-    int loopCount = 0;
-    bool saved = false;
-};
-
-struct UserConfig {
-    int id = 0;
-    bool isBGMOn = true;
-    bool isSEOn = true;
-    bool isNotiOn = false;
-    bool saved = false;
-};
-
-struct Character {
-    int id = 0;
-    std::string name, feel, description, csbName;
-    int materialId = 0, materialCount = 0, unlockNum = 0;
-};
-
-struct Area {
-    int id = 0;
-    std::string bgKey = "school";
-    int areaColorId = 0, red = 0, green = 0, blue = 0;
-};
-
-struct AreaUnlock {
-    int id = 0, clearCount = 0, reward = 0;
-};
-
-struct Girl {
-    int id = 0, heart = 0, csbId = 1;
-    std::string girlName = "女子高生";
-};
-
-struct Ranking {
-    int id = 0;
-    std::string lobiId, rankingName, start, end, afterRankingStart, afterRankingEnd, text1, text2, text3;
-    int targetId = 0, stageTop = 0, stageEnd = 0, charaId = 0;
-    std::string rewardPopText;
-};
-
-struct RankingPresent {
-    int id = 0, ranking_id = 0, rank_top = 0, rank_bottom = 0;
-    bool heart_or_chara = true;
-    int quantity = 0, charaId = 0;
-};
-
-struct RankingLoopReward {
-    int id = 0, ranking_id = 0, loop_start = 0, loop_end = 0;
-    bool heart_or_chara = true;
-    int quantity = 0, charaId = 1;
-};
-
-/// What the last recorded clear paid, in the same save as the clear itself; the clear screen
-/// shows it and pays nothing of its own.
-struct ClearPayout {
-    /// Counts recorded clears, so a screen can tell its own clear from an older one.
-    int serial = 0;
-    bool stored = false;
-    bool areaOpened = false;
-    int areaReward = 0;
-    /// An event clear that completed a loop whose reward is worth something.
-    bool loopCompleted = false;
-    RankingLoopReward loopReward;
-};
-
-struct LocalPush {
-    int id = 0, seconds = 0;
-    std::string text;
-};
-
-struct BannerImage {
-    int id = 0;
-    std::string image;
-};
-
-struct Banner {
-    int id = 0;
-    std::string url;
-    int probability = 0;
-};
 
 // A getter and a setter per plain property; the few that check their argument are written out.
 #define GM_PROPERTY(Type, member, Stem, Default)                   \
@@ -209,12 +110,14 @@ public:
     /// clear, nor lost when the game dies before the clear screen is over. The clear screen
     /// only shows it (getLastClear). When it cannot be stored nothing of it is kept in memory
     /// either, and false is returned.
+    /// An event clear adds `eventPoints` to every ranking's score in the same save, so a save
+    /// that fails takes the points back too; the scores are sent once the save is stored.
     /// Waits for the save (startRecordClear and finishPendingSave) and returns whether it stored.
-    bool recordClear(int hearts);
+    bool recordClear(int hearts, int eventPoints = 0);
     /// recordClear without the wait: the clear is paid in memory now and saved on the save
     /// thread; getLastClear tells the payout once the save is over (finishPendingSave, or the
     /// main-thread queue a frame later). A save that fails puts the change back then.
-    void startRecordClear(int hearts);
+    void startRecordClear(int hearts, int eventPoints = 0);
     /// A clear's save is queued or running, or its completion has not run yet.
     bool isSaveInFlight() const;
     /// Waits for a clear's save in flight and runs its completion now. Every synchronous save,
@@ -338,7 +241,8 @@ private:
     std::vector<sqliteDAO::Replace> pendingWrites();
     void payHearts(int hearts);
     void payNormalClear(int hearts, ClearPayout& payout);
-    void payEventClear(ClearPayout& payout);
+    void payEventClear(int points, ClearPayout& payout);
+    void addEventPoints(int points);
     void payLoopReward(const RankingLoopReward& reward);
     /// What a save is about to write, to count as saved once it is stored.
     struct Written {
