@@ -545,8 +545,8 @@ void GameScene::onGameClear() {
     if (m_game->getIsEventStage()) {
         const int eventId = m_game->getEventRankingId();
         int target = m_game->getRanking(eventId).targetId;
-        for (GirlObject* girl : m_game->stageGirls)
-            if (girl && m_game->getGirl(girl->getId()).csbId == target) gain += 1;
+        for (int girlId : m_game->stageGirls)
+            if (m_game->getGirl(girlId).csbId == target) gain += 1;
         total = static_cast<float>(m_game->getRankingScore(eventId));
     } else {
         gain = static_cast<float>(m_game->getCurrentStageHeart());

@@ -23,6 +23,7 @@
 #include "ui/PopupHeartShortage.h"
 #include "ui/PopupRewardHeart.h"
 #include "ui/PopupShareWithSS.h"
+#include "ui/RewardButton.h"
 #include "ui/SceneNodes.h"
 
 using SceneNodes::childAt;
@@ -121,7 +122,7 @@ bool GachaScene::init() {
     if (!m_game->isEnableGacha()) setVisibleAt(m_root, "arrow", false);
     playEntrance();
     addChild(m_root);
-    m_game->initRewardButton(childAt(m_root, "reward/reward_node"), false);
+    RewardButton::init(childAt(m_root, "reward/reward_node"), false);
     if (!m_game->getIsTutorialGacha()) {
         int r = std::uniform_int_distribution<int>(1, 100)(sharedRandom());
         setVisibleAt(m_root, "girl_robo/gacha_chara_all/head/gacha_C_head_MAYU_18", 100 - m_game->getEyeBrow() < r);
@@ -190,7 +191,7 @@ void GachaScene::showEventPop() {
     m_popPlayer.play("eve_pop_in", false, [this] { m_popPlayer.play("eve_pop_wait", true); });
 }
 
-bool GachaScene::isPoolEmpty() const { return m_game->gachaPool.empty(); }
+bool GachaScene::isPoolEmpty() const { return m_game->getGachaPool().empty(); }
 
 void GachaScene::activateLever() {
     initEventListener();
@@ -320,7 +321,7 @@ void GachaScene::stopPullSe() {
 }
 
 int GachaScene::getGachaResult() {
-    const WeightedPool pool = m_game->gachaPool;
+    const WeightedPool pool = m_game->getGachaPool();
     if (pool.empty()) {
         engine::log("gacha: the pool is empty; nothing drawn");
         return 0;
@@ -342,8 +343,8 @@ void GachaScene::playGachaAnimation() {
     m_phase = kPhaseDrawing;
     if (engine::Node* mascot = m_root->getChildByName("gacharu_tex")) mascot->stopAllActions();
     m_mascotPlayer.play("gacharu_out", false);
-    auto drawn = m_game->characters.find(m_drawnId);
-    NativeExt::CommonNativeBridge::sendEvent("Gacha", drawn == m_game->characters.end() ? "" : drawn->second.name, "", 1);
+    auto drawn = m_game->getCharacters().find(m_drawnId);
+    NativeExt::CommonNativeBridge::sendEvent("Gacha", drawn == m_game->getCharacters().end() ? "" : drawn->second.name, "", 1);
     m_game->setViewCharaId(m_drawnId);
     int start = m_rootPlayer.startOf("gacha_anim_start"), end = m_rootPlayer.endOf("gacha_anim_start");
     m_rootPlayer.playFrames(start, 51, [this, end] {
@@ -383,7 +384,7 @@ int GachaScene::findEvolution(int charaId) const {
         return found == m_game->userCharacters.end() ? 0 : found->second.count;
     };
     // The first character made from X that the player lacks; X's copies must meet its count exactly.
-    for (const auto& [id, chara] : m_game->characters) {
+    for (const auto& [id, chara] : m_game->getCharacters()) {
         if (chara.materialId != charaId || owned(id) >= 1) continue;
         return chara.materialCount > 0 && owned(charaId) == chara.materialCount ? id : 0;
     }
@@ -417,8 +418,8 @@ void GachaScene::playGachaResultAnimation(int charaId) {
     m_effectPlayer.play("effects_wait", true);
     m_phase = kPhaseResult;
     m_resultPlayer.bind(childAt(m_root, "result"), kResultCsb);
-    auto evolved = m_game->characters.find(m_evolvedId);
-    if (charaId != m_drawnId || evolved == m_game->characters.end()) {
+    auto evolved = m_game->getCharacters().find(m_evolvedId);
+    if (charaId != m_drawnId || evolved == m_game->getCharacters().end()) {
         m_shownId = charaId;
         updateGachaResult(charaId);
         updateUnlockResult(charaId);
@@ -428,8 +429,8 @@ void GachaScene::playGachaResultAnimation(int charaId) {
     const Character evolution = evolved->second;
     m_shownId = evolution.id;
     m_game->setViewCharaId(evolution.id);
-    auto base = m_game->characters.find(charaId);
-    setText(m_root, "result/coment", "おや、" + (base == m_game->characters.end() ? std::string() : base->second.name) + "の様子が…");
+    auto base = m_game->getCharacters().find(charaId);
+    setText(m_root, "result/coment", "おや、" + (base == m_game->getCharacters().end() ? std::string() : base->second.name) + "の様子が…");
     for (const char* holder : {"result/Node_29/chara_1_2", "result/Node_29/chara_1_3"}) {
         engine::Node* node = childAt(m_root, holder);
         if (!node) continue;
@@ -476,8 +477,8 @@ void GachaScene::fillCard(const char* cardName, const char* charaNode, int chara
             }
         }
     }
-    auto found = m_game->characters.find(id);
-    const Character chara = found == m_game->characters.end() ? Character() : found->second;
+    auto found = m_game->getCharacters().find(id);
+    const Character chara = found == m_game->getCharacters().end() ? Character() : found->second;
     setText(card, "//main_name", chara.name);
     setText(card, "//sub_neme", chara.feel);
     if (auto* text = dynamic_cast<engine::ui::Text*>(childAt(card, "//sub_text"))) {
@@ -625,7 +626,7 @@ void GachaScene::onCompleteVideo() {
         addChild(popup, 10);
         popup->show();
     }
-    m_game->initRewardButton(childAt(m_root, "reward/reward_node"), false);
+    RewardButton::init(childAt(m_root, "reward/reward_node"), false);
     updateHeartText();
     // Hearts that arrive after the entrance bring the hidden lever back, ready to pull.
     if (m_leverActive && m_phase == kPhaseReady && m_game->isEnableGacha() && !m_knob) {

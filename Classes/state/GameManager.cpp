@@ -7,19 +7,15 @@
 
 #include "data/DatabaseStatus.h"
 #include "data/GameSettings.h"
+#include "data/RowReader.h"
 #include "data/SaveWorker.h"
 #include "data/StringUtil.h"
 #include "data/TimeUtil.h"
 #include "data/sqliteDAO.h"
 #include "engine/core/Log.h"
-#include "engine/layout/ActionTimeline.h"
-#include "engine/layout/CSLoader.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Widget.h"
 #include "native/AdNativeBridge.h"
 #include "native/CommonNativeBridge.h"
 #include "native/NotificationNativeBridge.h"
-#include "state/AdstirUtil.h"
 #include "state/RankingManager.h"
 #include "state/SoundManager.h"
 
@@ -30,15 +26,8 @@ namespace {
 // An interval beyond this many turns is a mistake in the data, not a wish for no adverts.
 constexpr int kMaxAdInterval = 100000;
 
-int number(const sqliteDAO::Row& row, const char* key) {
-    auto it = row.find(key);
-    return it == row.end() ? 0 : std::atoi(it->second.c_str());
-}
-
-bool flag(const sqliteDAO::Row& row, const char* key) {
-    auto it = row.find(key);
-    return it != row.end() && it->second == "1";
-}
+int number(const sqliteDAO::Row& row, const char* key) { return RowReader::number(row, key); }
+bool flag(const sqliteDAO::Row& row, const char* key) { return RowReader::flag(row, key); }
 
 sqliteDAO* table(sqliteDAO::kTable kind) { return sqliteDAO::getInstance(kind); }
 
@@ -146,11 +135,11 @@ void GameManager::loadUserData() {
         m_menuAdCount = number(row, "menuAdCount");
         m_nextAdCount = number(row, "nextAdCount");
         m_isDailyShare = flag(row, "isDailyShare");
-        m_dailyShareRecoverTime = std::atol(row.count("dailyShareRecoverTime") ? row.at("dailyShareRecoverTime").c_str() : "0");
+        m_dailyShareRecoverTime = static_cast<long>(RowReader::wholeNumber(row, "dailyShareRecoverTime"));
         m_isMovieEnable = flag(row, "isMovieEnable");
-        m_movieRecoverTime = std::atol(row.count("movieRecoverTime") ? row.at("movieRecoverTime").c_str() : "0");
+        m_movieRecoverTime = static_cast<long>(RowReader::wholeNumber(row, "movieRecoverTime"));
         // A master version is any whole number the document carries, past an int's range too.
-        m_version = std::strtoll(row.count("versionNumber") ? row.at("versionNumber").c_str() : "0", nullptr, 10);
+        m_version = RowReader::wholeNumber(row, "versionNumber");
     }
 }
 
@@ -351,7 +340,7 @@ void GameManager::payEventClear(int points, ClearPayout& payout) {
 
 // Every ranking counts the points, as the ranking service's scores do.
 void GameManager::addEventPoints(int points) {
-    for (const auto& [id, ranking] : rankings) setRankingScore(id, getRankingScore(id) + points);
+    for (const auto& [id, ranking] : getRankings()) setRankingScore(id, getRankingScore(id) + points);
 }
 
 void GameManager::payLoopReward(const RankingLoopReward& reward) {
@@ -417,30 +406,6 @@ void GameManager::setRankingScore(int rankingId, int score) {
     record.saved = false;
 }
 
-float GameManager::getParameter(const std::string& key, float fallback) const {
-    auto it = parameters.find(key);
-    return it == parameters.end() ? fallback : it->second;
-}
-
-int GameManager::getParameterInt(const std::string& key, int fallback, int low, int high) const {
-    auto it = parameters.find(key);
-    if (it == parameters.end()) return fallback;
-    // Compared as doubles: every int is exact there, so no value past `high` slips into the cast.
-    double value = it->second;
-    if (!std::isfinite(value) || value < low || value > high) {
-        engine::log("parameter %s = %g is out of range [%d, %d]; %d is used", key.c_str(), value, low, high, fallback);
-        return fallback;
-    }
-    return static_cast<int>(value);
-}
-
-std::string GameManager::getWord(const std::string& key) const {
-    auto it = words.find(key);
-    if (it != words.end()) return it->second;
-    if (m_missingWords.insert(key).second) engine::log("word \"%s\" is missing", key.c_str());
-    return "";
-}
-
 bool GameManager::isEnableShowAdAndCountdown(AdType type) {
     if (m_tutorialProgress < kTutorialDone) return false;
     if (type == kAdTitle) --m_titleAdCount;
@@ -464,7 +429,7 @@ void GameManager::setLocalPush() {
         engine::log("gamemaster has not initialized.");
         return;
     }
-    if (localPushes.empty()) {
+    if (getLocalPushes().empty()) {
         engine::log("local push data is empty.");
         return;
     }
@@ -472,7 +437,7 @@ void GameManager::setLocalPush() {
         engine::log("setting push NO.");
         return;
     }
-    for (const auto& [id, push] : localPushes) {
+    for (const auto& [id, push] : getLocalPushes()) {
         NativeExt::NotificationNativeBridge::registerNotificationOnce(static_cast<float>(push.seconds), push.text, id);
     }
 }
@@ -502,51 +467,37 @@ void GameManager::hideNativeAd() {
     NativeExt::AdNativeBridge::hideNendNative();
 }
 
+// --- master data and stage lookups ---
+
 namespace {
-
-engine::Node* childNamed(engine::Node* parent, const char* name) {
-    return parent ? parent->getChildByName(name) : nullptr;
-}
-
-void setButtonEnabled(engine::Node* node, const char* name, bool enabled) {
-    auto* widget = dynamic_cast<engine::ui::Widget*>(childNamed(node, name));
-    if (widget) widget->setEnabled(enabled);
-}
-
-void setMinutesText(engine::Node* node, const char* group, int minutes) {
-    auto* text = dynamic_cast<engine::ui::Text*>(childNamed(childNamed(node, group), "Text_time"));
-    if (!text) return;
-    text->setString(std::to_string(minutes));
-    text->setTextHorizontalAlignment(engine::TextHAlignment::Center);
-}
-
+// Bounds of the whole-number parameters: hearts a draw or a continue costs, hearts or arrows a
+// stage gives, and the gacha's percent chance.
+constexpr int kMaxCost = 99999;
+constexpr int kMaxCount = 999;
+constexpr int kMaxPercent = 100;
 }  // namespace
 
-void GameManager::initRewardButton(engine::Node* node, bool small) {
-    if (!node) return;
-    bool enabled = MLUtil::AdstirUtil::getAdstirEnable();
-    if (auto* timeline = engine::CSLoader::createTimeline("res/reward.csb")) {
-        node->runAction(timeline);
-        timeline->play(std::string(enabled ? "on_" : "off_") + (small ? "S" : "L"), false);
-    }
-    setButtonEnabled(node, "btn_reward", enabled);
-    setButtonEnabled(node, "btn_reward2", enabled);
-    if (!enabled) {
-        int minutes = MLUtil::AdstirUtil::getAdstirRemainTime();
-        setMinutesText(node, "Clear_btm_reward4_9", minutes);
-        setMinutesText(node, "Clear_btm_reward3_8", minutes);
-        return;
-    }
-    for (const char* name : {"btn_reward", "btn_reward2"}) {
-        engine::Node* pop = childNamed(childNamed(node, name), "clear_reward_pop");
-        auto* timeline = pop ? engine::CSLoader::createTimeline("res/clear_btm_reward.csb") : nullptr;
-        if (!timeline) continue;
-        pop->runAction(timeline);
-        timeline->play("reward_pop", true);
+void GameManager::loadMaster() {
+    m_master.load();
+    // Downloaded numbers: a NaN or 1e30 must not reach the cast. An absent key reads as 0; a bad
+    // value keeps what the game held (getParameterInt logs it).
+    struct Whole {
+        const char* key;
+        int low, high;
+        int GameManager::*member;
+    };
+    const Whole wholes[] = {
+        {"gachaCost", 0, kMaxCost, &GameManager::m_gachaCost},
+        {"continueCost", 0, kMaxCost, &GameManager::m_continueCost},
+        {"defHeart", 0, kMaxCount, &GameManager::m_defHeart},
+        {"defArrow", 0, kMaxCount, &GameManager::m_defArrow},
+        {"eyeBrow", 0, kMaxPercent, &GameManager::m_eyeBrow},
+    };
+    for (const Whole& w : wholes) {
+        int fallback = getParameters().count(w.key) ? this->*w.member : 0;
+        this->*w.member = getParameterInt(w.key, fallback, w.low, w.high);
     }
 }
-
-// --- master data and stage lookups ---
 
 int GameManager::getAreaIdByStageId(int stage) const { return (stage - 1) / 8 + 1; }
 
@@ -615,12 +566,12 @@ int GameManager::getStageCount(bool event) {
 }
 
 int GameManager::getNewestUnlockStage() {
-    if (areaUnlocks.empty() || userStages.empty()) return 8;
+    if (getAreaUnlocks().empty() || userStages.empty()) return 8;
     std::map<int, int> cleared;
     for (const auto& [id, record] : userStages) {
         if (record.id > 0) ++cleared[(record.id - 1) / 8];
     }
-    int unlockCount = static_cast<int>(areaUnlocks.size());
+    int unlockCount = static_cast<int>(getAreaUnlocks().size());
     int stages = getStageCount(false);
     for (int i = 1; i < unlockCount; ++i) {
         // An area row may come before its stages: an area without its first stage opens nothing.
@@ -650,15 +601,15 @@ bool GameManager::isEnableEvent() {
 }
 
 int GameManager::getEventRankingId() {
-    for (const auto& [id, ranking] : rankings) {
+    for (const auto& [id, ranking] : getRankings()) {
         if (MLUtil::TimeUtil::isDuringTheTerm(ranking.start, ranking.end)) return id;
     }
-    return rankings.empty() ? 1 : rankings.begin()->first;
+    return getRankings().empty() ? 1 : getRankings().begin()->first;
 }
 
 int GameManager::getEventFirstLoopRewardId() {
     const int eventId = getEventRankingId();
-    for (const auto& [id, reward] : rankingLoopRewards) {
+    for (const auto& [id, reward] : getRankingLoopRewards()) {
         if (reward.ranking_id == eventId) return id;
     }
     return 0;
@@ -679,7 +630,7 @@ std::string GameManager::getCharaCsbPath(int charaId) {
 
 int GameManager::getRequiredCharaCount(int materialId) {
     std::map<int, Character> evolutions;
-    for (const auto& [id, character] : characters) {
+    for (const auto& [id, character] : getCharacters()) {
         if (character.materialId == materialId) evolutions[character.unlockNum] = character;
     }
     int owned = getUserCharacter(materialId).count;
@@ -694,7 +645,7 @@ int GameManager::getRequiredCharaCount(int materialId) {
 std::string GameManager::getPresentStringByRank(int rank) {
     if (rank <= 0) return "なし";
     const int eventId = getEventRankingId();
-    for (const auto& [id, present] : rankingPresents) {
+    for (const auto& [id, present] : getRankingPresents()) {
         if (present.ranking_id != eventId) continue;
         if (present.rank_top > rank || rank > present.rank_bottom) continue;
         if (present.heart_or_chara) return "ハート × " + std::to_string(present.quantity);
@@ -707,7 +658,7 @@ RankingLoopReward GameManager::getCurrentRankingLoopReward() {
     const int eventId = getEventRankingId();
     int loop = getUserRanking(eventId).loopCount + 1;
     const RankingLoopReward* last = nullptr;
-    for (const auto& [id, reward] : rankingLoopRewards) {
+    for (const auto& [id, reward] : getRankingLoopRewards()) {
         if (reward.ranking_id != eventId) continue;
         if (reward.loop_start <= loop && loop <= reward.loop_end) return reward;
         last = &reward;
@@ -720,13 +671,13 @@ RankingLoopReward GameManager::getCurrentRankingLoopReward() {
 int GameManager::getBannerId() {
     // Cumulative weights: each banner's chance is its share of the total, whatever the weights' size.
     WeightedPool pool;
-    for (const auto& [id, banner] : banners) pool.add(id, banner.probability);
+    for (const auto& [id, banner] : getBanners()) pool.add(id, banner.probability);
     if (pool.empty()) return 1;
     // lrand48 gives 31 bits; a larger total takes a second draw for the high bits.
     uint64_t random = static_cast<uint64_t>(lrand48());
     if (pool.total() > (uint64_t{1} << 31)) random = random << 31 | static_cast<uint64_t>(lrand48());
     int drawn = pool.at(random % pool.total());
-    int count = static_cast<int>(banners.size());
+    int count = static_cast<int>(getBanners().size());
     return drawn < 1 || drawn > count ? 1 : drawn;
 }
 

@@ -5,20 +5,16 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "data/MasterCache.h"
 #include "data/ObstacleInfo.h"
 #include "data/Records.h"
 #include "data/WeightedPool.h"
 #include "data/sqliteDAO.h"
 #include "engine/core/Types.h"
 
-namespace engine {
-class Node;
-}
-class GirlObject;
 
 // A fixed underlying type: a stored value beyond 2 is kept as it is.
 enum TutorialProgress : int { kTutorialNone = 0, kTutorialFirstClear = 1, kTutorialDone = 2 };
@@ -147,7 +143,6 @@ public:
     void remakeNativeAd();
     void showNativeAd();
     void hideNativeAd();
-    void initRewardButton(engine::Node* node, bool small);
 
     /// The ranking score of a record, unmasked; and its writer.
     int getRankingScore(int rankingId);
@@ -187,44 +182,57 @@ public:
     UserStage getUserStage(int id) const { return copyOf(userStages, id); }
     /// An absent record reads as score 0 (held masked, as a new record holds it).
     UserRanking getUserRanking(int id) const;
-    Character getCharacter(int id) const { return copyOf(characters, id); }
-    Girl getGirl(int id) const { return copyOf(girls, id); }
-    Ranking getRanking(int id) const { return copyOf(rankings, id); }
-    Area getArea(int id) const { return copyOf(areas, id); }
-    AreaUnlock getAreaUnlock(int id) const { return copyOf(areaUnlocks, id); }
-    Banner getBanner(int id) const { return copyOf(banners, id); }
+    Character getCharacter(int id) const { return copyOf(getCharacters(), id); }
+    Girl getGirl(int id) const { return copyOf(getGirls(), id); }
+    Ranking getRanking(int id) const { return copyOf(getRankings(), id); }
+    Area getArea(int id) const { return copyOf(getAreas(), id); }
+    AreaUnlock getAreaUnlock(int id) const { return copyOf(getAreaUnlocks(), id); }
+    Banner getBanner(int id) const { return copyOf(getBanners(), id); }
+    RankingLoopReward getRankingLoopReward(int id) const { return copyOf(getRankingLoopRewards(), id); }
+    BannerImage getBannerImage(int id) const { return copyOf(getBannerImages(), id); }
+    /// An absent key reads as the default record (no layout, no lines).
+    ObstacleInfo getJammer(const std::string& key) const { return copyOf(getJammers(), key); }
     /// An absent key reads as `fallback` (0) and inserts nothing.
-    float getParameter(const std::string& key, float fallback = 0) const;
+    float getParameter(const std::string& key, float fallback = 0) const { return m_master.getParameter(key, fallback); }
     /// A parameter as a whole number: `fallback` when absent, not finite or outside
     /// [low, high] (downloaded data: a NaN or 1e30 must never reach a cast to int).
-    int getParameterInt(const std::string& key, int fallback, int low, int high) const;
+    int getParameterInt(const std::string& key, int fallback, int low, int high) const {
+        return m_master.getParameterInt(key, fallback, low, high);
+    }
     /// An absent key reads as empty text; the first read of each absent key is logged.
-    std::string getWord(const std::string& key) const;
+    std::string getWord(const std::string& key) const { return m_master.getWord(key); }
 
     // Player records, read and updated directly by the screens.
     std::map<int, UserCharacter> userCharacters;
     std::map<int, UserStage> userStages;
     std::map<int, UserRanking> userRankings;
 
-    // Master collections, filled by the loading scene after its import.
-    std::map<int, Character> characters;
-    std::map<int, Area> areas;
-    std::map<int, AreaUnlock> areaUnlocks;
-    std::map<int, Girl> girls;
-    /// Character ids by their gacha weight (cumulative: see WeightedPool).
-    WeightedPool gachaPool;
-    std::map<int, Ranking> rankings;
-    std::map<int, RankingPresent> rankingPresents;
-    std::map<int, RankingLoopReward> rankingLoopRewards;
-    std::map<std::string, ObstacleInfo> jammers;
-    std::map<int, LocalPush> localPushes;
-    std::map<int, BannerImage> bannerImages;
-    std::map<int, Banner> banners;
-    std::map<std::string, float> parameters;
-    std::map<std::string, std::string> words;
+    // The master tables (read only; the loading scene fills them after its import).
+    /// Fills the master cache from the tables and takes the whole-number parameters (costs,
+    /// default hearts and arrows, the gacha's chance) from it.
+    void loadMaster();
+    const MasterCache& getMasterCache() const { return m_master; }
+    /// The cache's tables to fill by hand (tests and the desktop's staged screens only).
+    MasterTables& editMaster() { return m_master.editTables(); }
+    const std::map<int, Character>& getCharacters() const { return m_master.tables().characters; }
+    const std::map<int, Area>& getAreas() const { return m_master.tables().areas; }
+    const std::map<int, AreaUnlock>& getAreaUnlocks() const { return m_master.tables().areaUnlocks; }
+    const std::map<int, Girl>& getGirls() const { return m_master.tables().girls; }
+    const WeightedPool& getGachaPool() const { return m_master.tables().gachaPool; }
+    const std::map<int, Ranking>& getRankings() const { return m_master.tables().rankings; }
+    const std::map<int, RankingPresent>& getRankingPresents() const { return m_master.tables().rankingPresents; }
+    const std::map<int, RankingLoopReward>& getRankingLoopRewards() const { return m_master.tables().rankingLoopRewards; }
+    const std::map<std::string, ObstacleInfo>& getJammers() const { return m_master.tables().jammers; }
+    const std::map<int, LocalPush>& getLocalPushes() const { return m_master.tables().localPushes; }
+    const std::map<int, BannerImage>& getBannerImages() const { return m_master.tables().bannerImages; }
+    const std::map<int, Banner>& getBanners() const { return m_master.tables().banners; }
+    const std::map<std::string, float>& getParameters() const { return m_master.tables().parameters; }
+    const std::map<std::string, std::string>& getWords() const { return m_master.tables().words; }
 
-    /// The girls of the running stage (not owned) and the create numbers of those already hit.
-    std::vector<GirlObject*> stageGirls;
+    /// The girl record ids of the running stage's girls, in the order they were placed (ids, not
+    /// nodes: the clear screen reads them after the stage's nodes may be gone), and the create
+    /// numbers of those already hit.
+    std::vector<int> stageGirls;
     std::vector<int> hitGirlNumbers;
 
     int nativeAdX = 0, nativeAdY = 0, nativeAdWidth = 0, nativeAdHeight = 0;
@@ -281,7 +289,7 @@ private:
     engine::Color4B m_wallColor{128, 128, 128, 255};
     UserConfig m_userConfig;
     ClearPayout m_lastClear;
-    mutable std::set<std::string> m_missingWords;
+    MasterCache m_master;
 };
 
 #undef GM_PROPERTY

@@ -78,7 +78,7 @@ TEST_F(ClearRecord, AnEventClearsPointsAreStoredWithTheClear) {
     EXPECT_EQ(clearEventStage(), "002");
     EXPECT_EQ(GameManager::sharedGameManager()->getRankingScore(1), 2);
     EXPECT_EQ(stored(sqliteDAO::kUserRanking, 1, "score"), "2");
-    EXPECT_EQ(host.count("sendRanking"), GameManager::sharedGameManager()->rankings.size());
+    EXPECT_EQ(host.count("sendRanking"), GameManager::sharedGameManager()->getRankings().size());
     ASSERT_GT(host.count("sendRanking"), 0u);
     EXPECT_EQ(std::get<int64_t>(host.callsTo("sendRanking").front().args.at(1)), 2);
 }
@@ -127,8 +127,8 @@ TEST_F(ClearRecord, TheAreaRewardIsStoredWithTheClearThatOpensTheArea) {
         manager->userStages[s] = UserStage{s, true};
     }
     // No reminder question before the count: the popup follows the count directly.
-    manager->parameters.erase("pushStartStage");
-    manager->parameters.erase("pushEndStage");
+    manager->editMaster().parameters.erase("pushStartStage");
+    manager->editMaster().parameters.erase("pushEndStage");
     const int reward = manager->getAreaUnlock(2).reward;
     ASSERT_GT(reward, 0);
     std::string heartAtResult;

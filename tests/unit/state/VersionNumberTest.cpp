@@ -2,6 +2,7 @@
 // stored and read back whole); a negative, fractional or too large one is refused with a line.
 #include "StateFixture.h"
 
+#include "data/MasterImport.h"
 #include "screens/LoadingScene.h"
 
 namespace statetest {
@@ -37,7 +38,7 @@ TEST(VersionText, IsAWholeNumberOf64Bits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         int64_t version = -7;
-        EXPECT_EQ(LoadingScene::parseVersion(c.text, version), c.whole);
+        EXPECT_EQ(MasterImport::parseVersion(c.text, version), c.whole);
         EXPECT_EQ(version, c.whole ? c.value : -7);
     }
 }
