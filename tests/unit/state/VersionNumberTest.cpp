@@ -100,5 +100,30 @@ TEST_F(VersionNumbers, NegativeFractionalAndHugeOnesAreRefusedAndChangeNothing) 
     }
 }
 
+// The import's outcome is what the loading screen goes on by: a refused document changes nothing
+// and keeps the version it was given.
+TEST_F(VersionNumbers, TheImportTellsAnImportedDocumentFromARefusedOne) {
+    struct Case {
+        const char* name;
+        std::string version;
+        MasterImport::Outcome outcome;
+        int64_t after;
+    } cases[] = {
+        {"a whole version", versionDocumentWith("12"), MasterImport::Outcome::kImported, 12},
+        {"a fractional version", versionDocumentWith("1.5"), MasterImport::Outcome::kRefused, -7},
+        {"no document", "not json", MasterImport::Outcome::kRefused, -7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int64_t version = -7;
+        EXPECT_EQ(MasterImport::importVersion(c.version, version), c.outcome);
+        EXPECT_EQ(version, c.after);
+    }
+    EXPECT_EQ(MasterImport::importMaster("not scrambled json"), MasterImport::Outcome::kRefused);
+    EXPECT_TRUE(table(sqliteDAO::kCharacter)->getAllData().empty());
+    EXPECT_EQ(MasterImport::importMaster(bundled("prd", "game-master.json.encrypted")), MasterImport::Outcome::kImported);
+    EXPECT_EQ(table(sqliteDAO::kCharacter)->getAllData().size(), 12u);
+}
+
 }  // namespace
 }  // namespace statetest
