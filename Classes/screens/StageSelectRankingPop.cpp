@@ -95,8 +95,7 @@ void StageSelectScene::initRankingRewardPop() {
 
 void StageSelectScene::fillRankingHeadline(engine::Node* row) {
     if (!row) return;
-    auto found = m_game->getRankingLoopRewards().find(m_game->getEventFirstLoopRewardId());
-    const RankingLoopReward reward = found == m_game->getRankingLoopRewards().end() ? RankingLoopReward() : found->second;
+    const RankingLoopReward reward = m_game->getRankingLoopReward(m_game->getEventFirstLoopRewardId());
     setText(row, "Text_ranking", std::to_string(reward.loop_start));
     setText(row, "Text_ranking_2", std::to_string(reward.loop_end));
     setText(row, "Text_1ver", std::to_string(reward.loop_end));

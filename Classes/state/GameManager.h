@@ -15,7 +15,6 @@
 #include "data/sqliteDAO.h"
 #include "engine/core/Types.h"
 
-
 // A fixed underlying type: a stored value beyond 2 is kept as it is.
 enum TutorialProgress : int { kTutorialNone = 0, kTutorialFirstClear = 1, kTutorialDone = 2 };
 enum AdType { kAdTitle = 0, kAdMenu = 1, kAdNext = 2 };
@@ -189,7 +188,6 @@ public:
     AreaUnlock getAreaUnlock(int id) const { return copyOf(getAreaUnlocks(), id); }
     Banner getBanner(int id) const { return copyOf(getBanners(), id); }
     RankingLoopReward getRankingLoopReward(int id) const { return copyOf(getRankingLoopRewards(), id); }
-    BannerImage getBannerImage(int id) const { return copyOf(getBannerImages(), id); }
     /// An absent key reads as the default record (no layout, no lines).
     ObstacleInfo getJammer(const std::string& key) const { return copyOf(getJammers(), key); }
     /// An absent key reads as `fallback` (0) and inserts nothing.
@@ -211,7 +209,6 @@ public:
     /// Fills the master cache from the tables and takes the whole-number parameters (costs,
     /// default hearts and arrows, the gacha's chance) from it.
     void loadMaster();
-    const MasterCache& getMasterCache() const { return m_master; }
     /// The cache's tables to fill by hand (tests and the desktop's staged screens only).
     MasterTables& editMaster() { return m_master.editTables(); }
     const std::map<int, Character>& getCharacters() const { return m_master.tables().characters; }
