@@ -26,8 +26,6 @@ namespace {
 // An interval beyond this many turns is a mistake in the data, not a wish for no adverts.
 constexpr int kMaxAdInterval = 100000;
 
-int number(const sqliteDAO::Row& row, const char* key) { return RowReader::number(row, key); }
-bool flag(const sqliteDAO::Row& row, const char* key) { return RowReader::flag(row, key); }
 
 sqliteDAO* table(sqliteDAO::kTable kind) { return sqliteDAO::getInstance(kind); }
 
@@ -119,24 +117,24 @@ void GameManager::loadUserCharacters() {
         return;
     }
     for (const auto& row : rows) {
-        int id = number(row, "id");
-        userCharacters[id] = UserCharacter{id, flag(row, "isNew"), number(row, "count"), true};
+        int id = RowReader::number(row, "id");
+        userCharacters[id] = UserCharacter{id, RowReader::flag(row, "isNew"), RowReader::number(row, "count"), true};
     }
 }
 
 void GameManager::loadUserData() {
     for (const auto& row : userRows(sqliteDAO::kUserData)) {
-        int progress = number(row, "tutorialProgress");
+        int progress = RowReader::number(row, "tutorialProgress");
         // A tutorial left half way starts again.
         m_tutorialProgress = static_cast<TutorialProgress>(progress <= 1 ? 0 : progress);
-        m_heart = number(row, "heart");
-        m_currentCharaId = number(row, "myCharaId") == 0 ? 1 : number(row, "myCharaId");
-        m_titleAdCount = number(row, "titleAdCount");
-        m_menuAdCount = number(row, "menuAdCount");
-        m_nextAdCount = number(row, "nextAdCount");
-        m_isDailyShare = flag(row, "isDailyShare");
+        m_heart = RowReader::number(row, "heart");
+        m_currentCharaId = RowReader::number(row, "myCharaId") == 0 ? 1 : RowReader::number(row, "myCharaId");
+        m_titleAdCount = RowReader::number(row, "titleAdCount");
+        m_menuAdCount = RowReader::number(row, "menuAdCount");
+        m_nextAdCount = RowReader::number(row, "nextAdCount");
+        m_isDailyShare = RowReader::flag(row, "isDailyShare");
         m_dailyShareRecoverTime = static_cast<long>(RowReader::wholeNumber(row, "dailyShareRecoverTime"));
-        m_isMovieEnable = flag(row, "isMovieEnable");
+        m_isMovieEnable = RowReader::flag(row, "isMovieEnable");
         m_movieRecoverTime = static_cast<long>(RowReader::wholeNumber(row, "movieRecoverTime"));
         // A master version is any whole number the document carries, past an int's range too.
         m_version = RowReader::wholeNumber(row, "versionNumber");
@@ -145,21 +143,21 @@ void GameManager::loadUserData() {
 
 void GameManager::loadUserStages() {
     for (const auto& row : userRows(sqliteDAO::kUserStage)) {
-        int id = number(row, "id");
+        int id = RowReader::number(row, "id");
         userStages[id] = UserStage{id, true};
     }
 }
 
 void GameManager::loadUserRankings() {
     for (const auto& row : userRows(sqliteDAO::kUserRanking)) {
-        int id = number(row, "id");
+        int id = RowReader::number(row, "id");
         UserRanking record;
-        record.score = static_cast<int>(static_cast<unsigned>(number(row, "score")) ^ scoreMask());
+        record.score = static_cast<int>(static_cast<unsigned>(RowReader::number(row, "score")) ^ scoreMask());
         record.id = id;
-        record.rank = number(row, "rank");
-        record.hasAwarded = flag(row, "hasAwarded");
-        record.progress = number(row, "progress");
-        record.loopCount = number(row, "loopCount");
+        record.rank = RowReader::number(row, "rank");
+        record.hasAwarded = RowReader::flag(row, "hasAwarded");
+        record.progress = RowReader::number(row, "progress");
+        record.loopCount = RowReader::number(row, "loopCount");
         record.saved = true;
         userRankings[id] = record;
     }
@@ -167,7 +165,7 @@ void GameManager::loadUserRankings() {
 
 void GameManager::loadUserConfig() {
     for (const auto& row : userRows(sqliteDAO::kUserConfig)) {
-        m_userConfig = UserConfig{number(row, "id"), flag(row, "isBGMOn"), flag(row, "isSEOn"), flag(row, "isNotiOn"), false};
+        m_userConfig = UserConfig{RowReader::number(row, "id"), RowReader::flag(row, "isBGMOn"), RowReader::flag(row, "isSEOn"), RowReader::flag(row, "isNotiOn"), false};
     }
 }
 
@@ -501,10 +499,10 @@ void GameManager::loadMaster() {
 
 int GameManager::getAreaIdByStageId(int stage) const { return (stage - 1) / 8 + 1; }
 
-int GameManager::getAreaId(int stage) { return number(table(sqliteDAO::kStage)->getDataById(stage), "areaId"); }
+int GameManager::getAreaId(int stage) { return RowReader::number(table(sqliteDAO::kStage)->getDataById(stage), "areaId"); }
 
 int GameManager::getAreaColorId(int stage) {
-    return number(table(sqliteDAO::kArea)->getDataById(getAreaId(stage)), "areaColorId");
+    return RowReader::number(table(sqliteDAO::kArea)->getDataById(getAreaId(stage)), "areaColorId");
 }
 
 bool GameManager::isExistsStageById(int stage) {
@@ -549,7 +547,7 @@ void GameManager::initWallColor() {
 int GameManager::getCurrentStageHeart() {
     if (m_isEventStage) return 0;
     auto row = table(sqliteDAO::kStage)->getDataById(m_stageNumber);
-    return getUserStage(m_stageNumber).id > 0 ? number(row, "cleardHeart") : number(row, "heart");
+    return getUserStage(m_stageNumber).id > 0 ? RowReader::number(row, "cleardHeart") : RowReader::number(row, "heart");
 }
 
 int GameManager::getNewestCleardStage() {
