@@ -287,16 +287,16 @@ void addFireSidesAndFugu(GalleryBuilder& g) {
 // values (docs/art.md) when they are missing, so every kind looks as on a stage.
 void ensureMasterRecords() {
     GameManager* manager = GameManager::sharedGameManager();
-    auto& parameters = manager->parameters;
+    auto& parameters = manager->editMaster().parameters;
     if (!parameters.count("fuguNormal")) parameters["fuguNormal"] = 2;
     if (!parameters.count("fuguBig")) parameters["fuguBig"] = 4;
     for (int id = 1; id <= 4; ++id) {
-        if (manager->girls.count(id)) continue;
-        manager->girls[id].id = id;
-        manager->girls[id].csbId = id;
+        if (manager->getGirls().count(id)) continue;
+        manager->editMaster().girls[id].id = id;
+        manager->editMaster().girls[id].csbId = id;
     }
-    if (!manager->jammers.count("macho")) manager->jammers["macho"] = jammer("gimmick_H1", "obs_macho", "obstacle_color", {"serif_c_", "serif_d_"});
-    if (!manager->jammers.count("gossip")) manager->jammers["gossip"] = jammer("gimmick_H2", "obs_gossip", "", {"serif_a_", "serif_b_"});
+    if (!manager->getJammers().count("macho")) manager->editMaster().jammers["macho"] = jammer("gimmick_H1", "obs_macho", "obstacle_color", {"serif_c_", "serif_d_"});
+    if (!manager->getJammers().count("gossip")) manager->editMaster().jammers["gossip"] = jammer("gimmick_H2", "obs_gossip", "", {"serif_a_", "serif_b_"});
 }
 }  // namespace
 

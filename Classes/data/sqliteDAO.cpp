@@ -8,6 +8,7 @@
 #include "data/ColumnTypeGrammar.h"
 #include "data/GameSettings.h"
 #include "data/PlistRowReader.h"
+#include "data/RowReader.h"
 #include "data/SqlText.h"
 #include "data/SqliteConnection.h"
 #include "data/SqliteStatement.h"
@@ -282,9 +283,7 @@ sqliteDAO::Row sqliteDAO::getDataById(int id) {
 }
 
 std::string sqliteDAO::getOneDataById(int id, const std::string& column) {
-    Row row = getDataById(id);
-    auto it = row.find(column);
-    return it == row.end() ? std::string() : it->second;
+    return RowReader::text(getDataById(id), column.c_str());
 }
 
 sqliteDAO::Rows sqliteDAO::getDataBySentence(const std::string& condition, int limit) {

@@ -26,7 +26,7 @@ constexpr double kMaxSizeInCells = 100;
 
 // A size in cells from the parameters; a missing or non-positive one keeps `fallback`.
 float sizeParameter(const char* key, float fallback) {
-    const auto& parameters = GameManager::sharedGameManager()->parameters;
+    const auto& parameters = GameManager::sharedGameManager()->getParameters();
     auto it = parameters.find(key);
     if (it == parameters.end() || it->second <= 0) {
         engine::log("fugu: parameter %s missing, size %g kept", key, fallback);

@@ -37,7 +37,6 @@
 #include "gameplay/Wall.h"
 #include "native/AdNativeBridge.h"
 #include "state/GameManager.h"
-#include "state/RankingManager.h"
 #include "state/SoundManager.h"
 #include "ui/NativeBannerLauncher.h"
 #include "ui/SceneNodes.h"
@@ -546,10 +545,9 @@ void GameScene::onGameClear() {
     if (m_game->getIsEventStage()) {
         const int eventId = m_game->getEventRankingId();
         int target = m_game->getRanking(eventId).targetId;
-        for (GirlObject* girl : m_game->stageGirls)
-            if (girl && m_game->getGirl(girl->getId()).csbId == target) gain += 1;
+        for (int girlId : m_game->stageGirls)
+            if (m_game->getGirl(girlId).csbId == target) gain += 1;
         total = static_cast<float>(m_game->getRankingScore(eventId));
-        RankingManager::getInstance()->addRankingScore(static_cast<int>(gain));
     } else {
         gain = static_cast<float>(m_game->getCurrentStageHeart());
         total = static_cast<float>(m_game->getHeart());
@@ -574,9 +572,10 @@ void GameScene::onGameClear() {
         })));
     }
     m_game->setTutorialProgress(progress == kTutorialNone ? kTutorialFirstClear : kTutorialDone);
-    // The clear and its hearts in one save, written off this frame: a clear is never paid
-    // without its record (the clear screen and the run's result wait for it).
-    m_game->startRecordClear(static_cast<int>(gain));
+    // The clear and its hearts (or its event points) in one save, written off this frame: a
+    // clear is never paid without its record (the clear screen and the run's result wait for it).
+    const bool event = m_game->getIsEventStage();
+    m_game->startRecordClear(event ? 0 : static_cast<int>(gain), event ? static_cast<int>(gain) : 0);
     finish(Result::kCleared);
 }
 

@@ -148,7 +148,7 @@ GameObject* GameScene::createGirl(engine::ValueMap dict) {
         if (girl->getCreateNumber() >= 1 && girl->getCreateNumber() == number) girl->onHit();
     }
     addChild(girl, 3);
-    m_game->stageGirls.push_back(girl);
+    m_game->stageGirls.push_back(girl->getId());
     return girl;
 }
 

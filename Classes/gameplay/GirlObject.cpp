@@ -27,8 +27,8 @@ const char* const kParticleHit2 = "Particle_Hit2";
 const char* const kParticleAfter = "Particle_HitAfter";
 
 int eventTargetId(GameManager* manager) {
-    auto it = manager->rankings.find(manager->getEventRankingId());
-    return it == manager->rankings.end() ? 0 : it->second.targetId;
+    auto it = manager->getRankings().find(manager->getEventRankingId());
+    return it == manager->getRankings().end() ? 0 : it->second.targetId;
 }
 }  // namespace
 

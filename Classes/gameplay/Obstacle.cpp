@@ -33,7 +33,7 @@ bool Obstacle::init() {
 }
 
 ObstacleInfo Obstacle::lookUpInfo(const std::string& key) {
-    const auto& jammers = GameManager::sharedGameManager()->jammers;
+    const auto& jammers = GameManager::sharedGameManager()->getJammers();
     auto it = jammers.find(key);
     if (it == jammers.end()) return ObstacleInfo();
     const ObstacleInfo& info = it->second;

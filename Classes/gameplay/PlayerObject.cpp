@@ -37,8 +37,8 @@ constexpr int kLaunchStart = 0, kLaunchEnd = 5;
 constexpr int kFlyStart = 6;
 
 int eventCharaId(GameManager* manager) {
-    auto it = manager->rankings.find(manager->getEventRankingId());
-    return it == manager->rankings.end() ? 0 : it->second.charaId;
+    auto it = manager->getRankings().find(manager->getEventRankingId());
+    return it == manager->getRankings().end() ? 0 : it->second.charaId;
 }
 
 // The node and everything under it: the arrow's frames and trail stop with it.

@@ -14,6 +14,7 @@
 #include "screens/ScreenLinks.h"
 #include "state/SoundManager.h"
 #include "ui/HouseWall.h"
+#include "ui/RewardButton.h"
 #include "ui/SceneNodes.h"
 
 using SceneNodes::childAt;
@@ -40,7 +41,7 @@ constexpr float kCellGap = 40;
 
 // Reads never add records: a character without a row reads as empty.
 Character characterOf(int id) {
-    const auto& all = GameManager::sharedGameManager()->characters;
+    const auto& all = GameManager::sharedGameManager()->getCharacters();
     auto found = all.find(id);
     return found == all.end() ? Character() : found->second;
 }
@@ -124,13 +125,13 @@ void CharaSelectScene::initCharaButtons() {
     std::mt19937 random(5489u);
     std::uniform_int_distribution<int> tilt(-3, 3);
     int id = 1;
-    for (int r = 0; r < kMaxRows && m_game->characters.count(id); ++r) {
+    for (int r = 0; r < kMaxRows && m_game->getCharacters().count(id); ++r) {
         engine::ui::Layout* row = createLayout();
         if (!row) return;
         float left = (row->getContentSize().width - (3 * kCellWidth + 2 * kCellGap)) / 2;
         for (int j = 0; j < 3; ++j, ++id) {
-            auto found = m_game->characters.find(id);
-            if (found == m_game->characters.end()) return;
+            auto found = m_game->getCharacters().find(id);
+            if (found == m_game->getCharacters().end()) return;
             engine::Node* cell = createCell(id);
             float x = left + j * (kCellWidth + kCellGap), y = 0;
             if (!cell) continue;
@@ -323,5 +324,5 @@ void CharaSelectScene::pushMoorlarkWall(engine::Ref*, TouchType) {
 void CharaSelectScene::onCompleteVideo() { m_hearts.onRewarded(); }
 
 void CharaSelectScene::updateRewardButton() {
-    m_game->initRewardButton(childAt(m_root, "clear_AllBtm/reward_node"), false);
+    RewardButton::init(childAt(m_root, "clear_AllBtm/reward_node"), false);
 }

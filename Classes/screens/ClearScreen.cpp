@@ -24,6 +24,7 @@
 #include "ui/PopupLockedStage.h"
 #include "ui/PopupPush.h"
 #include "ui/PopupShare.h"
+#include "ui/RewardButton.h"
 #include "ui/SceneNodes.h"
 #include "NendInterstitialModule.h"
 
@@ -149,8 +150,8 @@ void ClearScreen::initEventIcons() {
 }
 
 engine::Node* ClearScreen::getGirlHead() {
-    auto ranking = m_game->rankings.find(m_game->getEventRankingId());
-    int targetId = ranking == m_game->rankings.end() ? 1 : ranking->second.targetId;
+    auto ranking = m_game->getRankings().find(m_game->getEventRankingId());
+    int targetId = ranking == m_game->getRankings().end() ? 1 : ranking->second.targetId;
     engine::Node* girl = createGirl(girlLayoutPath(targetId), "hit_wait", true);
     if (!girl) return nullptr;
     if (engine::Node* body = girl->getChildByName("body")) body->setVisible(false);
@@ -272,12 +273,12 @@ void ClearScreen::initGirlAnim(int count) {
 
 // Slot k shows the k-th girl of the stage, in the layout her girl record names.
 void ClearScreen::putGirl(engine::Node* slot, size_t k) {
-    if (k >= m_game->stageGirls.size() || !m_game->stageGirls[k]) {
+    if (k >= m_game->stageGirls.size()) {
         engine::log("clear screen: the stage has no girl %zu to show", k + 1);
         return;
     }
-    auto record = m_game->girls.find(m_game->stageGirls[k]->getId());
-    int csbId = record == m_game->girls.end() ? Girl().csbId : record->second.csbId;
+    // An id without a record shows the default girl's layout.
+    int csbId = m_game->getGirl(m_game->stageGirls[k]).csbId;
     engine::Node* holder = slot->getChildByName("clear_gial_1");
     engine::Node* girl = holder ? createGirl(girlLayoutPath(csbId), "hit_wait", false) : nullptr;
     if (!girl) return;
@@ -333,7 +334,7 @@ void ClearScreen::startAnimation() {
             playRange(kGirlsStart, kGirlsEnd, [this] { startCount(); });
         });
     });
-    m_game->initRewardButton(rewardNode(), false);
+    RewardButton::init(rewardNode(), false);
     initBadges();
     takePayout();
     SoundManager::getInstance()->playSE("se_clear");
@@ -540,7 +541,7 @@ void ClearScreen::onCompleteVideo() { m_hearts.onRewarded(); }
 void ClearScreen::refreshAfterReward() {
     // The counter shows the event score on event stages; the hearts are not its business there.
     if (!m_game->getIsEventStage()) updateTotalHeart(m_game->getHeart());
-    m_game->initRewardButton(rewardNode(), false);
+    RewardButton::init(rewardNode(), false);
 }
 
 void ClearScreen::exitScene(std::function<void()> next) {

@@ -130,9 +130,9 @@ void FailedScreen::showRectangle(bool show) {
 ObstacleInfo FailedScreen::failedObstacle() const {
     ObstacleInfo info = m_game->getFailedObsInfo();
     if (!info.serifs.empty()) return info;
-    auto key = m_game->words.find("defFailedJammer");
-    auto jammer = key == m_game->words.end() ? m_game->jammers.end() : m_game->jammers.find(key->second);
-    return jammer == m_game->jammers.end() ? ObstacleInfo() : jammer->second;
+    auto key = m_game->getWords().find("defFailedJammer");
+    auto jammer = key == m_game->getWords().end() ? m_game->getJammers().end() : m_game->getJammers().find(key->second);
+    return jammer == m_game->getJammers().end() ? ObstacleInfo() : jammer->second;
 }
 
 void FailedScreen::addObstacle(const ObstacleInfo& info) {

@@ -21,6 +21,7 @@
 #include "state/ShareUtil.h"
 #include "state/SoundManager.h"
 #include "ui/PopupShare.h"
+#include "ui/RewardButton.h"
 #include "ui/SceneNodes.h"
 
 using SceneNodes::childAt;
@@ -117,7 +118,7 @@ bool GachaScene::init() {
     if (!m_game->isEnableGacha()) setVisibleAt(m_root, "arrow", false);
     playEntrance();
     addChild(m_root);
-    m_game->initRewardButton(childAt(m_root, "reward/reward_node"), false);
+    RewardButton::init(childAt(m_root, "reward/reward_node"), false);
     if (!m_game->getIsTutorialGacha()) {
         int r = std::uniform_int_distribution<int>(1, 100)(sharedRandom());
         setVisibleAt(m_root, "girl_robo/gacha_chara_all/head/gacha_C_head_MAYU_18", 100 - m_game->getEyeBrow() < r);
@@ -186,7 +187,7 @@ void GachaScene::showEventPop() {
     m_popPlayer.play("eve_pop_in", false, [this] { m_popPlayer.play("eve_pop_wait", true); });
 }
 
-bool GachaScene::isPoolEmpty() const { return m_game->gachaPool.empty(); }
+bool GachaScene::isPoolEmpty() const { return m_game->getGachaPool().empty(); }
 
 void GachaScene::activateLever() {
     initEventListener();
@@ -316,7 +317,7 @@ void GachaScene::stopPullSe() {
 }
 
 int GachaScene::getGachaResult() {
-    const WeightedPool pool = m_game->gachaPool;
+    const WeightedPool pool = m_game->getGachaPool();
     if (pool.empty()) {
         engine::log("gacha: the pool is empty; nothing drawn");
         return 0;
@@ -338,8 +339,8 @@ void GachaScene::playGachaAnimation() {
     m_phase = kPhaseDrawing;
     if (engine::Node* mascot = m_root->getChildByName("gacharu_tex")) mascot->stopAllActions();
     m_mascotPlayer.play("gacharu_out", false);
-    auto drawn = m_game->characters.find(m_drawnId);
-    NativeExt::CommonNativeBridge::sendEvent("Gacha", drawn == m_game->characters.end() ? "" : drawn->second.name, "", 1);
+    auto drawn = m_game->getCharacters().find(m_drawnId);
+    NativeExt::CommonNativeBridge::sendEvent("Gacha", drawn == m_game->getCharacters().end() ? "" : drawn->second.name, "", 1);
     m_game->setViewCharaId(m_drawnId);
     int start = m_rootPlayer.startOf("gacha_anim_start"), end = m_rootPlayer.endOf("gacha_anim_start");
     m_rootPlayer.playFrames(start, 51, [this, end] {
@@ -379,7 +380,7 @@ int GachaScene::findEvolution(int charaId) const {
         return found == m_game->userCharacters.end() ? 0 : found->second.count;
     };
     // The first character made from X that the player lacks; X's copies must meet its count exactly.
-    for (const auto& [id, chara] : m_game->characters) {
+    for (const auto& [id, chara] : m_game->getCharacters()) {
         if (chara.materialId != charaId || owned(id) >= 1) continue;
         return chara.materialCount > 0 && owned(charaId) == chara.materialCount ? id : 0;
     }
@@ -413,8 +414,8 @@ void GachaScene::playGachaResultAnimation(int charaId) {
     m_effectPlayer.play("effects_wait", true);
     m_phase = kPhaseResult;
     m_resultPlayer.bind(childAt(m_root, "result"), kResultCsb);
-    auto evolved = m_game->characters.find(m_evolvedId);
-    if (charaId != m_drawnId || evolved == m_game->characters.end()) {
+    auto evolved = m_game->getCharacters().find(m_evolvedId);
+    if (charaId != m_drawnId || evolved == m_game->getCharacters().end()) {
         m_shownId = charaId;
         updateGachaResult(charaId);
         updateUnlockResult(charaId);
@@ -424,8 +425,8 @@ void GachaScene::playGachaResultAnimation(int charaId) {
     const Character evolution = evolved->second;
     m_shownId = evolution.id;
     m_game->setViewCharaId(evolution.id);
-    auto base = m_game->characters.find(charaId);
-    setText(m_root, "result/coment", "おや、" + (base == m_game->characters.end() ? std::string() : base->second.name) + "の様子が…");
+    auto base = m_game->getCharacters().find(charaId);
+    setText(m_root, "result/coment", "おや、" + (base == m_game->getCharacters().end() ? std::string() : base->second.name) + "の様子が…");
     for (const char* holder : {"result/Node_29/chara_1_2", "result/Node_29/chara_1_3"}) {
         engine::Node* node = childAt(m_root, holder);
         if (!node) continue;
@@ -472,8 +473,8 @@ void GachaScene::fillCard(const char* cardName, const char* charaNode, int chara
             }
         }
     }
-    auto found = m_game->characters.find(id);
-    const Character chara = found == m_game->characters.end() ? Character() : found->second;
+    auto found = m_game->getCharacters().find(id);
+    const Character chara = found == m_game->getCharacters().end() ? Character() : found->second;
     setText(card, "//main_name", chara.name);
     setText(card, "//sub_neme", chara.feel);
     if (auto* text = dynamic_cast<engine::ui::Text*>(childAt(card, "//sub_text"))) {
@@ -605,7 +606,7 @@ void GachaScene::pushReward(engine::Ref*, TouchType) {
 void GachaScene::onCompleteVideo() { m_hearts.onRewarded(); }
 
 void GachaScene::refreshAfterReward() {
-    m_game->initRewardButton(childAt(m_root, "reward/reward_node"), false);
+    RewardButton::init(childAt(m_root, "reward/reward_node"), false);
     updateHeartText();
     // Hearts that arrive after the entrance bring the hidden lever back, ready to pull.
     if (m_leverActive && m_phase == kPhaseReady && m_game->isEnableGacha() && !m_knob) {

@@ -22,12 +22,9 @@ public:
 
     void checkVersionData();
     void reloadMasterData();
-    /// Parses a body as a document of that kind and replaces its tables; false (logged, nothing
-    /// changed) when the document is not usable.
-    bool onParse(engine::HttpResponse* response, int kind);
     void onCompleteRequestVersion(engine::HttpResponse* response);
     void onCompleteRequestMaster(engine::HttpClient* client, engine::HttpResponse* response);
-    /// Fills the master cache of the game state from the tables.
+    /// Fills the master cache of the game state from the tables and checks the clock.
     static void initData();
     void onInitFinish();
 
@@ -40,10 +37,6 @@ public:
     /// True while the scene says that the file could not take the master data: a failure of the
     /// launch (told as one), not of a save in play.
     static bool isStoppingUnstorable() { return s_stoppingUnstorable; }
-    /// A master version as the version document stores it: a whole number 0 … 2^63-1; false for
-    /// a negative, fractional or out-of-range one.
-    static bool parseVersion(const std::string& text, int64_t& version);
-
     /// What the loading line says the scene waits for (shown with the seconds once it takes long).
     const std::string& getWaitingFor() const { return m_waitingFor; }
 
@@ -52,9 +45,6 @@ private:
     /// The import could not be stored (a full disk): told, and the game goes no further.
     void stopUnstorable();
     void refreshWaitingText();
-    static void initParameters();
-    static void initJammers();
-    static void initRankings();
     engine::Node* m_layout = nullptr;
     int64_t m_serverVersion = 0;
     bool m_finished = false;

@@ -81,8 +81,7 @@ void StageSelectScene::initRankingRewardPop() {
 
 void StageSelectScene::fillRankingHeadline(engine::Node* row) {
     if (!row) return;
-    auto found = m_game->rankingLoopRewards.find(m_game->getEventFirstLoopRewardId());
-    const RankingLoopReward reward = found == m_game->rankingLoopRewards.end() ? RankingLoopReward() : found->second;
+    const RankingLoopReward reward = m_game->getRankingLoopReward(m_game->getEventFirstLoopRewardId());
     setText(row, "Text_ranking", std::to_string(reward.loop_start));
     setText(row, "Text_ranking_2", std::to_string(reward.loop_end));
     setText(row, "Text_1ver", std::to_string(reward.loop_end));
@@ -115,9 +114,9 @@ void StageSelectScene::fillRankingHeadline(engine::Node* row) {
 // Fills one row from loop reward `rewardId`; returns the next id to use (the same one when the
 // record is missing, so every row after a gap is hidden).
 int StageSelectScene::fillRankingRow(engine::Node* row, int rewardId) {
-    auto found = m_game->rankingLoopRewards.find(rewardId);
+    auto found = m_game->getRankingLoopRewards().find(rewardId);
     // Another event's rewards are not this event's list.
-    if (found == m_game->rankingLoopRewards.end() || found->second.id <= 0 ||
+    if (found == m_game->getRankingLoopRewards().end() || found->second.id <= 0 ||
         found->second.ranking_id != m_game->getEventRankingId()) {
         if (row) row->setVisible(false);
         return rewardId;

@@ -20,6 +20,7 @@
 #include "state/RankingManager.h"
 #include "state/SoundManager.h"
 #include "ui/PopupLockedStage.h"
+#include "ui/RewardButton.h"
 #include "ui/SceneNodes.h"
 
 namespace {
@@ -163,8 +164,8 @@ void StageSelectScene::initEventPage() {
     engine::Node* page = m_stagePanel->getChildByName("eve_BG_0");
     if (!page) return;
     int id = m_ranking->getActiveRankingId();
-    auto found = m_game->rankings.find(id);
-    const Ranking ranking = found == m_game->rankings.end() ? Ranking() : found->second;
+    auto found = m_game->getRankings().find(id);
+    const Ranking ranking = found == m_game->getRankings().end() ? Ranking() : found->second;
     auto mine = m_game->userRankings.find(id);
     int score = mine == m_game->userRankings.end() ? 0 : m_game->getRankingScore(id);
     // A player who has not scored is not placed: the ranking server may still list them first.
@@ -206,8 +207,8 @@ void StageSelectScene::initNormalForm() {
 
 void StageSelectScene::initTutorialForm() {
     m_game->userStages.clear();
-    auto start = m_game->parameters.find("startHeart");
-    m_game->setHeart(start == m_game->parameters.end() ? 0 : static_cast<int>(start->second));
+    auto start = m_game->getParameters().find("startHeart");
+    m_game->setHeart(start == m_game->getParameters().end() ? 0 : static_cast<int>(start->second));
     updateHeartText();
     m_tutorialOverlay = engine::CSLoader::createNode(kTutorialCsb);
     if (!m_tutorialOverlay) return;
@@ -464,7 +465,7 @@ void StageSelectScene::onCompleteVideo() { m_hearts.onRewarded(); }
 
 void StageSelectScene::updateRewardButton() {
     engine::Node* node = childAt(m_root, "stage_btm/FileNode_4/reward_node");
-    m_game->initRewardButton(node, true);
+    RewardButton::init(node, true);
 }
 
 void StageSelectScene::playHoldAnim(bool show) {

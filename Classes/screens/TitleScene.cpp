@@ -120,8 +120,8 @@ void TitleScene::placeHeader() {
 
 void TitleScene::decideInterstitial() {
     float cleared = static_cast<float>(m_game->userStages.size());
-    auto threshold = m_game->parameters.find("enableTitleInstiStageCount");
-    float needed = threshold == m_game->parameters.end() ? 0 : threshold->second;
+    auto threshold = m_game->getParameters().find("enableTitleInstiStageCount");
+    float needed = threshold == m_game->getParameters().end() ? 0 : threshold->second;
     m_game->setIsEnableShowInterstitial(cleared > needed && m_game->isEnableShowAdAndCountdown(kAdTitle));
 }
 
@@ -230,8 +230,8 @@ void TitleScene::pushBanner(engine::Ref*, TouchType) {
 
 void TitleScene::updateBanner() {
     m_shownBannerId = m_game->getBannerId();
-    auto record = m_game->bannerImages.find(m_shownBannerId);
-    if (record == m_game->bannerImages.end()) {
+    auto record = m_game->getBannerImages().find(m_shownBannerId);
+    if (record == m_game->getBannerImages().end()) {
         engine::log("image id %d is not found", m_shownBannerId);
         return;
     }

@@ -7,19 +7,16 @@
 
 #include "data/DatabaseStatus.h"
 #include "data/GameSettings.h"
+#include "data/RowReader.h"
 #include "data/SaveWorker.h"
 #include "data/StringUtil.h"
 #include "data/TimeUtil.h"
 #include "data/sqliteDAO.h"
 #include "engine/core/Log.h"
-#include "engine/layout/ActionTimeline.h"
-#include "engine/layout/CSLoader.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Widget.h"
 #include "native/AdNativeBridge.h"
 #include "native/CommonNativeBridge.h"
 #include "native/NotificationNativeBridge.h"
-#include "state/AdstirUtil.h"
+#include "state/RankingManager.h"
 #include "state/SoundManager.h"
 
 GameManager* GameManager::m_mySingleton = nullptr;
@@ -29,15 +26,6 @@ namespace {
 // An interval beyond this many turns is a mistake in the data, not a wish for no adverts.
 constexpr int kMaxAdInterval = 100000;
 
-int number(const sqliteDAO::Row& row, const char* key) {
-    auto it = row.find(key);
-    return it == row.end() ? 0 : std::atoi(it->second.c_str());
-}
-
-bool flag(const sqliteDAO::Row& row, const char* key) {
-    auto it = row.find(key);
-    return it != row.end() && it->second == "1";
-}
 
 sqliteDAO* table(sqliteDAO::kTable kind) { return sqliteDAO::getInstance(kind); }
 
@@ -123,47 +111,47 @@ void GameManager::loadUserCharacters() {
         return;
     }
     for (const auto& row : rows) {
-        int id = number(row, "id");
-        userCharacters[id] = UserCharacter{id, flag(row, "isNew"), number(row, "count"), true};
+        int id = RowReader::number(row, "id");
+        userCharacters[id] = UserCharacter{id, RowReader::flag(row, "isNew"), RowReader::number(row, "count"), true};
     }
 }
 
 void GameManager::loadUserData() {
     for (const auto& row : userRows(sqliteDAO::kUserData)) {
-        int progress = number(row, "tutorialProgress");
+        int progress = RowReader::number(row, "tutorialProgress");
         // A tutorial left half way starts again.
         m_tutorialProgress = static_cast<TutorialProgress>(progress <= 1 ? 0 : progress);
-        m_heart = number(row, "heart");
-        m_currentCharaId = number(row, "myCharaId") == 0 ? 1 : number(row, "myCharaId");
-        m_titleAdCount = number(row, "titleAdCount");
-        m_menuAdCount = number(row, "menuAdCount");
-        m_nextAdCount = number(row, "nextAdCount");
-        m_isDailyShare = flag(row, "isDailyShare");
-        m_dailyShareRecoverTime = std::atol(row.count("dailyShareRecoverTime") ? row.at("dailyShareRecoverTime").c_str() : "0");
-        m_isMovieEnable = flag(row, "isMovieEnable");
-        m_movieRecoverTime = std::atol(row.count("movieRecoverTime") ? row.at("movieRecoverTime").c_str() : "0");
+        m_heart = RowReader::number(row, "heart");
+        m_currentCharaId = RowReader::number(row, "myCharaId") == 0 ? 1 : RowReader::number(row, "myCharaId");
+        m_titleAdCount = RowReader::number(row, "titleAdCount");
+        m_menuAdCount = RowReader::number(row, "menuAdCount");
+        m_nextAdCount = RowReader::number(row, "nextAdCount");
+        m_isDailyShare = RowReader::flag(row, "isDailyShare");
+        m_dailyShareRecoverTime = static_cast<long>(RowReader::wholeNumber(row, "dailyShareRecoverTime"));
+        m_isMovieEnable = RowReader::flag(row, "isMovieEnable");
+        m_movieRecoverTime = static_cast<long>(RowReader::wholeNumber(row, "movieRecoverTime"));
         // A master version is any whole number the document carries, past an int's range too.
-        m_version = std::strtoll(row.count("versionNumber") ? row.at("versionNumber").c_str() : "0", nullptr, 10);
+        m_version = RowReader::wholeNumber(row, "versionNumber");
     }
 }
 
 void GameManager::loadUserStages() {
     for (const auto& row : userRows(sqliteDAO::kUserStage)) {
-        int id = number(row, "id");
+        int id = RowReader::number(row, "id");
         userStages[id] = UserStage{id, true};
     }
 }
 
 void GameManager::loadUserRankings() {
     for (const auto& row : userRows(sqliteDAO::kUserRanking)) {
-        int id = number(row, "id");
+        int id = RowReader::number(row, "id");
         UserRanking record;
-        record.score = static_cast<int>(static_cast<unsigned>(number(row, "score")) ^ scoreMask());
+        record.score = static_cast<int>(static_cast<unsigned>(RowReader::number(row, "score")) ^ scoreMask());
         record.id = id;
-        record.rank = number(row, "rank");
-        record.hasAwarded = flag(row, "hasAwarded");
-        record.progress = number(row, "progress");
-        record.loopCount = number(row, "loopCount");
+        record.rank = RowReader::number(row, "rank");
+        record.hasAwarded = RowReader::flag(row, "hasAwarded");
+        record.progress = RowReader::number(row, "progress");
+        record.loopCount = RowReader::number(row, "loopCount");
         record.saved = true;
         userRankings[id] = record;
     }
@@ -171,7 +159,7 @@ void GameManager::loadUserRankings() {
 
 void GameManager::loadUserConfig() {
     for (const auto& row : userRows(sqliteDAO::kUserConfig)) {
-        m_userConfig = UserConfig{number(row, "id"), flag(row, "isBGMOn"), flag(row, "isSEOn"), flag(row, "isNotiOn"), false};
+        m_userConfig = UserConfig{RowReader::number(row, "id"), RowReader::flag(row, "isBGMOn"), RowReader::flag(row, "isSEOn"), RowReader::flag(row, "isNotiOn"), false};
     }
 }
 
@@ -251,18 +239,18 @@ bool GameManager::saveData() {
     return true;
 }
 
-bool GameManager::recordClear(int hearts) {
-    startRecordClear(hearts);
+bool GameManager::recordClear(int hearts, int eventPoints) {
+    startRecordClear(hearts, eventPoints);
     finishPendingSave();
     return m_lastClear.stored;
 }
 
-void GameManager::startRecordClear(int hearts) {
+void GameManager::startRecordClear(int hearts, int eventPoints) {
     finishPendingSave();
     ClearPayout payout;
     payout.serial = m_lastClear.serial + 1;
     const Records before = records();
-    if (m_isEventStage) payEventClear(payout);
+    if (m_isEventStage) payEventClear(eventPoints, payout);
     else payNormalClear(hearts, payout);
     if (m_isTrialRun || !DatabaseStatus::isUsable()) {
         // A trial stores nothing and counts as stored; an unusable file is never written over.
@@ -286,6 +274,8 @@ void GameManager::completeClearSave(ClearPayout payout, const Records& before, c
     m_lastClear = payout;
     if (stored) {
         markWritten(written);
+        // Sent only now: the service never holds points the file does not.
+        if (payout.event) RankingManager::getInstance()->sendRanking();
         return;
     }
     // Nothing of the clear is shown as paid that is not in the file; the clear screen tells.
@@ -324,7 +314,9 @@ void GameManager::payNormalClear(int hearts, ClearPayout& payout) {
 }
 
 // A clear moves the player on; the last stage of the loop starts the next loop and pays its reward.
-void GameManager::payEventClear(ClearPayout& payout) {
+void GameManager::payEventClear(int points, ClearPayout& payout) {
+    payout.event = true;
+    addEventPoints(points);
     const int eventId = getEventRankingId();
     const Ranking event = getRanking(eventId);
     // A record made here holds its score masked, as every ranking record does.
@@ -338,6 +330,11 @@ void GameManager::payEventClear(ClearPayout& payout) {
     record.loopCount += 1;
     record.progress = 0;
     if (payout.loopCompleted) payLoopReward(payout.loopReward);
+}
+
+// Every ranking counts the points, as the ranking service's scores do.
+void GameManager::addEventPoints(int points) {
+    for (const auto& [id, ranking] : getRankings()) setRankingScore(id, getRankingScore(id) + points);
 }
 
 void GameManager::payLoopReward(const RankingLoopReward& reward) {
@@ -403,30 +400,6 @@ void GameManager::setRankingScore(int rankingId, int score) {
     record.saved = false;
 }
 
-float GameManager::getParameter(const std::string& key, float fallback) const {
-    auto it = parameters.find(key);
-    return it == parameters.end() ? fallback : it->second;
-}
-
-int GameManager::getParameterInt(const std::string& key, int fallback, int low, int high) const {
-    auto it = parameters.find(key);
-    if (it == parameters.end()) return fallback;
-    // Compared as doubles: every int is exact there, so no value past `high` slips into the cast.
-    double value = it->second;
-    if (!std::isfinite(value) || value < low || value > high) {
-        engine::log("parameter %s = %g is out of range [%d, %d]; %d is used", key.c_str(), value, low, high, fallback);
-        return fallback;
-    }
-    return static_cast<int>(value);
-}
-
-std::string GameManager::getWord(const std::string& key) const {
-    auto it = words.find(key);
-    if (it != words.end()) return it->second;
-    if (m_missingWords.insert(key).second) engine::log("word \"%s\" is missing", key.c_str());
-    return "";
-}
-
 bool GameManager::isEnableShowAdAndCountdown(AdType type) {
     if (m_tutorialProgress < kTutorialDone) return false;
     if (type == kAdTitle) --m_titleAdCount;
@@ -450,7 +423,7 @@ void GameManager::setLocalPush() {
         engine::log("gamemaster has not initialized.");
         return;
     }
-    if (localPushes.empty()) {
+    if (getLocalPushes().empty()) {
         engine::log("local push data is empty.");
         return;
     }
@@ -458,7 +431,7 @@ void GameManager::setLocalPush() {
         engine::log("setting push NO.");
         return;
     }
-    for (const auto& [id, push] : localPushes) {
+    for (const auto& [id, push] : getLocalPushes()) {
         NativeExt::NotificationNativeBridge::registerNotificationOnce(static_cast<float>(push.seconds), push.text, id);
     }
 }
@@ -488,58 +461,44 @@ void GameManager::hideNativeAd() {
     NativeExt::AdNativeBridge::hideNendNative();
 }
 
+// --- master data and stage lookups ---
+
 namespace {
-
-engine::Node* childNamed(engine::Node* parent, const char* name) {
-    return parent ? parent->getChildByName(name) : nullptr;
-}
-
-void setButtonEnabled(engine::Node* node, const char* name, bool enabled) {
-    auto* widget = dynamic_cast<engine::ui::Widget*>(childNamed(node, name));
-    if (widget) widget->setEnabled(enabled);
-}
-
-void setMinutesText(engine::Node* node, const char* group, int minutes) {
-    auto* text = dynamic_cast<engine::ui::Text*>(childNamed(childNamed(node, group), "Text_time"));
-    if (!text) return;
-    text->setString(std::to_string(minutes));
-    text->setTextHorizontalAlignment(engine::TextHAlignment::Center);
-}
-
+// Bounds of the whole-number parameters: hearts a draw or a continue costs, hearts or arrows a
+// stage gives, and the gacha's percent chance.
+constexpr int kMaxCost = 99999;
+constexpr int kMaxCount = 999;
+constexpr int kMaxPercent = 100;
 }  // namespace
 
-void GameManager::initRewardButton(engine::Node* node, bool small) {
-    if (!node) return;
-    bool enabled = MLUtil::AdstirUtil::getAdstirEnable();
-    if (auto* timeline = engine::CSLoader::createTimeline("res/reward.csb")) {
-        node->runAction(timeline);
-        timeline->play(std::string(enabled ? "on_" : "off_") + (small ? "S" : "L"), false);
-    }
-    setButtonEnabled(node, "btn_reward", enabled);
-    setButtonEnabled(node, "btn_reward2", enabled);
-    if (!enabled) {
-        int minutes = MLUtil::AdstirUtil::getAdstirRemainTime();
-        setMinutesText(node, "Clear_btm_reward4_9", minutes);
-        setMinutesText(node, "Clear_btm_reward3_8", minutes);
-        return;
-    }
-    for (const char* name : {"btn_reward", "btn_reward2"}) {
-        engine::Node* pop = childNamed(childNamed(node, name), "clear_reward_pop");
-        auto* timeline = pop ? engine::CSLoader::createTimeline("res/clear_btm_reward.csb") : nullptr;
-        if (!timeline) continue;
-        pop->runAction(timeline);
-        timeline->play("reward_pop", true);
+void GameManager::loadMaster() {
+    m_master.load();
+    // Downloaded numbers: a NaN or 1e30 must not reach the cast. An absent key reads as 0; a bad
+    // value keeps what the game held (getParameterInt logs it).
+    struct Whole {
+        const char* key;
+        int low, high;
+        int GameManager::*member;
+    };
+    const Whole wholes[] = {
+        {"gachaCost", 0, kMaxCost, &GameManager::m_gachaCost},
+        {"continueCost", 0, kMaxCost, &GameManager::m_continueCost},
+        {"defHeart", 0, kMaxCount, &GameManager::m_defHeart},
+        {"defArrow", 0, kMaxCount, &GameManager::m_defArrow},
+        {"eyeBrow", 0, kMaxPercent, &GameManager::m_eyeBrow},
+    };
+    for (const Whole& w : wholes) {
+        int fallback = getParameters().count(w.key) ? this->*w.member : 0;
+        this->*w.member = getParameterInt(w.key, fallback, w.low, w.high);
     }
 }
-
-// --- master data and stage lookups ---
 
 int GameManager::getAreaIdByStageId(int stage) const { return (stage - 1) / 8 + 1; }
 
-int GameManager::getAreaId(int stage) { return number(table(sqliteDAO::kStage)->getDataById(stage), "areaId"); }
+int GameManager::getAreaId(int stage) { return RowReader::number(table(sqliteDAO::kStage)->getDataById(stage), "areaId"); }
 
 int GameManager::getAreaColorId(int stage) {
-    return number(table(sqliteDAO::kArea)->getDataById(getAreaId(stage)), "areaColorId");
+    return RowReader::number(table(sqliteDAO::kArea)->getDataById(getAreaId(stage)), "areaColorId");
 }
 
 bool GameManager::isExistsStageById(int stage) {
@@ -584,7 +543,7 @@ void GameManager::initWallColor() {
 int GameManager::getCurrentStageHeart() {
     if (m_isEventStage) return 0;
     auto row = table(sqliteDAO::kStage)->getDataById(m_stageNumber);
-    return getUserStage(m_stageNumber).id > 0 ? number(row, "cleardHeart") : number(row, "heart");
+    return getUserStage(m_stageNumber).id > 0 ? RowReader::number(row, "cleardHeart") : RowReader::number(row, "heart");
 }
 
 int GameManager::getNewestCleardStage() {
@@ -601,12 +560,12 @@ int GameManager::getStageCount(bool event) {
 }
 
 int GameManager::getNewestUnlockStage() {
-    if (areaUnlocks.empty() || userStages.empty()) return 8;
+    if (getAreaUnlocks().empty() || userStages.empty()) return 8;
     std::map<int, int> cleared;
     for (const auto& [id, record] : userStages) {
         if (record.id > 0) ++cleared[(record.id - 1) / 8];
     }
-    int unlockCount = static_cast<int>(areaUnlocks.size());
+    int unlockCount = static_cast<int>(getAreaUnlocks().size());
     int stages = getStageCount(false);
     for (int i = 1; i < unlockCount; ++i) {
         // An area row may come before its stages: an area without its first stage opens nothing.
@@ -636,15 +595,15 @@ bool GameManager::isEnableEvent() {
 }
 
 int GameManager::getEventRankingId() {
-    for (const auto& [id, ranking] : rankings) {
+    for (const auto& [id, ranking] : getRankings()) {
         if (MLUtil::TimeUtil::isDuringTheTerm(ranking.start, ranking.end)) return id;
     }
-    return rankings.empty() ? 1 : rankings.begin()->first;
+    return getRankings().empty() ? 1 : getRankings().begin()->first;
 }
 
 int GameManager::getEventFirstLoopRewardId() {
     const int eventId = getEventRankingId();
-    for (const auto& [id, reward] : rankingLoopRewards) {
+    for (const auto& [id, reward] : getRankingLoopRewards()) {
         if (reward.ranking_id == eventId) return id;
     }
     return 0;
@@ -665,7 +624,7 @@ std::string GameManager::getCharaCsbPath(int charaId) {
 
 int GameManager::getRequiredCharaCount(int materialId) {
     std::map<int, Character> evolutions;
-    for (const auto& [id, character] : characters) {
+    for (const auto& [id, character] : getCharacters()) {
         if (character.materialId == materialId) evolutions[character.unlockNum] = character;
     }
     int owned = getUserCharacter(materialId).count;
@@ -680,7 +639,7 @@ int GameManager::getRequiredCharaCount(int materialId) {
 std::string GameManager::getPresentStringByRank(int rank) {
     if (rank <= 0) return "なし";
     const int eventId = getEventRankingId();
-    for (const auto& [id, present] : rankingPresents) {
+    for (const auto& [id, present] : getRankingPresents()) {
         if (present.ranking_id != eventId) continue;
         if (present.rank_top > rank || rank > present.rank_bottom) continue;
         if (present.heart_or_chara) return "ハート × " + std::to_string(present.quantity);
@@ -693,7 +652,7 @@ RankingLoopReward GameManager::getCurrentRankingLoopReward() {
     const int eventId = getEventRankingId();
     int loop = getUserRanking(eventId).loopCount + 1;
     const RankingLoopReward* last = nullptr;
-    for (const auto& [id, reward] : rankingLoopRewards) {
+    for (const auto& [id, reward] : getRankingLoopRewards()) {
         if (reward.ranking_id != eventId) continue;
         if (reward.loop_start <= loop && loop <= reward.loop_end) return reward;
         last = &reward;
@@ -706,13 +665,13 @@ RankingLoopReward GameManager::getCurrentRankingLoopReward() {
 int GameManager::getBannerId() {
     // Cumulative weights: each banner's chance is its share of the total, whatever the weights' size.
     WeightedPool pool;
-    for (const auto& [id, banner] : banners) pool.add(id, banner.probability);
+    for (const auto& [id, banner] : getBanners()) pool.add(id, banner.probability);
     if (pool.empty()) return 1;
     // lrand48 gives 31 bits; a larger total takes a second draw for the high bits.
     uint64_t random = static_cast<uint64_t>(lrand48());
     if (pool.total() > (uint64_t{1} << 31)) random = random << 31 | static_cast<uint64_t>(lrand48());
     int drawn = pool.at(random % pool.total());
-    int count = static_cast<int>(banners.size());
+    int count = static_cast<int>(getBanners().size());
     return drawn < 1 || drawn > count ? 1 : drawn;
 }
 

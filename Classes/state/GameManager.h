@@ -5,123 +5,19 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "data/MasterCache.h"
 #include "data/ObstacleInfo.h"
+#include "data/Records.h"
 #include "data/WeightedPool.h"
 #include "data/sqliteDAO.h"
 #include "engine/core/Types.h"
 
-namespace engine {
-class Node;
-}
-class GirlObject;
-
 // A fixed underlying type: a stored value beyond 2 is kept as it is.
 enum TutorialProgress : int { kTutorialNone = 0, kTutorialFirstClear = 1, kTutorialDone = 2 };
 enum AdType { kAdTitle = 0, kAdMenu = 1, kAdNext = 2 };
-
-struct UserCharacter {
-    int id = 0;
-    bool isNew = false;
-    int count = 0;
-    bool saved = false;
-};
-
-struct UserStage {
-    int id = 0;
-    bool saved = false;
-};
-
-struct UserRanking {
-    /// Held XOR-ed with the score mask; 0 here means "no record yet", never a score.
-    int score = 0;
-    int id = 0;
-    int rank = 0;
-    bool hasAwarded = false;
-    int progress = 0;
-    int loopCount = 0;
-    bool saved = false;
-};
-
-struct UserConfig {
-    int id = 0;
-    bool isBGMOn = true;
-    bool isSEOn = true;
-    bool isNotiOn = false;
-    bool saved = false;
-};
-
-struct Character {
-    int id = 0;
-    std::string name, feel, description, csbName;
-    int materialId = 0, materialCount = 0, unlockNum = 0;
-};
-
-struct Area {
-    int id = 0;
-    std::string bgKey = "school";
-    int areaColorId = 0, red = 0, green = 0, blue = 0;
-};
-
-struct AreaUnlock {
-    int id = 0, clearCount = 0, reward = 0;
-};
-
-struct Girl {
-    int id = 0, heart = 0, csbId = 1;
-    std::string girlName = "女子高生";
-};
-
-struct Ranking {
-    int id = 0;
-    std::string lobiId, rankingName, start, end, afterRankingStart, afterRankingEnd, text1, text2, text3;
-    int targetId = 0, stageTop = 0, stageEnd = 0, charaId = 0;
-    std::string rewardPopText;
-};
-
-struct RankingPresent {
-    int id = 0, ranking_id = 0, rank_top = 0, rank_bottom = 0;
-    bool heart_or_chara = true;
-    int quantity = 0, charaId = 0;
-};
-
-struct RankingLoopReward {
-    int id = 0, ranking_id = 0, loop_start = 0, loop_end = 0;
-    bool heart_or_chara = true;
-    int quantity = 0, charaId = 1;
-};
-
-/// What the last recorded clear paid, in the same save as the clear itself; the clear screen
-/// shows it and pays nothing of its own.
-struct ClearPayout {
-    /// Counts recorded clears, so a screen can tell its own clear from an older one.
-    int serial = 0;
-    bool stored = false;
-    bool areaOpened = false;
-    int areaReward = 0;
-    /// An event clear that completed a loop whose reward is worth something.
-    bool loopCompleted = false;
-    RankingLoopReward loopReward;
-};
-
-struct LocalPush {
-    int id = 0, seconds = 0;
-    std::string text;
-};
-
-struct BannerImage {
-    int id = 0;
-    std::string image;
-};
-
-struct Banner {
-    int id = 0;
-    std::string url;
-    int probability = 0;
-};
 
 // A getter and a setter per plain property; the few that check their argument are written out.
 #define GM_PROPERTY(Type, member, Stem, Default)                   \
@@ -209,12 +105,14 @@ public:
     /// clear, nor lost when the game dies before the clear screen is over. The clear screen
     /// only shows it (getLastClear). When it cannot be stored nothing of it is kept in memory
     /// either, and false is returned.
+    /// An event clear adds `eventPoints` to every ranking's score in the same save, so a save
+    /// that fails takes the points back too; the scores are sent once the save is stored.
     /// Waits for the save (startRecordClear and finishPendingSave) and returns whether it stored.
-    bool recordClear(int hearts);
+    bool recordClear(int hearts, int eventPoints = 0);
     /// recordClear without the wait: the clear is paid in memory now and saved on the save
     /// thread; getLastClear tells the payout once the save is over (finishPendingSave, or the
     /// main-thread queue a frame later). A save that fails puts the change back then.
-    void startRecordClear(int hearts);
+    void startRecordClear(int hearts, int eventPoints = 0);
     /// A clear's save is queued or running, or its completion has not run yet.
     bool isSaveInFlight() const;
     /// Waits for a clear's save in flight and runs its completion now. Every synchronous save,
@@ -244,7 +142,6 @@ public:
     void remakeNativeAd();
     void showNativeAd();
     void hideNativeAd();
-    void initRewardButton(engine::Node* node, bool small);
 
     /// The ranking score of a record, unmasked; and its writer.
     int getRankingScore(int rankingId);
@@ -284,44 +181,55 @@ public:
     UserStage getUserStage(int id) const { return copyOf(userStages, id); }
     /// An absent record reads as score 0 (held masked, as a new record holds it).
     UserRanking getUserRanking(int id) const;
-    Character getCharacter(int id) const { return copyOf(characters, id); }
-    Girl getGirl(int id) const { return copyOf(girls, id); }
-    Ranking getRanking(int id) const { return copyOf(rankings, id); }
-    Area getArea(int id) const { return copyOf(areas, id); }
-    AreaUnlock getAreaUnlock(int id) const { return copyOf(areaUnlocks, id); }
-    Banner getBanner(int id) const { return copyOf(banners, id); }
+    Character getCharacter(int id) const { return copyOf(getCharacters(), id); }
+    Girl getGirl(int id) const { return copyOf(getGirls(), id); }
+    Ranking getRanking(int id) const { return copyOf(getRankings(), id); }
+    Area getArea(int id) const { return copyOf(getAreas(), id); }
+    AreaUnlock getAreaUnlock(int id) const { return copyOf(getAreaUnlocks(), id); }
+    Banner getBanner(int id) const { return copyOf(getBanners(), id); }
+    RankingLoopReward getRankingLoopReward(int id) const { return copyOf(getRankingLoopRewards(), id); }
+    /// An absent key reads as the default record (no layout, no lines).
+    ObstacleInfo getJammer(const std::string& key) const { return copyOf(getJammers(), key); }
     /// An absent key reads as `fallback` (0) and inserts nothing.
-    float getParameter(const std::string& key, float fallback = 0) const;
+    float getParameter(const std::string& key, float fallback = 0) const { return m_master.getParameter(key, fallback); }
     /// A parameter as a whole number: `fallback` when absent, not finite or outside
     /// [low, high] (downloaded data: a NaN or 1e30 must never reach a cast to int).
-    int getParameterInt(const std::string& key, int fallback, int low, int high) const;
+    int getParameterInt(const std::string& key, int fallback, int low, int high) const {
+        return m_master.getParameterInt(key, fallback, low, high);
+    }
     /// An absent key reads as empty text; the first read of each absent key is logged.
-    std::string getWord(const std::string& key) const;
+    std::string getWord(const std::string& key) const { return m_master.getWord(key); }
 
     // Player records, read and updated directly by the screens.
     std::map<int, UserCharacter> userCharacters;
     std::map<int, UserStage> userStages;
     std::map<int, UserRanking> userRankings;
 
-    // Master collections, filled by the loading scene after its import.
-    std::map<int, Character> characters;
-    std::map<int, Area> areas;
-    std::map<int, AreaUnlock> areaUnlocks;
-    std::map<int, Girl> girls;
-    /// Character ids by their gacha weight (cumulative: see WeightedPool).
-    WeightedPool gachaPool;
-    std::map<int, Ranking> rankings;
-    std::map<int, RankingPresent> rankingPresents;
-    std::map<int, RankingLoopReward> rankingLoopRewards;
-    std::map<std::string, ObstacleInfo> jammers;
-    std::map<int, LocalPush> localPushes;
-    std::map<int, BannerImage> bannerImages;
-    std::map<int, Banner> banners;
-    std::map<std::string, float> parameters;
-    std::map<std::string, std::string> words;
+    // The master tables (read only; the loading scene fills them after its import).
+    /// Fills the master cache from the tables and takes the whole-number parameters (costs,
+    /// default hearts and arrows, the gacha's chance) from it.
+    void loadMaster();
+    /// The cache's tables to fill by hand (tests and the desktop's staged screens only).
+    MasterTables& editMaster() { return m_master.editTables(); }
+    const std::map<int, Character>& getCharacters() const { return m_master.tables().characters; }
+    const std::map<int, Area>& getAreas() const { return m_master.tables().areas; }
+    const std::map<int, AreaUnlock>& getAreaUnlocks() const { return m_master.tables().areaUnlocks; }
+    const std::map<int, Girl>& getGirls() const { return m_master.tables().girls; }
+    const WeightedPool& getGachaPool() const { return m_master.tables().gachaPool; }
+    const std::map<int, Ranking>& getRankings() const { return m_master.tables().rankings; }
+    const std::map<int, RankingPresent>& getRankingPresents() const { return m_master.tables().rankingPresents; }
+    const std::map<int, RankingLoopReward>& getRankingLoopRewards() const { return m_master.tables().rankingLoopRewards; }
+    const std::map<std::string, ObstacleInfo>& getJammers() const { return m_master.tables().jammers; }
+    const std::map<int, LocalPush>& getLocalPushes() const { return m_master.tables().localPushes; }
+    const std::map<int, BannerImage>& getBannerImages() const { return m_master.tables().bannerImages; }
+    const std::map<int, Banner>& getBanners() const { return m_master.tables().banners; }
+    const std::map<std::string, float>& getParameters() const { return m_master.tables().parameters; }
+    const std::map<std::string, std::string>& getWords() const { return m_master.tables().words; }
 
-    /// The girls of the running stage (not owned) and the create numbers of those already hit.
-    std::vector<GirlObject*> stageGirls;
+    /// The girl record ids of the running stage's girls, in the order they were placed (ids, not
+    /// nodes: the clear screen reads them after the stage's nodes may be gone), and the create
+    /// numbers of those already hit.
+    std::vector<int> stageGirls;
     std::vector<int> hitGirlNumbers;
 
     int nativeAdX = 0, nativeAdY = 0, nativeAdWidth = 0, nativeAdHeight = 0;
@@ -338,7 +246,8 @@ private:
     std::vector<sqliteDAO::Replace> pendingWrites();
     void payHearts(int hearts);
     void payNormalClear(int hearts, ClearPayout& payout);
-    void payEventClear(ClearPayout& payout);
+    void payEventClear(int points, ClearPayout& payout);
+    void addEventPoints(int points);
     void payLoopReward(const RankingLoopReward& reward);
     /// What a save is about to write, to count as saved once it is stored.
     struct Written {
@@ -377,7 +286,7 @@ private:
     engine::Color4B m_wallColor{128, 128, 128, 255};
     UserConfig m_userConfig;
     ClearPayout m_lastClear;
-    mutable std::set<std::string> m_missingWords;
+    MasterCache m_master;
 };
 
 #undef GM_PROPERTY

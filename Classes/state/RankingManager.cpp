@@ -19,7 +19,7 @@ RankingManager* RankingManager::getInstance() {
 
 int RankingManager::getActiveRankingId() {
     GameManager* game = GameManager::sharedGameManager();
-    return game->rankings.empty() ? -1 : game->getEventRankingId();
+    return game->getRankings().empty() ? -1 : game->getEventRankingId();
 }
 
 bool RankingManager::canSatisfyRankingSendCondition(int) { return true; }
@@ -28,7 +28,7 @@ void RankingManager::addRankingScore(int points) {
     GameManager* game = GameManager::sharedGameManager();
     // A copy of the ids: sending may not change the collection, but the loop must not care.
     std::vector<int> ids;
-    for (const auto& [id, ranking] : game->rankings) ids.push_back(id);
+    for (const auto& [id, ranking] : game->getRankings()) ids.push_back(id);
     for (int id : ids) {
         game->addUserRanking(id);
         game->setRankingScore(id, game->getRankingScore(id) + points);
@@ -39,7 +39,7 @@ void RankingManager::addRankingScore(int points) {
 void RankingManager::sendRanking(Done done) {
     GameManager* game = GameManager::sharedGameManager();
     bool sent = false;
-    for (const auto& [id, ranking] : game->rankings) {
+    for (const auto& [id, ranking] : game->getRankings()) {
         if (!canSatisfyRankingSendCondition(id)) continue;
         game->addUserRanking(id);
         int score = game->getRankingScore(id);

@@ -3,6 +3,7 @@
 #include "data/StringUtil.h"
 #include "engine/ui/Text.h"
 #include "state/GameManager.h"
+#include "ui/RewardButton.h"
 
 PopupHeartShortage* PopupHeartShortage::create() { return engine::createWithInit<PopupHeartShortage>(); }
 
@@ -12,7 +13,7 @@ bool PopupHeartShortage::init() {
     // Without its layout the popup still exists; it just has nothing to show.
     if (!loadLayout()) return true;
     updateHeartText();
-    m_game->initRewardButton(m_popAnim ? m_popAnim->getChildByName("reward_node") : nullptr, false);
+    RewardButton::init(m_popAnim ? m_popAnim->getChildByName("reward_node") : nullptr, false);
     registerButton(kCloseKey, "//btn_close", [this] { hide(); });
     registerButton(kRewardKey, "//btn_reward", [this] { pushReward(); });
     return true;
@@ -20,7 +21,7 @@ bool PopupHeartShortage::init() {
 
 void PopupHeartShortage::show() {
     // Kept for reuse: the video may have been watched since, so its button shows the cool-down.
-    if (m_popAnim) m_game->initRewardButton(m_popAnim->getChildByName("reward_node"), false);
+    if (m_popAnim) RewardButton::init(m_popAnim->getChildByName("reward_node"), false);
     updateHeartText();
     showWith(m_showName, {kCloseKey});
 }

@@ -32,8 +32,8 @@ void prepareCollection() {
     game->userCharacters[7] = UserCharacter{7, true, 1, false};
     game->setCurrentCharaId(1);
     // The tour's draw is Pipi's third copy: a pool of her alone.
-    game->gachaPool.clear();
-    game->gachaPool.add(1, 1);
+    game->editMaster().gachaPool.clear();
+    game->editMaster().gachaPool.add(1, 1);
 }
 
 TourStep open(engine::Scene* (*create)()) {

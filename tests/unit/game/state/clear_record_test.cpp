@@ -8,8 +8,10 @@
 #include "data/SaveWorker.h"
 #include "data/SqliteConnection.h"
 #include "data/tables/TiledDAO.h"
+#include "engine/ui/Text.h"
 #include "gameplay/GirlObject.h"
 #include "screens/ClearScreen.h"
+#include "RecordingHost.h"
 
 namespace stagetest {
 namespace {
@@ -51,7 +53,50 @@ protected:
             if (auto* girl = dynamic_cast<GirlObject*>(o)) girl->onHit();
         m_harness.advanceFrames(1);
     }
+    // An event stage of two girls without a record (each the featured girl: two points),
+    // cleared and its clear screen counted to the end; the total the screen shows.
+    std::string clearEventStage() {
+        GameManager::sharedGameManager()->setIsEventStage(true);
+        GameScene* game = start(stageMap(kFrame, object(1, "Player", 448, 1300) + object(2, "Girl", 448, 500) +
+                                                     object(3, "Girl", 448, 300)));
+        EXPECT_TRUE(game);
+        if (!game) return "";
+        hitEveryGirl(game);
+        EXPECT_EQ(game->getResult(), GameScene::Result::kCleared);
+        m_harness.advanceSeconds(6);
+        auto* clear = dynamic_cast<ClearScreen*>(game->getClear());
+        auto* total = clear ? dynamic_cast<engine::ui::Text*>(clear->getRoot()->getChildByName("//Clear_total_No_00")) : nullptr;
+        EXPECT_TRUE(total);
+        return total ? total->getString() : "";
+    }
 };
+
+// The event points of a clear are part of its save: a stored clear holds them in the file, shows
+// them and sends them; a save that fails takes them back everywhere and sends nothing.
+TEST_F(ClearRecord, AnEventClearsPointsAreStoredWithTheClear) {
+    host::RecordingHost host;
+    EXPECT_EQ(clearEventStage(), "002");
+    EXPECT_EQ(GameManager::sharedGameManager()->getRankingScore(1), 2);
+    EXPECT_EQ(stored(sqliteDAO::kUserRanking, 1, "score"), "2");
+    EXPECT_EQ(host.count(host::methods::kSendRanking), GameManager::sharedGameManager()->getRankings().size());
+    ASSERT_GT(host.count(host::methods::kSendRanking), 0u);
+    EXPECT_EQ(std::get<int64_t>(host.callsTo(host::methods::kSendRanking).front().args.at(1)), 2);
+}
+
+TEST_F(ClearRecord, AnEventClearThatCannotBeStoredTakesItsPointsBack) {
+    {
+        SqliteConnection db;
+        ASSERT_EQ(db.open(TiledDAO::getInstance()->getDBPath(), GameSettings::getInstance().dbPassphrase), 0);
+        ASSERT_EQ(db.exec("CREATE TRIGGER refuse BEFORE INSERT ON user_ranking "
+                          "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;"), 0);
+    }
+    host::RecordingHost host;
+    EXPECT_EQ(clearEventStage(), "000");
+    EXPECT_EQ(GameManager::sharedGameManager()->getRankingScore(1), 0);
+    EXPECT_EQ(GameManager::sharedGameManager()->getUserRanking(1).progress, 0);
+    EXPECT_EQ(stored(sqliteDAO::kUserRanking, 1, "score"), "");
+    EXPECT_EQ(host.count(host::methods::kSendRanking), 0u) << "the service never holds points the file does not";
+}
 
 TEST_F(ClearRecord, TheClearAndItsHeartsAreStoredBeforeTheResultIsTold) {
     std::string heartAtResult, stageAtResult;
@@ -82,8 +127,8 @@ TEST_F(ClearRecord, TheAreaRewardIsStoredWithTheClearThatOpensTheArea) {
         manager->userStages[s] = UserStage{s, true};
     }
     // No reminder question before the count: the popup follows the count directly.
-    manager->parameters.erase("pushStartStage");
-    manager->parameters.erase("pushEndStage");
+    manager->editMaster().parameters.erase("pushStartStage");
+    manager->editMaster().parameters.erase("pushEndStage");
     const int reward = manager->getAreaUnlock(2).reward;
     ASSERT_GT(reward, 0);
     std::string heartAtResult;

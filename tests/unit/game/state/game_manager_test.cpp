@@ -114,7 +114,7 @@ TEST_F(GameState, AdvertCountdowns) {
     };
     for (const Case& c : cases) {
         game()->resetForTests();
-        game()->parameters = {{"titleAdInterval", 3}, {"menuAdInterval", 5}, {"nextAdInterval", 4}};
+        game()->editMaster().parameters = {{"titleAdInterval", 3}, {"menuAdInterval", 5}, {"nextAdInterval", 4}};
         if (c.tutorial != kTutorialNone) game()->setTutorialProgress(c.tutorial);
         game()->setTitleAdCount(c.title);
         game()->setMenuAdCount(c.menu);
@@ -128,7 +128,7 @@ TEST_F(GameState, AdvertCountdowns) {
 
 TEST_F(GameState, RemindersAreCancelledFirstAndOnlyScheduledWhenAllowed) {
     host::RecordingHost host;
-    game()->localPushes = {{1, LocalPush{1, 86400, "あした"}}, {2, LocalPush{2, 259200, "みっか"}}};
+    game()->editMaster().localPushes = {{1, LocalPush{1, 86400, "あした"}}, {2, LocalPush{2, 259200, "みっか"}}};
     game()->initialize();
     game()->setLocalPush();
     EXPECT_EQ(host.count(host::methods::kOnCancelAll), 1u);
@@ -165,7 +165,7 @@ TEST_F(Lookups, NewestClearedStageIsTheFirstGap) {
 
 TEST_F(Lookups, NewestUnlockStageFollowsTheAreaQuotas) {
     EXPECT_EQ(game()->getNewestUnlockStage(), 8);  // nothing cleared
-    for (int i = 1; i <= 4; ++i) game()->areaUnlocks[i] = AreaUnlock{i, 6, 1};
+    for (int i = 1; i <= 4; ++i) game()->editMaster().areaUnlocks[i] = AreaUnlock{i, 6, 1};
     clear({1, 2, 3, 4, 5});
     EXPECT_EQ(game()->getNewestUnlockStage(), 8);
     EXPECT_EQ(game()->getRequireClearCount(), 1);
@@ -175,7 +175,7 @@ TEST_F(Lookups, NewestUnlockStageFollowsTheAreaQuotas) {
 }
 
 TEST_F(Lookups, EveryQuotaMetOpensTheHighestStage) {
-    for (int i = 1; i <= 4; ++i) game()->areaUnlocks[i] = AreaUnlock{i, 2, 1};
+    for (int i = 1; i <= 4; ++i) game()->editMaster().areaUnlocks[i] = AreaUnlock{i, 2, 1};
     clear({1, 2, 9, 10, 17, 18});
     game()->setRequireClearCount(1);
     EXPECT_EQ(game()->getNewestUnlockStage(), 32);  // no stage rows: all four areas
@@ -186,7 +186,7 @@ TEST_F(Lookups, EveryQuotaMetOpensTheHighestStage) {
 
 TEST_F(Lookups, AnAreaWhoseStagesAreNotThereYetIsNeitherOpenedNorAnnounced) {
     // Ten area rows, the stages of four areas: the fourth area's quota opens nothing.
-    for (int i = 1; i <= 10; ++i) game()->areaUnlocks[i] = AreaUnlock{i, 2, 5 * i};
+    for (int i = 1; i <= 10; ++i) game()->editMaster().areaUnlocks[i] = AreaUnlock{i, 2, 5 * i};
     for (int s = 1; s <= 32; ++s) table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", std::to_string(s) + ", 'x'");
     clear({1, 2, 9, 10, 17, 18, 25});
     EXPECT_EQ(game()->getNewestUnlockStage(), 32);
@@ -201,7 +201,7 @@ TEST_F(Lookups, AnAreaWhoseStagesAreNotThereYetIsNeitherOpenedNorAnnounced) {
 }
 
 TEST_F(Lookups, AreaUnlockIsAnnouncedOnTheClearThatMeetsTheQuota) {
-    for (int i = 1; i <= 4; ++i) game()->areaUnlocks[i] = AreaUnlock{i, 6, 1};
+    for (int i = 1; i <= 4; ++i) game()->editMaster().areaUnlocks[i] = AreaUnlock{i, 6, 1};
     clear({1, 2, 4, 5, 6});
     game()->getNewestUnlockStage();
     game()->setStageNumber(3);
@@ -214,7 +214,7 @@ TEST_F(Lookups, AreaUnlockIsAnnouncedOnTheClearThatMeetsTheQuota) {
 }
 
 TEST_F(Lookups, EventStageRowsComeFromTheEventTables) {
-    game()->rankings[1].stageTop = 100;
+    game()->editMaster().rankings[1].stageTop = 100;
     game()->userRankings[1].progress = 3;
     game()->setIsEventStage(true);
     table(sqliteDAO::kTiledEvent)->replaceBySentence("id, tmx", "103, '<map event/>'");
@@ -233,9 +233,9 @@ TEST_F(Lookups, StageHeartsFirstClearThenRepeat) {
 }
 
 TEST_F(Lookups, CharacterLayoutPaths) {
-    game()->characters[3].csbName = "02_01";
-    game()->characters[4].csbName = "";
-    game()->characters[5].csbName = "../../etc/passwd";
+    game()->editMaster().characters[3].csbName = "02_01";
+    game()->editMaster().characters[4].csbName = "";
+    game()->editMaster().characters[5].csbName = "../../etc/passwd";
     game()->setCurrentCharaId(3);
     EXPECT_EQ(game()->getCharaCsbPath(0), "res/chara_02_01.csb");
     EXPECT_EQ(game()->getCharaCsbPath(4), "res/chara_01_01.csb");
@@ -244,16 +244,16 @@ TEST_F(Lookups, CharacterLayoutPaths) {
 
 TEST_F(Lookups, BackgroundKeysNeverLeaveTheImageFolder) {
     table(sqliteDAO::kStage)->replaceBySentence("id, areaId", "1, 2");
-    game()->areas[2].bgKey = "02";
+    game()->editMaster().areas[2].bgKey = "02";
     EXPECT_EQ(game()->getCurrentBgPath(), "res/images/BG_02.jpg");
-    game()->areas[2].bgKey = "../secret";
+    game()->editMaster().areas[2].bgKey = "../secret";
     EXPECT_EQ(game()->getCurrentBgPath(), "res/images/BG_school.jpg");
 }
 
 TEST_F(Lookups, CopiesStillNeededForTheNextEvolution) {
-    game()->characters[1] = Character{1, "a", "", "", "", 0, 0, 0};
-    game()->characters[2] = Character{2, "b", "", "", "", 1, 3, 1};
-    game()->characters[3] = Character{3, "c", "", "", "", 1, 8, 2};
+    game()->editMaster().characters[1] = Character{1, "a", "", "", "", 0, 0, 0};
+    game()->editMaster().characters[2] = Character{2, "b", "", "", "", 1, 3, 1};
+    game()->editMaster().characters[3] = Character{3, "c", "", "", "", 1, 8, 2};
     std::pair<int, int> cases[] = {{1, 2}, {3, 0}, {4, 4}, {8, 0}, {9, -1}};
     for (auto [owned, needed] : cases) {
         game()->userCharacters[1].count = owned;
@@ -262,18 +262,18 @@ TEST_F(Lookups, CopiesStillNeededForTheNextEvolution) {
 }
 
 TEST_F(Lookups, PrizeTextsByRank) {
-    game()->characters[4].name = "ルル";
-    game()->rankingPresents[1] = RankingPresent{1, 1, 1, 1, false, 1, 4};
-    game()->rankingPresents[2] = RankingPresent{2, 1, 2, 10, true, 30, 0};
-    game()->rankingPresents[3] = RankingPresent{3, 1, 20, 50, true, 5, 0};
+    game()->editMaster().characters[4].name = "ルル";
+    game()->editMaster().rankingPresents[1] = RankingPresent{1, 1, 1, 1, false, 1, 4};
+    game()->editMaster().rankingPresents[2] = RankingPresent{2, 1, 2, 10, true, 30, 0};
+    game()->editMaster().rankingPresents[3] = RankingPresent{3, 1, 20, 50, true, 5, 0};
     std::pair<int, std::string> cases[] = {{0, "なし"}, {1, "ルル × 1"}, {7, "ハート × 30"}, {15, "なし"}, {50, "ハート × 5"}};
     for (const auto& [rank, text] : cases) EXPECT_EQ(game()->getPresentStringByRank(rank), text) << rank;
 }
 
 TEST_F(Lookups, LoopRewardByLoopCountAndBeyondTheLastRange) {
     EXPECT_EQ(game()->getCurrentRankingLoopReward().quantity, 0);  // none at all: an empty reward
-    game()->rankingLoopRewards[1] = RankingLoopReward{1, 1, 1, 1, true, 3, 0};
-    game()->rankingLoopRewards[2] = RankingLoopReward{2, 1, 2, 5, true, 5, 0};
+    game()->editMaster().rankingLoopRewards[1] = RankingLoopReward{1, 1, 1, 1, true, 3, 0};
+    game()->editMaster().rankingLoopRewards[2] = RankingLoopReward{2, 1, 2, 5, true, 5, 0};
     std::pair<int, int> cases[] = {{0, 3}, {1, 5}, {4, 5}, {9, 5}};
     for (auto [loops, quantity] : cases) {
         game()->userRankings[1].loopCount = loops;
@@ -282,7 +282,7 @@ TEST_F(Lookups, LoopRewardByLoopCountAndBeyondTheLastRange) {
 }
 
 TEST_F(Lookups, BannerDrawReachesEveryBannerByItsWeight) {
-    game()->banners = {{1, Banner{1, "a", 1}}, {2, Banner{2, "b", 1}}, {3, Banner{3, "c", 2}}};
+    game()->editMaster().banners = {{1, Banner{1, "a", 1}}, {2, Banner{2, "b", 1}}, {3, Banner{3, "c", 2}}};
     std::map<int, int> seen;
     srand48(7);
     for (int i = 0; i < 4000; ++i) ++seen[game()->getBannerId()];
@@ -293,12 +293,12 @@ TEST_F(Lookups, BannerDrawReachesEveryBannerByItsWeight) {
 }
 
 TEST_F(Lookups, ShareTexts) {
-    game()->words = {{"shareClear", "をクリア！"}, {"shareFailed", "で失敗…"}};
+    game()->editMaster().words = {{"shareClear", "をクリア！"}, {"shareFailed", "で失敗…"}};
     game()->setStageNumber(7);
     EXPECT_EQ(game()->getShareText(true), "ステージ7をクリア！%s %s \n %s");
-    game()->rankings[1].rankingName = "夏祭り";
-    game()->rankings[1].targetId = 2;
-    game()->girls[2].girlName = "海辺の女の子";
+    game()->editMaster().rankings[1].rankingName = "夏祭り";
+    game()->editMaster().rankings[1].targetId = 2;
+    game()->editMaster().girls[2].girlName = "海辺の女の子";
     game()->addUserRanking(1);
     game()->setRankingScore(1, 12);
     game()->setIsEventStage(true);

@@ -36,8 +36,8 @@ TEST_F(ImportFlow, FreshInstallImportsTheBundledMasterData) {
     EXPECT_GE(rows(sqliteDAO::kGirl), 6);
     EXPECT_GT(game()->getVersion(), 0);
     // The cache is filled from the new tables.
-    EXPECT_EQ(game()->characters.size(), 12u);
-    EXPECT_FALSE(game()->gachaPool.empty());
+    EXPECT_EQ(game()->getCharacters().size(), 12u);
+    EXPECT_FALSE(game()->getGachaPool().empty());
     EXPECT_GT(game()->getGachaCost(), 0);
     // The bundled data names no time server: the device clock decides (master data from a game
     // server names its time document).
@@ -89,7 +89,7 @@ TEST_F(ImportFlow, UnreachableServerKeepsEverything) {
     ASSERT_TRUE(loadToTitle());
     EXPECT_TRUE(m_log.contains("getData version master is failed"));
     EXPECT_EQ(masterTables(), before);
-    EXPECT_FALSE(game()->characters.empty());
+    EXPECT_FALSE(game()->getCharacters().empty());
 }
 
 // Takes the bundled document apart so a test can break one piece of it.
@@ -185,14 +185,14 @@ TEST_F(ImportFlow, HugeGachaAndBannerWeightsImportAndDrawByTheirShare) {
     serve("prd", versionDocument(game()->getVersion() + 1), scrambled(doc.serialize()));
     ASSERT_TRUE(loadToTitle());
     EXPECT_TRUE(m_log.contains("imported"));
-    ASSERT_EQ(game()->gachaPool.total(), 2000000000u);
-    EXPECT_EQ(game()->gachaPool.at(1499999999), 2);
-    EXPECT_EQ(game()->gachaPool.at(1500000000), 7);
+    ASSERT_EQ(game()->getGachaPool().total(), 2000000000u);
+    EXPECT_EQ(game()->getGachaPool().at(1499999999), 2);
+    EXPECT_EQ(game()->getGachaPool().at(1500000000), 7);
     std::mt19937 generator(5489);
     int sevens = 0;
-    for (int i = 0; i < 4000; ++i) sevens += game()->gachaPool.draw(generator) == 7;
+    for (int i = 0; i < 4000; ++i) sevens += game()->getGachaPool().draw(generator) == 7;
     EXPECT_NEAR(sevens, 1000, 120);
-    int first = game()->banners.begin()->first;
+    int first = game()->getBanners().begin()->first;
     EXPECT_EQ(game()->getBannerId(), first);
 }
 
@@ -207,15 +207,15 @@ TEST_F(ImportFlow, CacheFillsTheGachaPoolAndTheObstacleLines) {
         table(sqliteDAO::kSerif)->replaceBySentence("id, imageName", std::to_string(id) + ", 'serif_" + std::to_string(id) + "_'");
     LoadingScene::initData();
     // Two tickets for character 3, then one for 5: the pool 3, 3, 5 held as cumulative weights.
-    ASSERT_EQ(game()->gachaPool.total(), 3u);
-    EXPECT_EQ(game()->gachaPool.at(0), 3);
-    EXPECT_EQ(game()->gachaPool.at(1), 3);
-    EXPECT_EQ(game()->gachaPool.at(2), 5);
-    ASSERT_TRUE(game()->jammers.count("macho"));
-    EXPECT_EQ(game()->jammers["macho"].serifs, (std::vector<std::string>{"serif_10_", "serif_12_"}));
-    EXPECT_EQ(game()->jammers["macho"].width, 4);
+    ASSERT_EQ(game()->getGachaPool().total(), 3u);
+    EXPECT_EQ(game()->getGachaPool().at(0), 3);
+    EXPECT_EQ(game()->getGachaPool().at(1), 3);
+    EXPECT_EQ(game()->getGachaPool().at(2), 5);
+    ASSERT_TRUE(game()->getJammers().count("macho"));
+    EXPECT_EQ(game()->getJammer("macho").serifs, (std::vector<std::string>{"serif_10_", "serif_12_"}));
+    EXPECT_EQ(game()->getJammer("macho").width, 4);
     LoadingScene::initData();  // a second fill replaces, never doubles
-    EXPECT_EQ(game()->gachaPool.total(), 3u);
+    EXPECT_EQ(game()->getGachaPool().total(), 3u);
 }
 
 TEST_F(ImportFlow, FillingTheCacheChecksTheDeviceClockAgainstTheServerTime) {

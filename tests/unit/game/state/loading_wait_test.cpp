@@ -58,7 +58,7 @@ TEST_F(LoadingWait, ASilentServerKeepsTheLoadingScreenUpOnlyAFewSeconds) {
     // Past a few seconds the line counts them, so a stall shows as one.
     EXPECT_TRUE(shown("秒）"));
     EXPECT_EQ(game()->getVersion(), version);
-    EXPECT_FALSE(game()->characters.empty());
+    EXPECT_FALSE(game()->getCharacters().empty());
 }
 
 TEST_F(LoadingWait, AStalledMasterDownloadGoesOnWithTheStoredTables) {
@@ -80,7 +80,7 @@ TEST_F(LoadingWait, AStalledMasterDownloadGoesOnWithTheStoredTables) {
     EXPECT_TRUE(shown("新しいデータをダウンロード中"));
     EXPECT_TRUE(m_log.contains("master data not imported"));
     EXPECT_EQ(game()->getVersion(), version);
-    EXPECT_FALSE(game()->characters.empty());
+    EXPECT_FALSE(game()->getCharacters().empty());
 }
 
 TEST_F(LoadingWait, AnEndlessMasterBodyIsCutAtTheCap) {

@@ -16,9 +16,9 @@ protected:
     /// The sizes of every collection a lookup could grow.
     std::vector<size_t> sizes() {
         GameManager* g = game();
-        return {g->userCharacters.size(), g->userStages.size(), g->userRankings.size(), g->characters.size(),
-                g->areas.size(),          g->areaUnlocks.size(), g->girls.size(),       g->rankings.size(),
-                g->parameters.size(),     g->words.size()};
+        return {g->userCharacters.size(), g->userStages.size(), g->userRankings.size(), g->getCharacters().size(),
+                g->getAreas().size(),          g->getAreaUnlocks().size(), g->getGirls().size(),       g->getRankings().size(),
+                g->getParameters().size(),     g->getWords().size()};
     }
 };
 
@@ -51,8 +51,8 @@ TEST_F(LookupsInventNothing, NoLookupAddsARecord) {
         game()->resetForTests();
         game()->resetTutorialProgress(kTutorialDone);
         for (int s : {1, 2, 3, 4, 5}) game()->userStages[s] = UserStage{s, true};
-        game()->areaUnlocks[1] = AreaUnlock{1, 6, 1};
-        game()->rankingPresents[1] = RankingPresent{1, 1, 1, 1, false, 1, 4};
+        game()->editMaster().areaUnlocks[1] = AreaUnlock{1, 6, 1};
+        game()->editMaster().rankingPresents[1] = RankingPresent{1, 1, 1, 1, false, 1, 4};
         game()->setStageNumber(6);
         game()->setIsEventStage(c.event);
         std::vector<size_t> before = sizes();
@@ -79,8 +79,8 @@ TEST_F(LookupsInventNothing, AskingAboutTheEventLeavesNoRankingToSendTo) {
 TEST_F(LookupsInventNothing, PointsAfterAReadOfAnAbsentRecordAreTheScoreAndAreSaved) {
     host::RecordingHost host;
     NativeExt::LobiNativeBridge::reset();
-    game()->rankings[1].id = 1;
-    game()->rankings[1].lobiId = "lobi_a";
+    game()->editMaster().rankings[1].id = 1;
+    game()->editMaster().rankings[1].lobiId = "lobi_a";
     game()->initialize();
     EXPECT_EQ(game()->getRankingScore(1), 0);
     game()->getCurrentRankingLoopReward();
@@ -98,7 +98,7 @@ TEST_F(LookupsInventNothing, CopiesReadTheDefaultsOfAnAbsentRecord) {
     EXPECT_EQ(game()->getUserCharacter(3).count, 0);
     EXPECT_EQ(game()->getParameter("nothing"), 0.0f);
     EXPECT_EQ(game()->getWord("nothing"), "");
-    game()->girls[4] = Girl{4, 2, 3, "海辺の女の子"};
+    game()->editMaster().girls[4] = Girl{4, 2, 3, "海辺の女の子"};
     EXPECT_EQ(game()->getGirl(4).csbId, 3);
     EXPECT_EQ(sizes(), (std::vector<size_t>{0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
 }

@@ -19,8 +19,8 @@ protected:
         NativeExt::LobiNativeBridge::reset();
     }
     void addRanking(int id, const std::string& lobiId) {
-        game()->rankings[id].id = id;
-        game()->rankings[id].lobiId = lobiId;
+        game()->editMaster().rankings[id].id = id;
+        game()->editMaster().rankings[id].lobiId = lobiId;
     }
     /// The (ranking id, score) pairs the host was asked to send, in order.
     std::vector<std::pair<std::string, int64_t>> sends(const host::RecordingHost& host) {

@@ -2,6 +2,7 @@
 // stored and read back whole); a negative, fractional or too large one is refused with a line.
 #include "StateFixture.h"
 
+#include "data/MasterImport.h"
 #include "screens/LoadingScene.h"
 
 namespace statetest {
@@ -37,7 +38,7 @@ TEST(VersionText, IsAWholeNumberOf64Bits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         int64_t version = -7;
-        EXPECT_EQ(LoadingScene::parseVersion(c.text, version), c.whole);
+        EXPECT_EQ(MasterImport::parseVersion(c.text, version), c.whole);
         EXPECT_EQ(version, c.whole ? c.value : -7);
     }
 }
@@ -97,6 +98,31 @@ TEST_F(VersionNumbers, NegativeFractionalAndHugeOnesAreRefusedAndChangeNothing) 
         EXPECT_EQ(table(sqliteDAO::kCharacter)->getAllData(), characters);
         EXPECT_EQ(table(sqliteDAO::kVersionMaster)->getAllData(), versionRows);
     }
+}
+
+// The import's outcome is what the loading screen goes on by: a refused document changes nothing
+// and keeps the version it was given.
+TEST_F(VersionNumbers, TheImportTellsAnImportedDocumentFromARefusedOne) {
+    struct Case {
+        const char* name;
+        std::string version;
+        MasterImport::Outcome outcome;
+        int64_t after;
+    } cases[] = {
+        {"a whole version", versionDocumentWith("12"), MasterImport::Outcome::kImported, 12},
+        {"a fractional version", versionDocumentWith("1.5"), MasterImport::Outcome::kRefused, -7},
+        {"no document", "not json", MasterImport::Outcome::kRefused, -7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int64_t version = -7;
+        EXPECT_EQ(MasterImport::importVersion(c.version, version), c.outcome);
+        EXPECT_EQ(version, c.after);
+    }
+    EXPECT_EQ(MasterImport::importMaster("not scrambled json"), MasterImport::Outcome::kRefused);
+    EXPECT_TRUE(table(sqliteDAO::kCharacter)->getAllData().empty());
+    EXPECT_EQ(MasterImport::importMaster(bundled("prd", "game-master.json.encrypted")), MasterImport::Outcome::kImported);
+    EXPECT_EQ(table(sqliteDAO::kCharacter)->getAllData().size(), 12u);
 }
 
 }  // namespace

@@ -27,14 +27,14 @@ class WeightedDraw : public StateTest {};
 TEST_F(WeightedDraw, BannerDrawReachesBannersBeyondTheFirstTwoBillionTickets) {
     // Two banners of the largest weight: a draw limited to lrand48's 31 bits would never pass
     // the first one.
-    game()->banners = {{1, Banner{1, "a", INT_MAX}}, {2, Banner{2, "b", INT_MAX}}, {3, Banner{3, "c", 0}}};
+    game()->editMaster().banners = {{1, Banner{1, "a", INT_MAX}}, {2, Banner{2, "b", INT_MAX}}, {3, Banner{3, "c", 0}}};
     std::map<int, int> seen;
     srand48(11);
     for (int i = 0; i < 2000; ++i) ++seen[game()->getBannerId()];
     EXPECT_NEAR(seen[1], 1000, 120);
     EXPECT_NEAR(seen[2], 1000, 120);
     EXPECT_EQ(seen.count(3), 0u);
-    game()->banners = {{1, Banner{1, "a", 0}}};
+    game()->editMaster().banners = {{1, Banner{1, "a", 0}}};
     EXPECT_EQ(game()->getBannerId(), 1);  // nothing to draw: the first banner
 }
 

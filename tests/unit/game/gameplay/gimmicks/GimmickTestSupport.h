@@ -33,8 +33,8 @@ protected:
         m_oldData = engine::FileUtils::getInstance().getWritablePath();
         engine::FileUtils::getInstance().setWritablePath(m_data.path());
         GameManager::sharedGameManager()->resetForTests();
-        GameManager::sharedGameManager()->parameters["fuguNormal"] = 2;
-        GameManager::sharedGameManager()->parameters["fuguBig"] = 4;
+        GameManager::sharedGameManager()->editMaster().parameters["fuguNormal"] = 2;
+        GameManager::sharedGameManager()->editMaster().parameters["fuguBig"] = 4;
         audio = engine::AudioEngine::useSilentBackend();
         SoundManager::getInstance()->reset();
         ASSERT_TRUE(PhysicsShapeCache::getInstance()->addShapesWithFile("res/physics/pelto.plist"));

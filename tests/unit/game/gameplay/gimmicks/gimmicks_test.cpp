@@ -446,7 +446,7 @@ TEST_F(FuguTest, PuffsTo128ShakingShowsTheSwollenPictureAndShrinksBack) {
 }
 
 TEST_F(FuguTest, WithoutParametersTheFishKeepsItsDefaultSizesAndSaysSo) {
-    GameManager::sharedGameManager()->parameters.clear();
+    GameManager::sharedGameManager()->editMaster().parameters.clear();
     testsupport::LogCapture log;
     Fugu* fugu = add(Fugu::create());
     EXPECT_FLOAT_EQ(fugu->getNormalSize(), 128);

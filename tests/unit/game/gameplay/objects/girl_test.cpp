@@ -46,20 +46,20 @@ TEST_F(GirlWorld, StandsAtHerCellWithHerBodyAndTag) {
 }
 
 TEST_F(GirlWorld, LayoutComesFromTheGirlRecordsCsbId) {
-    game()->girls[3] = Girl{3, 1, 3, "街の女の子"};
+    game()->editMaster().girls[3] = Girl{3, 1, 3, "街の女の子"};
     EXPECT_EQ(girl({{"id", engine::Value(3)}})->getGirlCsbPath(), "res/girl_03.csb");
     EXPECT_EQ(girl()->getGirlCsbPath(), "res/girl_01.csb");  // no "id": girl 1
     // An id without a record reads the default girl; the collection gains no record for it.
     GirlObject* unknown = girl({{"id", engine::Value(42)}});
     EXPECT_EQ(unknown->getId(), 42);
     EXPECT_EQ(unknown->getGirlCsbPath(), "res/girl_01.csb");
-    EXPECT_EQ(game()->girls.count(42), 0u);
+    EXPECT_EQ(game()->getGirls().count(42), 0u);
 }
 
 TEST_F(GirlWorld, OnAnEventStageAGirlWithoutIdIsTheEventsTarget) {
     game()->setIsEventStage(true);
-    game()->rankings[1].targetId = 2;
-    game()->girls[2] = Girl{2, 1, 2, "海辺の女の子"};
+    game()->editMaster().rankings[1].targetId = 2;
+    game()->editMaster().girls[2] = Girl{2, 1, 2, "海辺の女の子"};
     GirlObject* g = girl();
     EXPECT_EQ(g->getId(), 2);
     EXPECT_EQ(g->getGirlCsbPath(), "res/girl_02.csb");

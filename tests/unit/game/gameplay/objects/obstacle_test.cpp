@@ -29,7 +29,7 @@ class ObstacleWorld : public ObjectWorld {
 protected:
     void SetUp() override {
         ObjectWorld::SetUp();
-        auto& jammers = GameManager::sharedGameManager()->jammers;
+        auto& jammers = GameManager::sharedGameManager()->editMaster().jammers;
         jammers["macho"] = kind("gimmick_H1", "obs_macho", "obstacle_color", {"serif_c_", "serif_d_"});
         jammers["gossip"] = kind("gimmick_H2", "obs_gossip", "", {"serif_a_", "serif_b_", "serif_c_"});
         jammers["quiet"] = kind("gimmick_H1", "obs_macho", "obstacle_color", {});
@@ -82,7 +82,7 @@ TEST_P(ObstaclePlacement, SitsByItsCellSize) {
     ObstacleInfo info = kind(c.csbName, "", "", {});
     info.width = c.width;
     info.height = c.height;
-    GameManager::sharedGameManager()->jammers["placed"] = info;
+    GameManager::sharedGameManager()->editMaster().jammers["placed"] = info;
     EXPECT_EQ(obstacle("placed")->getPosition(), c.expected);
 }
 
@@ -176,7 +176,7 @@ TEST_F(ObstacleWorld, NamesThatWouldLeaveResAreRefusedWithOneLine) {
         kind("gimmick_H2", "", "", {"serif_a_", "../../secret"}),
     };
     for (const ObstacleInfo& info : unsafe) {
-        GameManager::sharedGameManager()->jammers["unsafe"] = info;
+        GameManager::sharedGameManager()->editMaster().jammers["unsafe"] = info;
         testsupport::LogCapture logs;
         Obstacle* o = obstacle("unsafe");
         EXPECT_EQ(o->getLayout(), nullptr) << info.csbName;

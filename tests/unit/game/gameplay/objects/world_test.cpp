@@ -26,7 +26,7 @@ class ShotWorld : public ObjectWorld {
 protected:
     void SetUp() override {
         ObjectWorld::SetUp();
-        GameManager::sharedGameManager()->jammers["macho"] = macho();
+        GameManager::sharedGameManager()->editMaster().jammers["macho"] = macho();
         scene->getPhysicsWorld()->setGravity({0, 0});  // straight shots keep the geometry simple
         player = add(PlayerObject::create(), 4);
         player->setPosition(150, 800);

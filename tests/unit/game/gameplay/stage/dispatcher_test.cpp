@@ -33,8 +33,8 @@ protected:
     void SetUp() override {
         StageTest::SetUp();
         audio = engine::AudioEngine::useSilentBackend();
-        GameManager::sharedGameManager()->parameters["fuguNormal"] = 2;
-        GameManager::sharedGameManager()->parameters["fuguBig"] = 4;
+        GameManager::sharedGameManager()->editMaster().parameters["fuguNormal"] = 2;
+        GameManager::sharedGameManager()->editMaster().parameters["fuguBig"] = 4;
     }
 
     GameScene* startReady(const std::string& objects, const std::string& polygons = "") {

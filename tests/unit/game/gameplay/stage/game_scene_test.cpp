@@ -238,7 +238,7 @@ TEST_F(Outcomes, ABlastReachingTheLastGirlClears) {
 
 TEST_F(Outcomes, EventGirlsWithoutARecordAreTheFeaturedGirlAndEachScores) {
     GameManager* state = GameManager::sharedGameManager();
-    int target = state->rankings[1].targetId;
+    int target = state->getRanking(1).targetId;
     ASSERT_GT(target, 0);
     state->setIsEventStage(true);
     state->addUserRanking(1);
@@ -250,7 +250,7 @@ TEST_F(Outcomes, EventGirlsWithoutARecordAreTheFeaturedGirlAndEachScores) {
     for (GameObject* o : game->getObjects()) {
         auto* girl = dynamic_cast<GirlObject*>(o);
         if (!girl) continue;
-        EXPECT_EQ(state->girls[girl->getId()].csbId, target);
+        EXPECT_EQ(state->getGirl(girl->getId()).csbId, target);
         girl->onHit();  // how she is hit does not matter here
     }
     m_harness.advanceFrames(1);
@@ -261,7 +261,7 @@ TEST_F(Outcomes, EventGirlsWithoutARecordAreTheFeaturedGirlAndEachScores) {
 // The header of an event stage names the event; a normal stage's shows its number alone.
 TEST_F(Outcomes, TheHeaderNamesTheEventOnAnEventStageOnly) {
     GameManager* state = GameManager::sharedGameManager();
-    const std::string eventName = state->rankings[1].rankingName;
+    const std::string eventName = state->getRanking(1).rankingName;
     ASSERT_FALSE(eventName.empty());
     for (bool event : {true, false}) {
         SCOPED_TRACE(event ? "event stage" : "normal stage");
@@ -286,7 +286,7 @@ TEST_F(Outcomes, FirstClearEarnsTheStageHeartsAndLaterClearsTheSmallerReward) {
     GameManager* state = GameManager::sharedGameManager();
     sqliteDAO::getInstance(sqliteDAO::kStage)->replaceBySentence("id, areaId, heart, cleardHeart", "3, 1, 4, 1");
     // Outside the reminder question's stages: its popup would hold the count back.
-    state->parameters["pushEndStage"] = 0;
+    state->editMaster().parameters["pushEndStage"] = 0;
     state->setHeart(10);
     std::string map = stageMap(kFrame, playerAt(1) + girlAt(2, 448, 500));
     for (int expected : {14, 15}) {

@@ -183,9 +183,9 @@ TEST_F(HostileNumbers, AnObjectNoStageHasIsRefusedWithOneLineAndTheRestPlays) {
 
 TEST_F(HostileNumbers, MasterSizesBeyondAnyScreenAreNotTaken) {
     GameManager* state = GameManager::sharedGameManager();
-    state->parameters["fuguNormal"] = 1e30f;
-    ASSERT_TRUE(state->jammers.count("macho"));
-    state->jammers["macho"].width = 1000000000;
+    state->editMaster().parameters["fuguNormal"] = 1e30f;
+    ASSERT_TRUE(state->getJammers().count("macho"));
+    state->editMaster().jammers["macho"].width = 1000000000;
     state->setDefArrow(2000000000);
     GameScene* game =
         start(stageMap(kFrame, player() + girl(2) + object(3, "Fugu", 300, 600) +

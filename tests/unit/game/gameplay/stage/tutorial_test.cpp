@@ -27,7 +27,7 @@ protected:
         return text ? text->getString() : "(no label)";
     }
 
-    static std::string word(const char* key) { return GameManager::sharedGameManager()->words[key]; }
+    static std::string word(const char* key) { return GameManager::sharedGameManager()->getWord(key); }
 
     static engine::Node* bubbleOf(GameScene* scene) {
         engine::Node* layer = scene->getTutorialGuide().getLayer();

@@ -33,8 +33,8 @@ protected:
     }
     /// Only `id` can be drawn.
     static void poolOf(int id) {
-        game()->gachaPool.clear();
-        game()->gachaPool.add(id, 1);
+        game()->editMaster().gachaPool.clear();
+        game()->editMaster().gachaPool.add(id, 1);
     }
 
     GachaScene* openGacha() { return open<GachaScene>(GachaScene::createScene(), 60); }

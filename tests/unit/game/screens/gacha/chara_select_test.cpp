@@ -38,9 +38,9 @@ protected:
 };
 
 TEST_F(CharaSelectTest, SevenCharactersMakeRowsOfThreeThreeAndOneAndTheListStopsAtTheFirstGap) {
-    for (int id = 8; id <= 12; ++id) game()->characters.erase(id);
-    game()->characters[9] = game()->characters[3];
-    game()->characters[9].id = 9;
+    for (int id = 8; id <= 12; ++id) game()->editMaster().characters.erase(id);
+    game()->editMaster().characters[9] = game()->getCharacter(3);
+    game()->editMaster().characters[9].id = 9;
     CharaSelectScene* select = openCharaSelect();
     ASSERT_NE(select, nullptr);
     ASSERT_NE(select->getListView(), nullptr);
@@ -125,7 +125,7 @@ TEST_F(CharaSelectTest, TappingANewCellClearsTheMarkShowsItAndTheNextSaveWritesI
     EXPECT_FALSE(game()->userCharacters[4].isNew);
     EXPECT_FALSE(shown(select->getCell(4), "new"));
     EXPECT_EQ(game()->getViewCharaId(), 4);
-    EXPECT_EQ(textOf(select->getListPanel(), "main_name"), game()->characters[4].name);
+    EXPECT_EQ(textOf(select->getListPanel(), "main_name"), game()->getCharacter(4).name);
     game()->saveData();
     restart();
     ASSERT_EQ(game()->userCharacters.count(4), 1u);

@@ -16,9 +16,9 @@ TEST_F(GachaTest, WeightsThreeToOneDrawTheFirstAboutThreeTimesInFour) {
     game()->setHeart(100);
     GachaScene* gacha = openGacha();
     ASSERT_NE(gacha, nullptr);
-    game()->gachaPool.clear();
-    game()->gachaPool.add(1, 3);
-    game()->gachaPool.add(4, 1);
+    game()->editMaster().gachaPool.clear();
+    game()->editMaster().gachaPool.add(1, 3);
+    game()->editMaster().gachaPool.add(4, 1);
     engine::Log::setQuiet(true);
     int first = 0, second = 0;
     const int draws = 4000;
@@ -94,8 +94,8 @@ TEST_F(GachaTest, TheThirdCopyUnlocksTheEvolutionOnceAndTakeCharacterPicksIt) {
     EXPECT_EQ(countOf(2), 1);
     EXPECT_TRUE(game()->userCharacters[2].isNew);
     EXPECT_EQ(gacha->getShownId(), 2);
-    EXPECT_EQ(textOf(gacha->getRootNode(), "coment"), "おや、" + game()->characters[1].name + "の様子が…");
-    EXPECT_EQ(textOf(find(gacha->getRootNode(), "result_get_2"), "main_name"), game()->characters[2].name);
+    EXPECT_EQ(textOf(gacha->getRootNode(), "coment"), "おや、" + game()->getCharacter(1).name + "の様子が…");
+    EXPECT_EQ(textOf(find(gacha->getRootNode(), "result_get_2"), "main_name"), game()->getCharacter(2).name);
 
     tapNode(find(gacha->getRootNode(), "btn_move_chara"));
     m_harness.advanceSeconds(1.0);
@@ -254,7 +254,7 @@ TEST_F(GachaTest, TheLeverBubbleLeavesTheVideoButtonInSight) {
 
 TEST_F(GachaTest, AnEmptyPoolLeavesTheLeverDisabledWithAMessage) {
     game()->setHeart(20);
-    game()->gachaPool.clear();
+    game()->editMaster().gachaPool.clear();
     GachaScene* gacha = openGacha();
     ASSERT_NE(gacha, nullptr);
     EXPECT_TRUE(m_log.contains("the pool is empty"));

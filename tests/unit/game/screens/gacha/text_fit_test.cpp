@@ -100,7 +100,7 @@ TEST_F(GachaTest, TheEventPageAndItsRewardListFitTheirTexts) {
     game()->setRankingScore(1, 99999);
     // Every prize the shipped data names, at the top rank of its range, and no rank at all.
     std::vector<int> ranks{0};
-    for (const auto& [id, present] : game()->rankingPresents) ranks.push_back(present.rank_top);
+    for (const auto& [id, present] : game()->getRankingPresents()) ranks.push_back(present.rank_top);
     StageSelectScene* select = nullptr;
     for (int rank : ranks) {
         SCOPED_TRACE(rank);
@@ -116,10 +116,10 @@ TEST_F(GachaTest, TheEventPageAndItsRewardListFitTheirTexts) {
 }
 
 TEST_F(GachaTest, TheLargeViewFitsEveryCharactersTexts) {
-    for (const auto& [id, chara] : game()->characters) own(id, 1);
+    for (const auto& [id, chara] : game()->getCharacters()) own(id, 1);
     CharaSelectScene* select = openCharaSelect();
     ASSERT_NE(select, nullptr);
-    for (const auto& [id, chara] : game()->characters) {
+    for (const auto& [id, chara] : game()->getCharacters()) {
         SCOPED_TRACE(chara.name);
         game()->setViewCharaId(id);
         select->updateChara();

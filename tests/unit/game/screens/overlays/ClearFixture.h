@@ -47,13 +47,8 @@ protected:
         m_harness.advanceSeconds(kWholeAnimation);
         return clear;
     }
-    void addStageGirls(const std::vector<int>& ids) {
-        for (int id : ids) {
-            GirlObject* girl = GirlObject::create();
-            girl->setId(id);
-            m_scene->addChild(girl);
-            game()->stageGirls.push_back(girl);
-        }
+    static void addStageGirls(const std::vector<int>& ids) {
+        for (int id : ids) game()->stageGirls.push_back(id);
     }
     /// A finger on the middle of the widget, as the player would tap it, then past the 0.5 s lock.
     void tapWidget(engine::Node* widget) {

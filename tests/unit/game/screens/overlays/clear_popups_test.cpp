@@ -34,9 +34,9 @@ class ClearPopupTest : public ClearScreenTest {
 protected:
     /// Stage 8 as the last clear the first area needs; the second area pays `reward`.
     void prepareAreaUnlock(int reward) {
-        game()->areaUnlocks[1] = AreaUnlock{1, 8, 0};
-        game()->areaUnlocks[2] = AreaUnlock{2, 8, reward};
-        game()->areaUnlocks[3] = AreaUnlock{3, 8, 9};
+        game()->editMaster().areaUnlocks[1] = AreaUnlock{1, 8, 0};
+        game()->editMaster().areaUnlocks[2] = AreaUnlock{2, 8, reward};
+        game()->editMaster().areaUnlocks[3] = AreaUnlock{3, 8, 9};
         for (int id = 1; id <= 7; ++id) game()->userStages[id] = UserStage{id, true};
         game()->setStageNumber(8);
         // As the stage select last saw it: three clears short. The screen counts again.
@@ -45,11 +45,11 @@ protected:
     /// Event stages 101-103; the player is on the last one of loop `loopCount` + 1.
     void prepareEventLoop(int loopCount, RankingLoopReward reward) {
         game()->setIsEventStage(true);
-        game()->rankings[1] = Ranking{};
-        game()->rankings[1].id = 1;
-        game()->rankings[1].stageTop = 101;
-        game()->rankings[1].stageEnd = 103;
-        game()->rankingLoopRewards[1] = reward;
+        game()->editMaster().rankings[1] = Ranking{};
+        game()->editMaster().rankings[1].id = 1;
+        game()->editMaster().rankings[1].stageTop = 101;
+        game()->editMaster().rankings[1].stageEnd = 103;
+        game()->editMaster().rankingLoopRewards[1] = reward;
         UserRanking& record = game()->userRankings[1];
         record.id = 1;
         record.progress = 2;
@@ -119,8 +119,8 @@ TEST_F(ClearPopupTest, AGameKilledWithTheUnlockPopupOpenKeepsTheRewardAndNeverPa
     for (int stage : {8, 9}) {
         SCOPED_TRACE(stage);
         int held = game()->getHeart();
-        game()->areaUnlocks[1] = AreaUnlock{1, 8, 0};
-        game()->areaUnlocks[2] = AreaUnlock{2, 8, 5};
+        game()->editMaster().areaUnlocks[1] = AreaUnlock{1, 8, 0};
+        game()->editMaster().areaUnlocks[2] = AreaUnlock{2, 8, 5};
         game()->setStageNumber(stage);
         RecordingClear* again = playClear(1, static_cast<float>(held));
         EXPECT_FALSE(again->getUnlockPopup()->isVisible());
@@ -134,8 +134,8 @@ TEST_F(ClearPopupTest, AGameKilledWithTheUnlockPopupOpenKeepsTheRewardAndNeverPa
 // The clear that opens the last area leaves no quota to count down: a first clear inside that
 // area, later in the same run, opens nothing and shows no popup (not an empty one).
 TEST_F(ClearPopupTest, AFirstClearInTheLastAreaOpensNothing) {
-    game()->areaUnlocks[1] = AreaUnlock{1, 8, 0};
-    game()->areaUnlocks[2] = AreaUnlock{2, 8, 5};
+    game()->editMaster().areaUnlocks[1] = AreaUnlock{1, 8, 0};
+    game()->editMaster().areaUnlocks[2] = AreaUnlock{2, 8, 5};
     for (int id = 1; id <= 7; ++id) game()->userStages[id] = UserStage{id, true};
     game()->setStageNumber(8);
     game()->setHeart(20);
@@ -342,7 +342,7 @@ TEST_F(ClearPopupTest, AGachaThatCannotOpenLeavesTheClearScreenUsable) {
 }
 
 TEST_F(ClearPopupTest, TheNativeAdvertComesAfterTheCountGivesWayToPopupsAndGoesOnLeaving) {
-    game()->parameters["nativeAdReload"] = 3;  // below the 10 s floor
+    game()->editMaster().parameters["nativeAdReload"] = 3;  // below the 10 s floor
     game()->resetTutorialProgress(kTutorialDone);
     game()->setStageNumber(3);
     RecordingClear* clear = addClear();
@@ -379,8 +379,8 @@ TEST_F(ClearPopupTest, TheNativeAdvertComesAfterTheCountGivesWayToPopupsAndGoesO
 
 TEST_F(ClearPopupTest, AVideoWatchedOnTheClearScreenPaysOnceAndTheButtonShowsTheCoolDown) {
     AppDelegate::setAdCB();
-    game()->parameters["adReward"] = 3;
-    game()->parameters["movieRewardInterval"] = 30;
+    game()->editMaster().parameters["adReward"] = 3;
+    game()->editMaster().parameters["movieRewardInterval"] = 30;
     game()->setIsVerifiedTimeCorrect(true);
     game()->resetTutorialProgress(kTutorialDone);
     game()->setHeart(10);

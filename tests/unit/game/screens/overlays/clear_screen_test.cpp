@@ -146,11 +146,11 @@ TEST_F(ClearScreenTest, AnEventClearMovesOnAndTheLoopsLastStageStartsTheNextLoop
         SCOPED_TRACE(c.name);
         game()->resetForTests();
         game()->setIsEventStage(true);
-        game()->rankings[1] = Ranking{};
-        game()->rankings[1].id = 1;
-        game()->rankings[1].stageTop = 101;
-        game()->rankings[1].stageEnd = 103;
-        game()->rankingLoopRewards[1] = RankingLoopReward{1, 1, 1, 100, true, c.rewardQuantity, 1};
+        game()->editMaster().rankings[1] = Ranking{};
+        game()->editMaster().rankings[1].id = 1;
+        game()->editMaster().rankings[1].stageTop = 101;
+        game()->editMaster().rankings[1].stageEnd = 103;
+        game()->editMaster().rankingLoopRewards[1] = RankingLoopReward{1, 1, 1, 100, true, c.rewardQuantity, 1};
         UserRanking& record = game()->userRankings[1];
         record.id = 1;
         record.progress = c.progress;
@@ -169,8 +169,8 @@ TEST_F(ClearScreenTest, AnEventClearMovesOnAndTheLoopsLastStageStartsTheNextLoop
 
 TEST_F(ClearScreenTest, OnAnEventStageTheEventsGirlReplacesTheHeartIcons) {
     game()->setIsEventStage(true);
-    game()->rankings[1] = Ranking{};
-    game()->rankings[1].targetId = 3;
+    game()->editMaster().rankings[1] = Ranking{};
+    game()->editMaster().rankings[1].targetId = 3;
     RecordingClear* clear = addClear();
     engine::Node* root = clear->getRoot();
     EXPECT_FALSE(visibleAt(root, "Clear_No_heart"));
@@ -205,8 +205,8 @@ TEST_F(ClearScreenTest, TheStagesGirlsFillTheSlotsOfTheirGroup) {
     for (const GirlCase& c : cases) {
         SCOPED_TRACE(c.count);
         game()->resetForTests();
-        game()->girls[1] = Girl{1, 0, 2, "a"};
-        game()->girls[7] = Girl{7, 0, 3, "b"};
+        game()->editMaster().girls[1] = Girl{1, 0, 2, "a"};
+        game()->editMaster().girls[7] = Girl{7, 0, 3, "b"};
         addStageGirls(c.girlIds);
         RecordingClear* clear = addClear();
         clear->initGirlAnim(c.count);
@@ -222,7 +222,6 @@ TEST_F(ClearScreenTest, TheStagesGirlsFillTheSlotsOfTheirGroup) {
         }
         EXPECT_FLOAT_EQ(clear->getRoot()->getChildByName("//Clear_chara_BG")->getScaleX(), c.backgroundScaleX);
         clear->removeFromParent();
-        for (GirlObject* girl : game()->stageGirls) girl->removeFromParent();
     }
 }
 
@@ -233,7 +232,7 @@ struct LockedCase {
 };
 
 TEST_F(ClearScreenTest, NextOnALockedOrMissingStageOpensTheLockedPopupAndStays) {
-    game()->words["popupStageLockedNoRelease"] = "coming soon";
+    game()->editMaster().words["popupStageLockedNoRelease"] = "coming soon";
     const LockedCase cases[] = {
         // With no clear records the first area is all that is open: stage 8 is its last.
         {"locked", 8, "あと" + std::to_string(game()->getRequireClearCount()) + "ステージクリアで\n新ステージ解放！"},

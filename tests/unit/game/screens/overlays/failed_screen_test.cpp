@@ -290,8 +290,8 @@ TEST_F(FailedScreenTest, AnObstacleDrawnFromASheetTakesItsAreaColourFrame) {
 
 TEST_F(FailedScreenTest, WithoutAnObstacleTheDefaultJammerIsShown) {
     addColouredStage();
-    game()->words["defFailedJammer"] = "gossip";
-    game()->jammers["gossip"] = gossip();
+    game()->editMaster().words["defFailedJammer"] = "gossip";
+    game()->editMaster().jammers["gossip"] = gossip();
     FailedScreen* failed = addFailed();
     engine::Node* holder = failed->getRoot()->getChildByName("Failed_chara_");
     ASSERT_EQ(holder->getChildrenCount(), 1u);

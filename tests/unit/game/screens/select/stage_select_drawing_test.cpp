@@ -122,9 +122,9 @@ TEST_F(StageSelectDrawingTest, APressedCellIsDrawnAgainPressedAndAgainReleased) 
 
 TEST_F(StageSelectDrawingTest, TheSecondPageLooksAsDrawnDirectlyAfterATurn) {
     table(sqliteDAO::kTiled)->deleteBySentence("id > 32");
-    game()->areaUnlocks.clear();
-    game()->areaUnlocks[1].clearCount = 0;
-    game()->areaUnlocks[2].clearCount = 0;
+    game()->editMaster().areaUnlocks.clear();
+    game()->editMaster().areaUnlocks[1].clearCount = 0;
+    game()->editMaster().areaUnlocks[2].clearCount = 0;
     game()->userStages[1].id = 1;
     game()->setPageNumber(0);
     StageSelectScene* select = open<StageSelectScene>(StageSelectScene::createScene(), 120);

@@ -28,9 +28,9 @@ protected:
     /// Every area open and exactly `stages` normal stages in the tables.
     void keepStages(int stages) {
         table(sqliteDAO::kTiled)->deleteBySentence("id > " + std::to_string(stages));
-        game()->areaUnlocks.clear();
-        game()->areaUnlocks[1].clearCount = 0;
-        game()->areaUnlocks[2].clearCount = 0;
+        game()->editMaster().areaUnlocks.clear();
+        game()->editMaster().areaUnlocks[1].clearCount = 0;
+        game()->editMaster().areaUnlocks[2].clearCount = 0;
         game()->userStages[1].id = 1;
     }
     static void clearStages(int upTo) {
@@ -101,7 +101,7 @@ TEST_F(StageSelectTest, EightyStagesInTenAreasMakeFivePages) {
     ASSERT_EQ(map.find('\''), std::string::npos);
     for (int s = 33; s <= 80; ++s)
         table(sqliteDAO::kTiled)->replaceBySentence("id, tmx", std::to_string(s) + ", '" + map + "'");
-    ASSERT_EQ(game()->areaUnlocks.size(), 10u);
+    ASSERT_EQ(game()->getAreaUnlocks().size(), 10u);
     struct Case {
         int clearsOfArea9;
         int newest;
@@ -241,7 +241,7 @@ TEST_F(StageSelectTest, TheNewestStageShowOpensThePageOfTheNewestClearedStage) {
 TEST_F(StageSelectTest, TheTutorialFormResetsHeartsEachTimeAndOnlyStageOneReacts) {
     game()->resetTutorialProgress(kTutorialNone);
     clearStages(5);
-    int start = static_cast<int>(game()->parameters["startHeart"]);
+    int start = static_cast<int>(game()->getParameter("startHeart"));
     for (int heartsBefore : {50, 40}) {
         game()->setHeart(heartsBefore);
         StageSelectScene* select = openSelect();
@@ -250,7 +250,7 @@ TEST_F(StageSelectTest, TheTutorialFormResetsHeartsEachTimeAndOnlyStageOneReacts
         EXPECT_EQ(textOf(select->getRootNode(), "heart_text"), std::to_string(start));
         EXPECT_TRUE(game()->userStages.empty() || game()->userStages[1].id == 0) << "the cleared records are cleared";
         ASSERT_NE(select->getHandPointer(), nullptr);
-        EXPECT_EQ(textOf(select->getTutorialOverlay(), "Text"), game()->words["tutorial1"]);
+        EXPECT_EQ(textOf(select->getTutorialOverlay(), "Text"), game()->getWord("tutorial1"));
     }
     StageSelectScene* select = layerOf<StageSelectScene>();
     tapNode(cellButton(select, 2));
@@ -269,12 +269,12 @@ TEST_F(StageSelectTest, TheEventPageShowsTheRankOrTheNonParticipantWordAndThePri
         std::string rankText;
         int prizeRank;
     };
-    const std::string none = game()->words["nonparticipate"];
+    const std::string none = game()->getWord("nonparticipate");
     // A player who has not scored is no one's first, whatever rank the server reported.
     const Case cases[] = {{0, 12, none, 0}, {-3, 12, none, 0}, {1, 12, "1", 1}, {7, 12, "7", 7}, {1, 0, none, 0}};
     ASSERT_FALSE(none.empty());
-    game()->words["monthText"] = "/";
-    game()->words["dayText"] = "";
+    game()->editMaster().words["monthText"] = "/";
+    game()->editMaster().words["dayText"] = "";
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rank " << c.rank << " score " << c.score);
         game()->userRankings[id].rank = c.rank;
@@ -285,7 +285,7 @@ TEST_F(StageSelectTest, TheEventPageShowsTheRankOrTheNonParticipantWordAndThePri
         EXPECT_EQ(textOf(page, "ranking_text_01_2"), c.rankText);
         EXPECT_EQ(textOf(page, "ranking_text_02_2"), std::to_string(c.score));
         EXPECT_EQ(textOf(page, "ranking_text_03_2"), game()->getPresentStringByRank(c.prizeRank));
-        EXPECT_EQ(textOf(page, "event_title"), game()->rankings[id].rankingName);
+        EXPECT_EQ(textOf(page, "event_title"), game()->getRanking(id).rankingName);
         // The dates are written with the words of the master data.
         std::string days = textOf(page, "eve_text_day");
         EXPECT_EQ(days.rfind("開催期間:", 0), 0u);
@@ -331,13 +331,13 @@ TEST_F(StageSelectTest, TheDatePicksTheEventItsPageItsStagesAndItsRewards) {
         {"2027-04-01 00:00:00", 2, "星空フェスティバル", 9, "モモ・プリンセス × 1", "08"},
         {"2031-08-15 09:30:00", 2, "星空フェスティバル", 9, "モモ・プリンセス × 1", "08"},
     };
-    ASSERT_EQ(game()->rankings.size(), 2u);
+    ASSERT_EQ(game()->getRankings().size(), 2u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.now);
         MLUtil::TimeUtil::setFixedNow(MLUtil::TimeUtil::convertDate(c.now));
         EXPECT_EQ(RankingManager::getInstance()->getActiveRankingId(), c.ranking);
         EXPECT_TRUE(game()->isEnableEvent());
-        const Ranking& event = game()->rankings[c.ranking];
+        const Ranking& event = game()->getRanking(c.ranking);
         // Placed first with a score: an unscored player is not placed and wins nothing.
         game()->userRankings[c.ranking].rank = 1;
         game()->setRankingScore(c.ranking, 3);
@@ -425,7 +425,7 @@ TEST_F(StageSelectTest, BackLeavesForTheTitle) {
 }
 
 TEST_F(StageSelectTest, TheRewardListFillsRowsUpToTheFirstMissingRecord) {
-    auto& rewards = game()->rankingLoopRewards;
+    auto& rewards = game()->editMaster().rankingLoopRewards;
     rewards.clear();
     rewards[1] = {1, 1, 1, 3, true, 5, 0};
     rewards[2] = {2, 1, 4, 4, true, 7, 0};
@@ -460,9 +460,9 @@ TEST_F(StageSelectTest, TheRewardListFillsRowsUpToTheFirstMissingRecord) {
 TEST_F(StageSelectTest, TheRankingRefreshStoresTheReportedRankAndRaisesTheScore) {
     game()->setRankingScore(1, 30);
     openSelect();
-    EXPECT_EQ(m_host.count(host::methods::kSendRanking), game()->rankings.size()) << "one send per ranking";
+    EXPECT_EQ(m_host.count(host::methods::kSendRanking), game()->getRankings().size()) << "one send per ranking";
     EXPECT_EQ(m_host.count(host::methods::kGetRankingList), 0u) << "the rank is read after the scores are sent";
-    std::string id = game()->rankings[1].lobiId;
+    std::string id = game()->getRanking(1).lobiId;
     m_host.fireSendRanking("ok");
     EXPECT_EQ(m_host.count(host::methods::kGetRankingList), 1u);
     m_host.fireRankingList(R"({"rankings":[{"ranking":{"id":")" + id +
@@ -479,7 +479,7 @@ TEST_F(StageSelectTest, ARankReportedWithoutARecordMakesAProperOne) {
     game()->userRankings.erase(1);
     size_t stages = game()->userStages.size();
     openSelect();
-    std::string id = game()->rankings[1].lobiId;
+    std::string id = game()->getRanking(1).lobiId;
     m_host.fireSendRanking("ok");
     m_host.fireRankingList(R"({"rankings":[{"ranking":{"id":")" + id +
                            R"("},"order":{"rank":"9","name":"me","score":"0"}}]})");
@@ -518,7 +518,7 @@ TEST_F(StageSelectTest, TheHeartVideoAndTheGachaShortagePopupBothEndInTheRewardP
     constexpr int kStart = 102, kFinished = 104, kReward = 105;
     for (bool viaGacha : {false, true}) {
         SCOPED_TRACE(viaGacha ? "gacha shortage" : "video button");
-        game()->parameters["adReward"] = 3;
+        game()->editMaster().parameters["adReward"] = 3;
         game()->setIsVerifiedTimeCorrect(true);
         game()->setIsMovieEnable(true);
         game()->setGachaCost(100);

@@ -17,8 +17,8 @@ class TitleTest : public SelectTest {
 protected:
     TitleScene* openTitle() { return open<TitleScene>(TitleScene::createScene()); }
     static void setEventRunning(bool running) {
-        game()->rankings[1].start = running ? "2000-01-01 00:00:00" : "2000-01-01 00:00:00";
-        game()->rankings[1].end = running ? "2099-12-31 23:59:59" : "2000-01-02 00:00:00";
+        game()->editMaster().rankings[1].start = running ? "2000-01-01 00:00:00" : "2000-01-01 00:00:00";
+        game()->editMaster().rankings[1].end = running ? "2099-12-31 23:59:59" : "2000-01-02 00:00:00";
     }
     engine::ui::Widget* widget(TitleScene* title, const char* name) {
         return dynamic_cast<engine::ui::Widget*>(find(title, name));
@@ -141,8 +141,8 @@ TEST_F(TitleTest, TitleButtonsIgnorePressesWhileThePopupIsOpen) {
 // is used up by the title showing it.
 TEST_F(TitleTest, TheInterstitialShowsOncePastTheThresholdWhenTheCountDownIsDue) {
     NendInterstitialModule::createNADInterstitial("3f9c1a7be2d04c6f8a15b9e07d3c2f41a6b8e590", "482913");
-    game()->parameters["enableTitleInstiStageCount"] = 2;
-    game()->parameters["titleAdInterval"] = 2;
+    game()->editMaster().parameters["enableTitleInstiStageCount"] = 2;
+    game()->editMaster().parameters["titleAdInterval"] = 2;
     struct Case {
         int cleared;
         int titleAdCount;
@@ -182,7 +182,7 @@ TEST_F(TitleTest, TheBannerIsDecodedOrLeftOutWithOneLine) {
     tapNode(banner);
     auto calls = m_host.callsTo(host::methods::kOnLaunchBrowser);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(std::get<std::string>(calls[0].args.at(0)), game()->banners[title->getShownBannerId()].url);
+    EXPECT_EQ(std::get<std::string>(calls[0].args.at(0)), game()->getBanner(title->getShownBannerId()).url);
 
     struct Case {
         std::string image;
@@ -192,7 +192,7 @@ TEST_F(TitleTest, TheBannerIsDecodedOrLeftOutWithOneLine) {
                           {"not base64 !!", "initWithImageData is failed"},
                           {"aGVsbG8=", "initWithImageData is failed"}};
     for (const Case& c : cases) {
-        for (auto& [id, record] : game()->bannerImages)
+        for (auto& [id, record] : game()->editMaster().bannerImages)
             record.image = c.image;
         m_log.clear();
         TitleScene* bare = openTitle();
@@ -200,7 +200,7 @@ TEST_F(TitleTest, TheBannerIsDecodedOrLeftOutWithOneLine) {
         EXPECT_EQ(find(bare, "titleBanner"), nullptr);
         EXPECT_NE(find(bare, "btn_start"), nullptr);
     }
-    game()->bannerImages.clear();
+    game()->editMaster().bannerImages.clear();
     m_log.clear();
     openTitle();
     EXPECT_TRUE(m_log.contains("is not found"));

@@ -37,8 +37,8 @@ protected:
     void SetUp() override {
         PopupTest::SetUp();
         AppDelegate::setAdCB();
-        game()->parameters["adReward"] = 3;
-        game()->parameters["movieRewardInterval"] = 30;
+        game()->editMaster().parameters["adReward"] = 3;
+        game()->editMaster().parameters["movieRewardInterval"] = 30;
         game()->setIsVerifiedTimeCorrect(true);
         game()->setIsMovieEnable(true);
         UserConfig config;
@@ -68,7 +68,7 @@ TEST_F(AdstirTest, TheCoolDownRunsOnTheClockForTheIntervalOfAtLeastOneMinute) {
 
     for (float interval : {0.0f, -5.0f, 0.9f}) {
         SCOPED_TRACE(interval);
-        game()->parameters["movieRewardInterval"] = interval;
+        game()->editMaster().parameters["movieRewardInterval"] = interval;
         MLUtil::AdstirUtil::setAdstirEnable(false, localTime(10, 45, 0));
         EXPECT_EQ(game()->getMovieRecoverTime(), static_cast<long>(localTime(10, 46, 0)));
         EXPECT_EQ(MLUtil::AdstirUtil::getAdstirRemainTime(localTime(10, 45, 0)), 1);
@@ -83,7 +83,7 @@ TEST_F(AdstirTest, AnUncheckedClockKeepsAUsedVideoUnavailable) {
 }
 
 TEST_F(AdstirTest, AFinishedVideoPaysTheWholeHeartsOnceSavesAndRunsItsCompletion) {
-    game()->parameters["adReward"] = 2.9f;
+    game()->editMaster().parameters["adReward"] = 2.9f;
     game()->setHeart(4);
     AdstirLark lark;
     int completions = 0;
@@ -111,7 +111,7 @@ TEST_F(AdstirTest, AVideoWhoseHeartsCannotBeStoredIsToldAndAnnouncesNothing) {
     struct Restore {
         ~Restore() { DatabaseStatus::reset(); }
     } restore;
-    game()->words["saveFailed"] = "保存できませんでした";
+    game()->editMaster().words["saveFailed"] = "保存できませんでした";
     DatabaseStatus::markUnusable("the disk is full");
     game()->setHeart(4);
     AdstirLark lark;
@@ -135,7 +135,7 @@ TEST_F(AdstirTest, AVideoRewardStopsAtTheLargestCounterAndKeepsWhatIsHeld) {
     };
     const Case cases[] = {{3, 998, 999}, {3, 1200, 1200}, {5e9f, 10, 999}, {NAN, 10, 10}, {-4, 10, 10}};
     for (const Case& c : cases) {
-        game()->parameters["adReward"] = c.reward;
+        game()->editMaster().parameters["adReward"] = c.reward;
         game()->setHeart(c.before);
         MLUtil::AdstirUtil::setAdstirEnable(true);
         game()->setIsMovieEnable(true);
@@ -214,7 +214,7 @@ TEST_F(AdstirTest, TheSoundComesBackHoweverTheVideoEndsWithoutPayingForFailures)
         {"never starts", {}, AdstirLark::kStartTimeout + 1, false},
         {"never ends", {kStart}, AdstirLark::kEndTimeout + 1, false},
     };
-    game()->words["videoFailed"] = "いまは動画を再生できません。";
+    game()->editMaster().words["videoFailed"] = "いまは動画を再生できません。";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_host.clear();

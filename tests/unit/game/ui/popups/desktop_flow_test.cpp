@@ -36,9 +36,9 @@ protected:
         game()->setTutorialProgress(kTutorialDone);
         game()->setIsVerifiedTimeCorrect(true);
         game()->setIsMovieEnable(true);
-        game()->parameters["adReward"] = 3;
-        game()->parameters["shareReward"] = 2;
-        game()->parameters["movieRewardInterval"] = 30;
+        game()->editMaster().parameters["adReward"] = 3;
+        game()->editMaster().parameters["shareReward"] = 2;
+        game()->editMaster().parameters["movieRewardInterval"] = 30;
     }
     bool pumpUntil(const std::function<bool()>& done, double seconds = 5) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -99,10 +99,10 @@ TEST_F(DesktopFlowTest, TheVideoPlaysPaysOnceAndTheButtonThenShowsTheCoolDown) {
 }
 
 TEST_F(DesktopFlowTest, TypedJapaneseGoesIntoTheShareLink) {
-    game()->words["androidStoreUrl"] = "https://store.example/app";
-    game()->words["hashTag"] = "#pelto";
-    game()->words["shareFailed"] = "で負けちゃった… ";
-    for (int n = 1; n <= 3; ++n) game()->words["vineUrl" + std::to_string(n)] = "https://v.example/";
+    game()->editMaster().words["androidStoreUrl"] = "https://store.example/app";
+    game()->editMaster().words["hashTag"] = "#pelto";
+    game()->editMaster().words["shareFailed"] = "で負けちゃった… ";
+    for (int n = 1; n <= 3; ++n) game()->editMaster().words["vineUrl" + std::to_string(n)] = "https://v.example/";
     game()->setStageNumber(2);
     auto* panel = PopupShare::create();
     m_scene->addChild(panel);

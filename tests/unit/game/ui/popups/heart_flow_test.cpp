@@ -23,8 +23,8 @@ protected:
     void SetUp() override {
         PopupTest::SetUp();
         AppDelegate::setAdCB();
-        game()->parameters["adReward"] = 3;
-        game()->parameters["movieRewardInterval"] = 30;
+        game()->editMaster().parameters["adReward"] = 3;
+        game()->editMaster().parameters["movieRewardInterval"] = 30;
         game()->setIsVerifiedTimeCorrect(true);
         game()->setIsMovieEnable(true);
         m_screen = engine::Node::create();

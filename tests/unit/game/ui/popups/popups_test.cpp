@@ -109,7 +109,7 @@ TEST_F(PopupsTest, HeartShortageCountsTheHeartsAtEachShowingAndOffersTheVideo) {
 }
 
 TEST_F(PopupsTest, LockedStageTextsForBothTypesAndTheTypeOnePopupGoesAwayAfterHiding) {
-    game()->words["popupStageLockedNoRelease"] = "このステージは\nまだ遊べません";
+    game()->editMaster().words["popupStageLockedNoRelease"] = "このステージは\nまだ遊べません";
     game()->setRequireClearCount(3);
     struct Case {
         int type;
@@ -169,8 +169,8 @@ TEST_F(PopupsTest, PushAnswersReachTheSettingsRecord) {
 }
 
 TEST_F(PopupsTest, RewardHeartShowsTheWordAndTheWholeHeartsOfTheReward) {
-    game()->words["popupTextRewardMovie"] = "ありがとう！";
-    game()->parameters["adReward"] = 2.9f;
+    game()->editMaster().words["popupTextRewardMovie"] = "ありがとう！";
+    game()->editMaster().parameters["adReward"] = 2.9f;
     auto* popup = add(PopupRewardHeart::create());
     EXPECT_EQ(textOf(popup, "Text_12"), "ありがとう！");
     EXPECT_EQ(textOf(popup, "heart_text"), "02");
@@ -179,8 +179,8 @@ TEST_F(PopupsTest, RewardHeartShowsTheWordAndTheWholeHeartsOfTheReward) {
 // Master data without the words and numbers the popups read: they show empty texts and zeros,
 // log each missing word once, and leave the master collections as they were.
 TEST_F(PopupsTest, MissingWordsAndNumbersReadAsEmptyAndAddNothing) {
-    game()->words.clear();
-    game()->parameters.clear();
+    game()->editMaster().words.clear();
+    game()->editMaster().parameters.clear();
     for (int round = 0; round < 2; ++round) {
         auto* reward = add(PopupRewardHeart::create());
         EXPECT_EQ(textOf(reward, "Text_12"), "");
@@ -193,9 +193,9 @@ TEST_F(PopupsTest, MissingWordsAndNumbersReadAsEmptyAndAddNothing) {
         PopupShareAlert::prepareText(0, 0, 0);
         m_harness.advanceSeconds(1);
     }
-    EXPECT_TRUE(game()->words.empty());
-    EXPECT_TRUE(game()->parameters.empty());
-    EXPECT_TRUE(game()->characters.empty());
+    EXPECT_TRUE(game()->getWords().empty());
+    EXPECT_TRUE(game()->getParameters().empty());
+    EXPECT_TRUE(game()->getCharacters().empty());
     for (const char* key : {"popupTextRewardMovie", "popupStageLockedNoRelease", "popupShareText", "shareGet", "hashTag"})
         EXPECT_EQ(m_log.count(std::string("word \"") + key + "\" is missing"), 1u) << key;
 }

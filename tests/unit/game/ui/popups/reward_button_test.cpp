@@ -1,10 +1,11 @@
-// The rewarded-video button group (GameManager::initRewardButton on a node built from
+// The rewarded-video button group (RewardButton::init on a node built from
 // "res/reward.csb"): available, the large or small button shows, is enabled and its bubble bobs;
 // cooling down, the grey form shows the minutes left.
 #include <gtest/gtest.h>
 
 #include "data/TimeUtil.h"
 #include "engine/layout/CSLoader.h"
+#include "ui/RewardButton.h"
 #include "unit/game/ui/popups/PopupFixture.h"
 
 using popuptest::PopupTest;
@@ -28,7 +29,7 @@ protected:
         return node && node->isVisible();
     }
     void coolDown(long secondsLeft) {
-        game()->parameters["movieRewardInterval"] = 30;
+        game()->editMaster().parameters["movieRewardInterval"] = 30;
         game()->setIsVerifiedTimeCorrect(true);
         game()->setIsMovieEnable(false);
         game()->setMovieRecoverTime(static_cast<long>(MLUtil::TimeUtil::getNow()) + secondsLeft);
@@ -45,7 +46,7 @@ TEST_F(RewardButtonTest, AvailableShowsTheEnabledButtonOfItsSizeWithTheBubbleRun
         SCOPED_TRACE(c.small ? "small" : "large");
         game()->setIsMovieEnable(true);
         engine::Node* group = addGroup();
-        game()->initRewardButton(group, c.small);
+        RewardButton::init(group, c.small);
         m_harness.advanceSeconds(0.3);
         EXPECT_TRUE(shown(group, c.shownName));
         EXPECT_FALSE(shown(group, c.hiddenName));
@@ -70,7 +71,7 @@ TEST_F(RewardButtonTest, CoolingDownShowsTheMinutesLeftOnTheGreyFormOfItsSize) {
         // 9.5 minutes left reads as 10.
         coolDown(570);
         engine::Node* group = addGroup();
-        game()->initRewardButton(group, c.small);
+        RewardButton::init(group, c.small);
         m_harness.advanceSeconds(0.3);
         EXPECT_TRUE(shown(group, c.shownName));
         EXPECT_FALSE(shown(group, "btn_reward"));

@@ -37,12 +37,12 @@ protected:
         game()->setTutorialProgress(kTutorialDone);
         game()->setIsVerifiedTimeCorrect(true);
         game()->setIsDailyShare(true);
-        game()->parameters["shareReward"] = 2;
-        game()->words["androidStoreUrl"] = "https://store.example/app";
-        game()->words["hashTag"] = "#pelto";
-        game()->words["shareGet"] = "をゲットしたよ！ ";
-        game()->words["shareClear"] = "をクリアしたよ！ ";
-        for (int n = 1; n <= 3; ++n) game()->words["vineUrl" + std::to_string(n)] = "https://v.example/" + std::to_string(n);
+        game()->editMaster().parameters["shareReward"] = 2;
+        game()->editMaster().words["androidStoreUrl"] = "https://store.example/app";
+        game()->editMaster().words["hashTag"] = "#pelto";
+        game()->editMaster().words["shareGet"] = "をゲットしたよ！ ";
+        game()->editMaster().words["shareClear"] = "をクリアしたよ！ ";
+        for (int n = 1; n <= 3; ++n) game()->editMaster().words["vineUrl" + std::to_string(n)] = "https://v.example/" + std::to_string(n);
     }
     /// Opens the compose dialog of a panel with the button `name` and waits for it.
     void openDialog(PopupBase* panel, const char* name) {
@@ -82,7 +82,7 @@ TEST_F(ShareTest, TheDailyShareComesBackAtTheNextLocalMidnight) {
 }
 
 TEST_F(ShareTest, PreparedTextsAreEmptyForFacebookAndCopyDownloadedTextsAsTheyAre) {
-    game()->characters[4].name = "天使%sちゃん%d";
+    game()->editMaster().characters[4].name = "天使%sちゃん%d";
     game()->setStageNumber(3);
     EXPECT_EQ(PopupShareAlert::prepareText(PopupShareAlert::kFacebook, 0, 4), "");
     EXPECT_EQ(PopupShareAlert::prepareText(PopupShareAlert::kFacebook, 2, 4), "");
@@ -92,7 +92,7 @@ TEST_F(ShareTest, PreparedTextsAreEmptyForFacebookAndCopyDownloadedTextsAsTheyAr
     EXPECT_EQ(clear.substr(0, clear.size() - 1), "ステージ3をクリアしたよ！ https://store.example/app #pelto \n https://v.example/");
     EXPECT_TRUE(clear.back() >= '1' && clear.back() <= '3') << clear;
     // A long text is no problem.
-    game()->words["hashTag"] = std::string(600, 'x');
+    game()->editMaster().words["hashTag"] = std::string(600, 'x');
     EXPECT_GT(PopupShareAlert::prepareText(PopupShareAlert::kTwitter, 1, 0).size(), 600u);
 }
 
@@ -175,7 +175,7 @@ TEST_F(ShareTest, ThePicturePanelSavesOnlyAPictureAndItsRewardClosesIt) {
 
     std::string file = writePicture();
     panel->setCharaId(4);
-    game()->characters[4].name = "天使";
+    game()->editMaster().characters[4].name = "天使";
     int hides = 0;
     panel->setHideCB([&hides] { ++hides; });
     panel->show(file, 2);
