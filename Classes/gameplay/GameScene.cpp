@@ -162,6 +162,8 @@ bool GameScene::init() {
     m_wallPainter = engine::DrawNode::create();
     addChild(m_wallPainter);
     m_game->initWallColor();
+    // Read now, not in the winning hit's frame: the stage's row does not change while it is played.
+    m_stageHeart = m_game->getCurrentStageHeart();
     loadTiledData(currentStageText(), [this] { onStageLoaded(); });
     int stage = m_game->getStageNumber();
     int first = stageParameter(m_game->getParameter("pushStartStage"));
@@ -549,7 +551,7 @@ void GameScene::onGameClear() {
             if (m_game->getGirl(girlId).csbId == target) gain += 1;
         total = static_cast<float>(m_game->getRankingScore(eventId));
     } else {
-        gain = static_cast<float>(m_game->getCurrentStageHeart());
+        gain = static_cast<float>(m_stageHeart);
         total = static_cast<float>(m_game->getHeart());
     }
     int progress = m_game->getTutorialProgress();

@@ -180,6 +180,8 @@ private:
     engine::Vec2 m_pull;
     engine::Vec2 m_touchStart;
     int m_frameCounter = 0;
+    // The hearts a clear of this stage pays (read when the stage starts).
+    int m_stageHeart = 0;
     bool m_paused = false;
     bool m_ended = false;
     bool m_dragging = false;
