@@ -116,15 +116,12 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) { return cr
 bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
     if (!action) return false;
     m_inner = action;
-    m_inner->retain();
     m_times = times;
     m_total = static_cast<double>(action->getDuration()) * times;
     return initWithDuration(static_cast<float>(m_total));
 }
 
-Repeat::~Repeat() {
-    if (m_inner) m_inner->release();
-}
+Repeat::~Repeat() = default;
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -166,13 +163,10 @@ RepeatForever* RepeatForever::create(ActionInterval* action) { return createWith
 bool RepeatForever::init(ActionInterval* action) {
     if (!action) return false;
     m_inner = action;
-    m_inner->retain();
     return true;
 }
 
-RepeatForever::~RepeatForever() {
-    if (m_inner) m_inner->release();
-}
+RepeatForever::~RepeatForever() = default;
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
