@@ -25,7 +25,7 @@ public:
     void update(float t) override;
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;
+    std::vector<RefPtr<FiniteTimeAction>> m_actions;
     std::vector<double> m_starts;
     size_t m_current = 0;
     bool m_currentStarted = false;
@@ -46,7 +46,7 @@ public:
     void update(float t) override;
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;
+    std::vector<RefPtr<FiniteTimeAction>> m_actions;
     std::vector<bool> m_finished;
 };
 
