@@ -7,6 +7,7 @@
 #include "data/StageDocument.h"
 #include "engine/core/Base64.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefPtr.h"
 #include "engine/render/Image.h"
 
 using Parsed = DataCenter<sqliteDAO*>::Parsed;
@@ -21,10 +22,8 @@ const std::vector<std::vector<std::string>>* rowsOf(const Parsed& parsed, const 
 bool isPicture(const std::string& base64) {
     std::vector<uint8_t> bytes;
     if (base64.empty() || !engine::Base64::decode(base64, bytes) || bytes.empty()) return false;
-    auto* image = new engine::Image();
-    bool decoded = image->initWithImageData(bytes.data(), bytes.size());
-    image->release();
-    return decoded;
+    auto image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
+    return image->initWithImageData(bytes.data(), bytes.size());
 }
 }  // namespace
 

@@ -2,11 +2,9 @@
 // window sends the mouse, so screens and stages see what a player's finger would give them.
 #pragma once
 
+#include "engine/core/RefPtr.h"
+#include "engine/core/Touch.h"
 #include "engine/core/Types.h"
-
-namespace engine {
-class Touch;
-}
 
 class Finger {
 public:
@@ -24,5 +22,5 @@ public:
 
 private:
     int m_touchId;
-    engine::Touch* m_touch = nullptr;
+    engine::RefPtr<engine::Touch> m_touch;
 };

@@ -15,10 +15,8 @@ StageDriver* StageDriver::create(std::vector<Shot> shots, bool holdLast) {
     return engine::createWithInit<StageDriver>(std::move(shots), holdLast);
 }
 
-StageDriver::~StageDriver() {
-    // A held drag is never released to the scene; its touch goes with the driver.
-    if (m_touch) m_touch->release();
-}
+// A held drag is never released to the scene; its touch goes with the driver.
+StageDriver::~StageDriver() = default;
 
 bool StageDriver::init(std::vector<Shot> shots, bool holdLast) {
     if (!Node::init()) return false;
@@ -80,9 +78,8 @@ void StageDriver::beginDrag(GameScene*) {
     m_from = engine::Vec2(kDragStartX, kDragStartY);
     m_to = engine::Vec2(kDragStartX - shot.pull * std::cos(radians), kDragStartY - shot.pull * std::sin(radians));
     m_touch = engine::Touch::create(static_cast<int>(1000 + m_next), m_from);
-    m_touch->retain();
     m_dragFrame = 0;
-    engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(engine::EventTouch::EventCode::Began, m_touch);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(engine::EventTouch::EventCode::Began, m_touch.get());
 }
 
 void StageDriver::continueDrag() {
@@ -90,14 +87,12 @@ void StageDriver::continueDrag() {
     ++m_dragFrame;
     float t = static_cast<float>(m_dragFrame) / kDragFrames;
     m_touch->moveTo(engine::Vec2(m_from.x + (m_to.x - m_from.x) * t, m_from.y + (m_to.y - m_from.y) * t));
-    dispatcher->dispatchTouchEvent(engine::EventTouch::EventCode::Moved, m_touch);
+    dispatcher->dispatchTouchEvent(engine::EventTouch::EventCode::Moved, m_touch.get());
     if (m_dragFrame < kDragFrames) return;
     if (m_holdLast && m_next >= m_shots.size()) {
         m_framesHeld = 0;
         return;
     }
-    engine::Touch* touch = m_touch;
-    m_touch = nullptr;
-    dispatcher->dispatchTouchEvent(engine::EventTouch::EventCode::Ended, touch);
-    touch->release();
+    engine::RefPtr<engine::Touch> touch = std::move(m_touch);
+    dispatcher->dispatchTouchEvent(engine::EventTouch::EventCode::Ended, touch.get());
 }

@@ -6,6 +6,7 @@
 
 #include "designer/ShotPlan.h"
 #include "engine/core/Node.h"
+#include "engine/core/RefPtr.h"
 
 class GameScene;
 namespace engine {
@@ -48,7 +49,7 @@ private:
 
     std::vector<Shot> m_shots;
     size_t m_next = 0;
-    engine::Touch* m_touch = nullptr;
+    engine::RefPtr<engine::Touch> m_touch;
     int m_dragFrame = 0;
     engine::Vec2 m_from;
     engine::Vec2 m_to;

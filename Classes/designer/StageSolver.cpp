@@ -44,7 +44,6 @@ StageSolver::~StageSolver() {
     GameManager::sharedGameManager()->setIsTrialRun(false);
     // The next sound opens the device again.
     engine::AudioEngine::end();
-    if (m_scene) m_scene->release();
 }
 
 std::vector<Shot> StageSolver::candidateShots() {
@@ -77,9 +76,7 @@ void StageSolver::startTrial() {
         return;
     }
     scene->addChild(StageDriver::create(m_trialShots));
-    if (m_scene) m_scene->release();
     m_scene = scene;
-    m_scene->retain();
     engine::Director* director = engine::Director::getInstance();
     if (director->getRunningScene()) director->replaceScene(scene);
     else director->runWithScene(scene);
@@ -142,7 +139,7 @@ bool StageSolver::tick() {
     }
     // The new scene takes over only at the end of the frame that asked for it.
     if (engine::Director::getInstance()->getRunningScene() != m_scene) return false;
-    GameScene* scene = StageDriver::findGameScene(m_scene);
+    GameScene* scene = StageDriver::findGameScene(m_scene.get());
     if (scene && m_wallStarts.empty())
         for (Wall* wall : scene->getWalls()) m_wallStarts.push_back(wall->getPosition());
     ++m_trialFrames;

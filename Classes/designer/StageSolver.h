@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "designer/ShotPlan.h"
+#include "engine/core/RefPtr.h"
 #include "gameplay/GameScene.h"
 
 namespace engine {
@@ -65,5 +66,5 @@ private:
     std::vector<Shot> m_solution;
     std::vector<engine::Vec2> m_wallStarts;
     std::function<void()> m_restore;
-    engine::Scene* m_scene = nullptr;
+    engine::RefPtr<engine::Scene> m_scene;
 };

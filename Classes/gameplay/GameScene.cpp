@@ -136,15 +136,13 @@ engine::Scene* GameScene::createScene() {
 
 GameScene::GameScene() : m_game(GameManager::sharedGameManager()) {}
 
-GameScene::~GameScene() {
-    if (m_contactListenerObject) m_contactListenerObject->release();
-}
+GameScene::~GameScene() = default;
 
 void GameScene::onExit() {
     // The listener's callback points at this layer: it leaves the world while the scene still
     // stands (a destructor may run after the scene's world is gone).
     if (m_contactListenerObject && m_scene && m_scene->getPhysicsWorld()) {
-        m_scene->getPhysicsWorld()->removeContactListener(m_contactListenerObject);
+        m_scene->getPhysicsWorld()->removeContactListener(m_contactListenerObject.get());
         m_contactListenerObject->onContactBegin = nullptr;
     }
     Layer::onExit();
@@ -214,9 +212,8 @@ void GameScene::setScene(engine::Scene* scene) {
 void GameScene::installContactListener() {
     if (m_contactListenerObject || !m_scene || !m_scene->getPhysicsWorld()) return;
     m_contactListenerObject = engine::PhysicsContactListener::create();
-    m_contactListenerObject->retain();
     m_contactListenerObject->onContactBegin = [this](engine::PhysicsContact& contact) { return onContactBegin(contact); };
-    m_scene->getPhysicsWorld()->addContactListener(m_contactListenerObject, 10);
+    m_scene->getPhysicsWorld()->addContactListener(m_contactListenerObject.get(), 10);
 }
 
 void GameScene::setClear(ClearOverlay* clear) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RefPtr.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
 #include "engine/plist/Value.h"
@@ -176,7 +177,7 @@ private:
     std::map<int, engine::Vec2> m_beforePositions;
     std::map<int, engine::Vec2> m_afterPositions;
     bool m_loaded = false;
-    engine::PhysicsContactListener* m_contactListenerObject = nullptr;
+    engine::RefPtr<engine::PhysicsContactListener> m_contactListenerObject;
     engine::Vec2 m_pull;
     engine::Vec2 m_touchStart;
     int m_frameCounter = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/core/RefPtr.h"
 #include "engine/layout/CSLoader.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -54,13 +55,9 @@ void Toggle::disableAfterStep(engine::PhysicsBody* body) {
         return;
     }
     m_switching = true;
-    retain();
-    body->retain();
-    world->addPostStepCallback([this, body] {
-        m_switching = false;
-        body->setEnabled(false);
-        body->release();
-        release();
+    world->addPostStepCallback([self = engine::RefPtr<Toggle>(this), kept = engine::RefPtr<engine::PhysicsBody>(body)] {
+        self->m_switching = false;
+        kept->setEnabled(false);
     });
 }
 

@@ -85,10 +85,7 @@ ClearScreen::ClearScreen() : m_game(GameManager::sharedGameManager()) {
     m_hearts.setRewardPopupName("clear_reward_heart");
 }
 
-ClearScreen::~ClearScreen() {
-    if (m_countActions) m_countActions->release();
-    if (m_timeline) m_timeline->release();
-}
+ClearScreen::~ClearScreen() = default;
 
 bool ClearScreen::init() {
     if (!Node::init()) return false;
@@ -98,10 +95,7 @@ bool ClearScreen::init() {
     if (!m_root) m_root = engine::Node::create();
     addChild(m_root);
     m_timeline = engine::CSLoader::createTimeline(m_layoutPath);
-    if (m_timeline) {
-        m_timeline->retain();
-        m_root->runAction(m_timeline);
-    }
+    if (m_timeline) m_root->runAction(m_timeline.get());
     runParticle(m_root->getChildByName("clear_logo"), "Particle_1", false);
     findTexts();
     if (m_game->getIsEventStage()) initEventIcons();
@@ -301,9 +295,7 @@ void ClearScreen::initCountAnim(float gain, float totalBefore) {
         steps.push_back(engine::CallFunc::create([this, value] { updateTotalHeart(value); }));
     }
     steps.push_back(engine::CallFunc::create([this] { finishCount(hasPaidPopup()); }));
-    if (m_countActions) m_countActions->release();
     m_countActions = engine::Sequence::createWithVector(steps);
-    if (m_countActions) m_countActions->retain();
 }
 
 void ClearScreen::updateStageHeart(int n) {
@@ -391,7 +383,7 @@ void ClearScreen::startCount() {
 }
 
 void ClearScreen::runCount() {
-    if (m_countActions) runAction(m_countActions);
+    if (m_countActions) runAction(m_countActions.get());
     else finishCount(hasPaidPopup());
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/core/RefPtr.h"
 #include "gameplay/StageOverlays.h"
 #include "state/GameManager.h"
 #include "ui/ButtonLarkAdapter.h"
@@ -109,7 +110,7 @@ private:
     bool m_tutorialDone = false;
     bool m_leaving = false;
     engine::Node* m_root = nullptr;
-    engine::ActionTimeline* m_timeline = nullptr;
+    engine::RefPtr<engine::ActionTimeline> m_timeline;
     std::vector<engine::Node*> m_girlSlots;
     engine::ui::Text* m_stageHeartText = nullptr;
     engine::ui::Text* m_totalHeartText = nullptr;
@@ -124,7 +125,7 @@ private:
     std::string m_promotionLayout = "res/PR.csb";
     std::string m_promotionAnimation = "share_heart_wait";
     PopupShare* m_sharePopup = nullptr;
-    engine::Sequence* m_countActions = nullptr;
+    engine::RefPtr<engine::Sequence> m_countActions;
     std::function<void()> m_onComplete;
     std::function<void()> m_tutorialAnim;
     std::string m_layoutPath = "res/game_clear.csb";

@@ -49,10 +49,7 @@ FailedScreen* FailedScreen::create() { return engine::createWithInit<FailedScree
 
 FailedScreen::FailedScreen() : m_game(GameManager::sharedGameManager()) {}
 
-FailedScreen::~FailedScreen() {
-    if (m_timeline) m_timeline->release();
-    if (m_popTimeline) m_popTimeline->release();
-}
+FailedScreen::~FailedScreen() = default;
 
 bool FailedScreen::init() {
     if (!Node::init()) return false;
@@ -61,10 +58,7 @@ bool FailedScreen::init() {
     if (!m_root) m_root = engine::Node::create();
     addChild(m_root);
     m_timeline = engine::CSLoader::createTimeline(m_layoutPath);
-    if (m_timeline) {
-        m_timeline->retain();
-        m_root->runAction(m_timeline);
-    }
+    if (m_timeline) m_root->runAction(m_timeline.get());
     m_root->removeChildByName("FileNode_1");
     addObstacle(failedObstacle());
     playAnimation("failed_in", [this] {
@@ -96,8 +90,7 @@ void FailedScreen::initPopupTimeline() {
     engine::Node* popup = m_root->getChildByName("POP_heart");
     m_popTimeline = popup ? engine::CSLoader::createTimeline(kPopupLayout) : nullptr;
     if (!m_popTimeline) return;
-    m_popTimeline->retain();
-    popup->runAction(m_popTimeline);
+    popup->runAction(m_popTimeline.get());
 }
 
 // The advert would cover a popup (the continue question, the share panel): it gives way while
@@ -174,7 +167,7 @@ void FailedScreen::setText(const std::string& path, const std::string& text) {
     SceneNodes::setText(m_root, path, text);
 }
 
-void FailedScreen::playAnimation(const std::string& name, std::function<void()> atEnd) { playOn(m_timeline, name, std::move(atEnd)); }
+void FailedScreen::playAnimation(const std::string& name, std::function<void()> atEnd) { playOn(m_timeline.get(), name, std::move(atEnd)); }
 
 // Without the animation the step it ends still happens: the buttons must come.
 void FailedScreen::playOn(engine::ActionTimeline* timeline, const std::string& name, std::function<void()> atEnd) {
@@ -230,13 +223,13 @@ void FailedScreen::pushHeart(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
     m_continueOpen = true;
     update(0);
-    playOn(m_popTimeline, hasHeartsToContinue() ? "pop_in" : "pop_notHeart_in",
+    playOn(m_popTimeline.get(), hasHeartsToContinue() ? "pop_in" : "pop_notHeart_in",
            [this] { registerButtons({kKeyClose, kKeyCancel, kKeyOK, kKeyReward}); });
 }
 
 void FailedScreen::pushClose(engine::Ref*, TouchType) {
     if (m_game->getIsPopShow()) return;
-    playOn(m_popTimeline, hasHeartsToContinue() ? "pop_out" : "pop_notHeart_out", [this] { m_continueOpen = false; });
+    playOn(m_popTimeline.get(), hasHeartsToContinue() ? "pop_out" : "pop_notHeart_out", [this] { m_continueOpen = false; });
 }
 
 void FailedScreen::pushCancel(engine::Ref* sender, TouchType type) { pushClose(sender, type); }

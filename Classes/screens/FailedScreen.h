@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/core/RefPtr.h"
 #include "ui/ButtonLarkAdapter.h"
 
 namespace engine {
@@ -65,8 +66,8 @@ private:
     ContinueAction m_onContinue;
     engine::Node* m_root = nullptr;
     PopupShare* m_sharePopup = nullptr;
-    engine::ActionTimeline* m_timeline = nullptr;
-    engine::ActionTimeline* m_popTimeline = nullptr;
+    engine::RefPtr<engine::ActionTimeline> m_timeline;
+    engine::RefPtr<engine::ActionTimeline> m_popTimeline;
     std::string m_layoutPath = "res/game_failed.csb";
     bool m_rectangleWanted = true;
     bool m_rectangleShown = false;

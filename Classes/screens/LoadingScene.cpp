@@ -89,7 +89,9 @@ void LoadingScene::refreshWaitingText() {
 
 void LoadingScene::checkVersionData() {
     showWaitingFor("データのバージョンを確認中");
-    // Kept alive until the answer arrives, whatever happens to the scene meanwhile.
+    // Kept alive until the answer arrives, whatever happens to the scene meanwhile. By hand, not
+    // by a RefPtr in the callback: an answer never delivered (the client stopping) drops the
+    // callback on the transfer thread, and a release there would race the main thread's counts.
     retain();
     ApiCenter::getInstance()->getData(versionUrl(), engine::HttpRequest::Type::GET, this, "VersionMasterData",
                                       [this](engine::HttpClient*, engine::HttpResponse* response) {
@@ -126,6 +128,7 @@ void LoadingScene::onCompleteRequestVersion(engine::HttpResponse* response) {
 
 void LoadingScene::reloadMasterData() {
     showWaitingFor("新しいデータをダウンロード中");
+    // Released by the callback itself, as for the version answer.
     retain();
     ApiCenter::getInstance()->getData(masterUrl(), engine::HttpRequest::Type::GET, this, "MasterData",
                                       [this](engine::HttpClient* client, engine::HttpResponse* response) {

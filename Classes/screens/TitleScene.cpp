@@ -10,6 +10,7 @@
 #include "engine/core/Base64.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefPtr.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/CSLoader.h"
 #include "engine/render/Image.h"
@@ -240,22 +241,21 @@ void TitleScene::updateBanner() {
         return;
     }
     std::vector<uint8_t> bytes;
-    auto* image = new engine::Image();
+    auto image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
     if (!engine::Base64::decode(record->second.image, bytes) || !image->initWithImageData(bytes.data(), bytes.size())) {
         engine::log("initWithImageData is failed");
-        image->release();
         return;
     }
-    auto* texture = new engine::Texture2D();
-    bool made = texture->initWithImage(image);
-    image->release();
+    auto texture = engine::RefPtr<engine::Texture2D>::adopt(new engine::Texture2D());
+    bool made = texture->initWithImage(image.get());
+    image.reset();
     if (made) {
         engine::Rect whole(0, 0, static_cast<float>(texture->getPixelsWide()),
                            static_cast<float>(texture->getPixelsHigh()));
-        if (engine::SpriteFrame* frame = engine::SpriteFrame::createWithTexture(texture, whole))
+        if (engine::SpriteFrame* frame = engine::SpriteFrame::createWithTexture(texture.get(), whole))
             engine::SpriteFrameCache::getInstance().addSpriteFrame(frame, "titleBanner");
     }
-    texture->release();
+    texture.reset();
     if (made) addBannerButton();
 }
 

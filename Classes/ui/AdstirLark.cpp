@@ -33,8 +33,7 @@ AdstirLark::AdstirLark() {
         engine::EventListenerCustom* listener =
             dispatcher->addCustomEventListener(name, [this](engine::EventCustom* event) { customEventHandler(event); });
         // Kept alive by us too: a newer lark removes it from the dispatcher before we go.
-        listener->retain();
-        m_listeners.push_back(listener);
+        m_listeners.emplace_back(listener);
     }
 }
 
@@ -42,10 +41,7 @@ AdstirLark::~AdstirLark() {
     *m_self = nullptr;
     m_completion = nullptr;
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (engine::EventListenerCustom* listener : m_listeners) {
-        dispatcher->removeEventListener(listener);
-        listener->release();
-    }
+    for (const auto& listener : m_listeners) dispatcher->removeEventListener(listener.get());
 }
 
 void AdstirLark::showVideo(std::function<void()> completion) {

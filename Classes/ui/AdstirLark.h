@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/RefPtr.h"
+
 namespace engine {
 class EventCustom;
 class EventListenerCustom;
@@ -44,7 +46,7 @@ private:
     static void disarmWatchdog();
 
     std::function<void()> m_completion;
-    std::vector<engine::EventListenerCustom*> m_listeners;
+    std::vector<engine::RefPtr<engine::EventListenerCustom>> m_listeners;
     // Cleared on destruction: a reward step posted earlier then skips the completion only.
     std::shared_ptr<AdstirLark*> m_self = std::make_shared<AdstirLark*>(this);
 };

@@ -3,6 +3,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
 #include "state/SoundManager.h"
 
@@ -77,7 +78,7 @@ void ButtonLark::pushBtn(engine::Ref* sender, TouchType phase) {
     if (!sender) return;
     uint64_t id = sender->getObjectId();
     // A handler may drop the adapter that holds this wrapper; keep it alive until the end.
-    retain();
+    engine::RefPtr<ButtonLark> keepAlive(this);
     switch (phase) {
         case TouchType::BEGAN:
             if (_pushID != 0) break;
@@ -103,7 +104,6 @@ void ButtonLark::pushBtn(engine::Ref* sender, TouchType phase) {
             break;
         }
     }
-    release();
 }
 
 void ButtonLark::runHandler(int phase, engine::Ref* sender, TouchType type) {

@@ -4,25 +4,19 @@
 template <typename Key>
 ButtonLarkAdapter<Key>::~ButtonLarkAdapter() {
     ButtonLark::initBtn();
-    for (auto& [key, lark] : m_buttons) {
-        lark->detach();
-        lark->release();
-    }
+    for (auto& [key, lark] : m_buttons) lark->detach();
 }
 
 template <typename Key>
 ButtonLark* ButtonLarkAdapter<Key>::addBtnDefaultInfo(const Key& key, engine::Node* root,
                                                       const std::string& buttonName) {
-    ButtonLark*& lark = m_buttons[key];
-    if (!lark) {
-        lark = ButtonLark::create();
-        lark->retain();
-    }
+    engine::RefPtr<ButtonLark>& lark = m_buttons[key];
+    if (!lark) lark = ButtonLark::create();
     lark->setBaseProc(root, buttonName);
     lark->setPushSE("se_tap");
     lark->setCallFunc(nullptr, nullptr, nullptr, nullptr);
     lark->setReleaseInterval(0.5f);
-    return lark;
+    return lark.get();
 }
 
 template <typename Key>
@@ -42,7 +36,7 @@ void ButtonLarkAdapter<Key>::attach(const Key& key, int phase, Handler handler) 
 template <typename Key>
 ButtonLark* ButtonLarkAdapter<Key>::getButtonLark(const Key& key) const {
     auto it = m_buttons.find(key);
-    return it == m_buttons.end() ? nullptr : it->second;
+    return it == m_buttons.end() ? nullptr : it->second.get();
 }
 
 template <typename Key>

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/RefPtr.h"
 #include "ui/ButtonLark.h"
 
 template <typename Key>
@@ -48,7 +49,7 @@ public:
 private:
     void attach(const Key& key, int phase, Handler handler);
 
-    std::map<Key, ButtonLark*> m_buttons;
+    std::map<Key, engine::RefPtr<ButtonLark>> m_buttons;
 };
 
 extern template class ButtonLarkAdapter<int>;

@@ -1,6 +1,7 @@
 #include "ui/PopupBase.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/WeakRef.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/CSLoader.h"
 #include "engine/ui/Text.h"
@@ -15,15 +16,11 @@ PopupBase::PopupBase(std::string layoutPath, std::string showName, std::string h
 
 int PopupBase::s_flagHolders = 0;
 
-PopupBase::~PopupBase() {
-    *m_alive = nullptr;
-    releaseFlag();
-}
+PopupBase::~PopupBase() { releaseFlag(); }
 
-std::function<void(int)> PopupBase::guarded(std::function<void(PopupBase*, int)> fn) const {
-    std::shared_ptr<PopupBase*> alive = m_alive;
-    return [alive, fn = std::move(fn)](int value) {
-        if (*alive) fn(*alive, value);
+std::function<void(int)> PopupBase::guarded(std::function<void(PopupBase*, int)> fn) {
+    return [self = engine::WeakRef<PopupBase>(this), fn = std::move(fn)](int value) {
+        if (PopupBase* popup = self.get()) fn(popup, value);
     };
 }
 

@@ -53,7 +53,7 @@ protected:
     /// Lets go of the flag; it clears when no other popup holds it.
     void releaseFlag();
     /// fn, wrapped so that it does nothing once this popup is destroyed (host callbacks).
-    std::function<void(int)> guarded(std::function<void(PopupBase*, int)> fn) const;
+    std::function<void(int)> guarded(std::function<void(PopupBase*, int)> fn);
     /// The first node of that name anywhere under "pop_anim" (under the layout without one).
     engine::Node* findInPop(const std::string& name) const;
     void setText(const std::string& name, const std::string& text) const;
@@ -67,7 +67,6 @@ protected:
 
 private:
     bool m_holdsFlag = false;
-    std::shared_ptr<PopupBase*> m_alive = std::make_shared<PopupBase*>(this);
     /// Popups holding the flag: one closing must not clear it under another still open.
     static int s_flagHolders;
 };

@@ -27,10 +27,7 @@ void PopupLockedStage::show(int type) {
 void PopupLockedStage::hide() {
     hideWith(m_hideName, [this] {
         // Removed after the frame: the timeline that called us runs on our own layout.
-        retain();
-        engine::Director::getInstance()->getScheduler()->runOnMainThread([this] {
-            removeFromParent();
-            release();
-        });
+        engine::Director::getInstance()->getScheduler()->runOnMainThread(
+            [self = engine::RefPtr<PopupLockedStage>(this)] { self->removeFromParent(); });
     });
 }

@@ -4,20 +4,17 @@
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/CSLoader.h"
 
-TimelinePlayer::~TimelinePlayer() {
-    if (m_timeline) m_timeline->release();
-}
+// Out of line: the timeline's type is complete only here.
+TimelinePlayer::~TimelinePlayer() = default;
 
 void TimelinePlayer::bind(engine::Node* node, const std::string& file) {
-    if (m_timeline) m_timeline->release();
     m_node = node;
     m_timeline = node ? engine::CSLoader::createTimeline(file) : nullptr;
-    if (m_timeline) m_timeline->retain();
 }
 
 // The node owns the running action; a timeline taken off by stopAllActions is run again.
 void TimelinePlayer::attach() {
-    if (m_timeline->getTarget() != m_node) m_node->runAction(m_timeline);
+    if (m_timeline->getTarget() != m_node) m_node->runAction(m_timeline.get());
 }
 
 bool TimelinePlayer::play(const std::string& name, bool loop, std::function<void()> atEnd) {

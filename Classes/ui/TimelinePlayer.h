@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/RefPtr.h"
+
 namespace engine {
 class ActionTimeline;
 class Node;
@@ -32,11 +34,11 @@ public:
     /// The first and last frame of a named animation; 0 when there is none.
     int startOf(const std::string& name) const;
     int endOf(const std::string& name) const;
-    engine::ActionTimeline* timeline() const { return m_timeline; }
+    engine::ActionTimeline* timeline() const { return m_timeline.get(); }
 
 private:
     void attach();
 
     engine::Node* m_node = nullptr;
-    engine::ActionTimeline* m_timeline = nullptr;
+    engine::RefPtr<engine::ActionTimeline> m_timeline;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/RefPtr.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
 #include "screens/CharaSelectScene.h"
@@ -46,7 +47,7 @@ CharaSelectScene* charaSelect() { return dynamic_cast<CharaSelectScene*>(Tour::f
 
 /// A tap on the cell of `charaId`, where the player sees it.
 TourStep tapCell(int charaId) {
-    auto touch = std::make_shared<engine::Touch*>(nullptr);
+    auto touch = std::make_shared<engine::RefPtr<engine::Touch>>();
     auto begin = [charaId, touch] {
         CharaSelectScene* select = charaSelect();
         engine::Node* cell = select ? select->getCell(charaId) : nullptr;
@@ -54,14 +55,12 @@ TourStep tapCell(int charaId) {
         if (!button) return;
         engine::Size size = button->getContentSize();
         *touch = engine::Touch::create(901, button->convertToWorldSpace({size.width / 2, size.height / 2}));
-        (*touch)->retain();
-        engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(engine::EventTouch::EventCode::Began, *touch);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(engine::EventTouch::EventCode::Began, touch->get());
     };
     auto end = [touch] {
         if (!*touch) return;
-        engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(engine::EventTouch::EventCode::Ended, *touch);
-        (*touch)->release();
-        *touch = nullptr;
+        engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(engine::EventTouch::EventCode::Ended, touch->get());
+        touch->reset();
     };
     return {begin, [](int n) { return n >= 1; }, end};
 }
@@ -71,44 +70,40 @@ void dispatch(engine::EventTouch::EventCode code, engine::Touch* touch) {
 }
 
 // A finger still on the lever after its step (the picture shows the lever held down).
-engine::Touch* s_heldTouch = nullptr;
+engine::RefPtr<engine::Touch> s_heldTouch;
 
 /// The finger on the lever's knob, pulled `down` units over `frames` frames; released at the
 /// end when `release`, else held until the next pull lets it go.
 TourStep pullLever(float down, int frames, bool release) {
-    auto touch = std::make_shared<engine::Touch*>(nullptr);
+    auto touch = std::make_shared<engine::RefPtr<engine::Touch>>();
     auto start = std::make_shared<engine::Vec2>();
     auto begin = [touch, start] {
         if (s_heldTouch) {
-            dispatch(engine::EventTouch::EventCode::Cancelled, s_heldTouch);
-            s_heldTouch->release();
-            s_heldTouch = nullptr;
+            dispatch(engine::EventTouch::EventCode::Cancelled, s_heldTouch.get());
+            s_heldTouch.reset();
         }
         auto* gacha = dynamic_cast<GachaScene*>(Tour::find("gacha"));
         engine::Node* knob = gacha ? gacha->getKnob() : nullptr;
         if (!knob || !knob->getParent()) return;
         *start = knob->getParent()->convertToWorldSpace(knob->getPosition());
         *touch = engine::Touch::create(902, *start);
-        (*touch)->retain();
-        engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(engine::EventTouch::EventCode::Began, *touch);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(engine::EventTouch::EventCode::Began, touch->get());
     };
     auto step = [touch, start, down, frames](int n) {
         if (!*touch) return true;
         float t = n >= frames ? 1.0f : static_cast<float>(n) / static_cast<float>(frames);
         (*touch)->moveTo({start->x, start->y - down * t});
-        engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(engine::EventTouch::EventCode::Moved, *touch);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(engine::EventTouch::EventCode::Moved, touch->get());
         return n >= frames;
     };
     auto end = [touch, release] {
         if (!*touch) return;
         if (!release) {
-            s_heldTouch = *touch;
-            *touch = nullptr;
+            s_heldTouch = std::move(*touch);
             return;
         }
-        dispatch(engine::EventTouch::EventCode::Ended, *touch);
-        (*touch)->release();
-        *touch = nullptr;
+        dispatch(engine::EventTouch::EventCode::Ended, touch->get());
+        touch->reset();
     };
     return {begin, step, end};
 }

@@ -9,6 +9,7 @@
 #include "designer/StageRunner.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/RefPtr.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
 #include "gameplay/GameScene.h"
@@ -45,7 +46,7 @@ void dispatch(engine::EventTouch::EventCode code, engine::Touch* touch) {
 }
 
 // The finger drawing the bow; it stays down after its step so the picture shows the bow drawn.
-engine::Touch* s_finger = nullptr;
+engine::RefPtr<engine::Touch> s_finger;
 
 /// The finger down where the stage runner's drags start, moved by `pull` over a few frames.
 TourStep drawBow(engine::Vec2 pull) {
@@ -53,15 +54,14 @@ TourStep drawBow(engine::Vec2 pull) {
     auto begin = [from] {
         if (s_finger) return;
         s_finger = engine::Touch::create(903, from);
-        s_finger->retain();
-        dispatch(engine::EventTouch::EventCode::Began, s_finger);
+        dispatch(engine::EventTouch::EventCode::Began, s_finger.get());
     };
     auto step = [from, pull](int n) {
         if (!s_finger) return true;
         const int frames = StageDriver::kDragFrames;
         float t = n >= frames ? 1.0f : static_cast<float>(n) / static_cast<float>(frames);
         s_finger->moveTo({from.x + pull.x * t, from.y + pull.y * t});
-        dispatch(engine::EventTouch::EventCode::Moved, s_finger);
+        dispatch(engine::EventTouch::EventCode::Moved, s_finger.get());
         return n >= frames;
     };
     return {begin, step, nullptr};
@@ -70,9 +70,8 @@ TourStep drawBow(engine::Vec2 pull) {
 TourStep letGo() {
     return TourStep::run([] {
         if (!s_finger) return;
-        dispatch(engine::EventTouch::EventCode::Ended, s_finger);
-        s_finger->release();
-        s_finger = nullptr;
+        dispatch(engine::EventTouch::EventCode::Ended, s_finger.get());
+        s_finger.reset();
     });
 }
 

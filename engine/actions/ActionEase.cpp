@@ -7,14 +7,11 @@ ActionEase* ActionEase::create(ActionInterval* action, TweenType type) { return 
 bool ActionEase::init(ActionInterval* action, TweenType type) {
     if (!action) return false;
     m_inner = action;
-    m_inner->retain();
     m_type = type;
     return initWithDuration(action->getDuration());
 }
 
-ActionEase::~ActionEase() {
-    if (m_inner) m_inner->release();
-}
+ActionEase::~ActionEase() = default;
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

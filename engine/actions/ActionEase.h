@@ -2,6 +2,7 @@
 #pragma once
 
 #include "actions/Action.h"
+#include "core/RefPtr.h"
 #include "actions/Tween.h"
 
 namespace engine {
@@ -14,10 +15,10 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    ActionInterval* getInnerAction() const { return m_inner; }
+    ActionInterval* getInnerAction() const { return m_inner.get(); }
 
 protected:
-    ActionInterval* m_inner = nullptr;
+    RefPtr<ActionInterval> m_inner;
     TweenType m_type = TweenType::Linear;
 };
 

@@ -7,16 +7,10 @@
 
 namespace engine {
 namespace {
-void retainAll(std::vector<FiniteTimeAction*>& out, const std::vector<FiniteTimeAction*>& in) {
-    for (FiniteTimeAction* a : in) {
-        if (!a) continue;
-        a->retain();
-        out.push_back(a);
-    }
-}
-void releaseAll(std::vector<FiniteTimeAction*>& actions) {
-    for (FiniteTimeAction* a : actions) a->release();
-    actions.clear();
+// The steps kept, null ones left out.
+void keepAll(std::vector<RefPtr<FiniteTimeAction>>& out, const std::vector<FiniteTimeAction*>& in) {
+    for (FiniteTimeAction* a : in)
+        if (a) out.emplace_back(a);
 }
 }  // namespace
 
@@ -25,16 +19,16 @@ Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actio
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
-    retainAll(m_actions, actions);
+    keepAll(m_actions, actions);
     double t = 0;
-    for (FiniteTimeAction* a : m_actions) {
+    for (const auto& a : m_actions) {
         m_starts.push_back(t);
         t += a->getDuration();
     }
     return initWithDuration(static_cast<float>(t));
 }
 
-Sequence::~Sequence() { releaseAll(m_actions); }
+Sequence::~Sequence() = default;
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -53,7 +47,7 @@ void Sequence::update(float t) {
     double now = t >= 1 ? m_duration : t * static_cast<double>(m_duration);
     while (m_current < m_actions.size()) {
         if (!m_target) return;
-        FiniteTimeAction* a = m_actions[m_current];
+        FiniteTimeAction* a = m_actions[m_current].get();
         double start = m_starts[m_current], d = a->getDuration();
         if (now + kActionEpsilon < start) return;
         if (!m_currentStarted) {
@@ -75,18 +69,18 @@ void Sequence::update(float t) {
 Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) { return createWithInit<Spawn>(actions); }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
-    retainAll(m_actions, actions);
+    keepAll(m_actions, actions);
     float d = 0;
-    for (FiniteTimeAction* a : m_actions) d = std::max(d, a->getDuration());
+    for (const auto& a : m_actions) d = std::max(d, a->getDuration());
     return initWithDuration(d);
 }
 
-Spawn::~Spawn() { releaseAll(m_actions); }
+Spawn::~Spawn() = default;
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_finished.assign(m_actions.size(), false);
-    for (FiniteTimeAction* a : m_actions) a->startWithTarget(target);
+    for (const auto& a : m_actions) a->startWithTarget(target);
 }
 
 void Spawn::stop() {
@@ -99,7 +93,7 @@ void Spawn::update(float t) {
     double now = t >= 1 ? m_duration : t * static_cast<double>(m_duration);
     for (size_t i = 0; i < m_actions.size(); ++i) {
         if (m_finished[i] || !m_target) continue;
-        FiniteTimeAction* a = m_actions[i];
+        FiniteTimeAction* a = m_actions[i].get();
         double d = a->getDuration();
         if (d <= 0 || now + kActionEpsilon >= d || t >= 1) {
             a->update(1);
@@ -116,15 +110,12 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) { return cr
 bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
     if (!action) return false;
     m_inner = action;
-    m_inner->retain();
     m_times = times;
     m_total = static_cast<double>(action->getDuration()) * times;
     return initWithDuration(static_cast<float>(m_total));
 }
 
-Repeat::~Repeat() {
-    if (m_inner) m_inner->release();
-}
+Repeat::~Repeat() = default;
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -166,13 +157,10 @@ RepeatForever* RepeatForever::create(ActionInterval* action) { return createWith
 bool RepeatForever::init(ActionInterval* action) {
     if (!action) return false;
     m_inner = action;
-    m_inner->retain();
     return true;
 }
 
-RepeatForever::~RepeatForever() {
-    if (m_inner) m_inner->release();
-}
+RepeatForever::~RepeatForever() = default;
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "actions/Action.h"
+#include "core/RefPtr.h"
 #include "core/Types.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ public:
     void update(float t) override;
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;
+    std::vector<RefPtr<FiniteTimeAction>> m_actions;
     std::vector<double> m_starts;
     size_t m_current = 0;
     bool m_currentStarted = false;
@@ -45,7 +46,7 @@ public:
     void update(float t) override;
 
 private:
-    std::vector<FiniteTimeAction*> m_actions;
+    std::vector<RefPtr<FiniteTimeAction>> m_actions;
     std::vector<bool> m_finished;
 };
 
@@ -62,7 +63,7 @@ public:
     void step(float dt) override;
 
 private:
-    FiniteTimeAction* m_inner = nullptr;
+    RefPtr<FiniteTimeAction> m_inner;
     unsigned int m_times = 1;
     unsigned int m_done = 0;
     double m_total = 0;
@@ -80,7 +81,7 @@ public:
     void step(float dt) override;
 
 private:
-    ActionInterval* m_inner = nullptr;
+    RefPtr<ActionInterval> m_inner;
 };
 
 class DelayTime : public ActionInterval {

@@ -113,18 +113,14 @@ void ActionManager::update(float dt) {
         Element* e = m_elements[ei];
         if (e->paused || !e->target) continue;
         // The target and each action stay alive while they step, even if a callback removes them.
-        Node* target = e->target;
-        target->retain();
+        RefPtr<Node> target = e->target;
         for (size_t i = 0; i < e->actions.size(); ++i) {
-            Action* a = e->actions[i];
+            RefPtr<Action> a = e->actions[i];
             if (!a) continue;
-            a->retain();
             a->step(dt);
             if (e->actions.size() > i && e->actions[i] == a && a->isDone()) removeAt(*e, i);
-            a->release();
             if (e->paused || !e->target) break;
         }
-        target->release();
     }
     m_inUpdate = false;
     compact();

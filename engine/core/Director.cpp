@@ -36,7 +36,6 @@ void Director::runWithScene(Scene* scene) {
         replaceScene(scene);
         return;
     }
-    scene->retain();
     m_nextScene = scene;
     setNextScene();
 }
@@ -50,19 +49,16 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    scene->retain();
-    if (m_nextScene) m_nextScene->release();
     m_nextScene = scene;
 }
 
 void Director::setNextScene() {
-    Scene* old = m_runningScene;
-    m_runningScene = m_nextScene;
-    m_nextScene = nullptr;
+    RefPtr<Scene> old = std::move(m_runningScene);
+    m_runningScene = std::move(m_nextScene);
     if (old) {
         old->onExit();
         old->cleanup();
-        old->release();
+        old.reset();
     }
     if (m_runningScene) m_runningScene->onEnter();
     markVisibleChange();
@@ -81,7 +77,7 @@ void Director::setStillFrameCheck(bool check) {
 
 bool Director::drawNow() {
     if (!m_renderer || !m_runningScene) return false;
-    m_renderer->renderScene(m_runningScene);
+    m_renderer->renderScene(m_runningScene.get());
     // What is on the target now is not what the window shows: the next frame draws again.
     markVisibleChange();
     return true;
@@ -101,19 +97,19 @@ void Director::drawIfChanged() {
         ++m_framesSkipped;
         return;
     }
-    m_renderer->renderScene(m_runningScene);
+    m_renderer->renderScene(m_runningScene.get());
     if (m_stillFrameCheck) recordShown();
 }
 
 void Director::recordShown() {
     if (!m_shown) m_shown = std::make_unique<DrawRecording>();
-    m_renderer->recordScene(m_runningScene, *m_shown);
+    m_renderer->recordScene(m_runningScene.get(), *m_shown);
 }
 
 bool Director::stillFrameDiffers() {
     if (!m_shown) return false;
     DrawRecording now;
-    m_renderer->recordScene(m_runningScene, now);
+    m_renderer->recordScene(m_runningScene.get(), now);
     bool same = now.sameAs(*m_shown);
     if (!same) m_shown = std::make_unique<DrawRecording>(now);
     return !same;
@@ -183,15 +179,11 @@ Vec2 Director::convertFrameToDesign(const Vec2& p) const {
 }
 
 void Director::reset() {
-    if (m_nextScene) {
-        m_nextScene->release();
-        m_nextScene = nullptr;
-    }
+    m_nextScene.reset();
     if (m_runningScene) {
         m_runningScene->onExit();
         m_runningScene->cleanup();
-        m_runningScene->release();
-        m_runningScene = nullptr;
+        m_runningScene.reset();
     }
     m_actionManager->removeAllActions();
     m_eventDispatcher->removeAllEventListeners();

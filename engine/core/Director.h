@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/RefPtr.h"
 #include "core/Types.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ public:
     void runWithScene(Scene* scene);
     /// The new scene enters and the old one leaves at the end of the current frame.
     void replaceScene(Scene* scene);
-    Scene* getRunningScene() const { return m_runningScene; }
+    Scene* getRunningScene() const { return m_runningScene.get(); }
 
     /// One frame: scheduler (actions, updates, timers, main-thread queue), physics, drawing,
     /// the pending scene switch, then the autorelease pool. dt is in seconds.
@@ -101,8 +102,8 @@ private:
 
     static inline std::atomic<bool> s_visibleChange{true};
 
-    Scene* m_runningScene = nullptr;
-    Scene* m_nextScene = nullptr;
+    RefPtr<Scene> m_runningScene;
+    RefPtr<Scene> m_nextScene;
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<EventDispatcher> m_eventDispatcher;

@@ -40,7 +40,7 @@ Node::~Node() {
     if (m_physicsBody) {
         m_physicsBody->removeFromWorld();
         m_physicsBody->setNode(nullptr);
-        m_physicsBody->release();
+        m_physicsBody.reset();
     }
 }
 
@@ -427,11 +427,9 @@ void Node::setPhysicsBody(PhysicsBody* body) {
     if (m_physicsBody) {
         m_physicsBody->removeFromWorld();
         m_physicsBody->setNode(nullptr);
-        m_physicsBody->release();
     }
     m_physicsBody = body;
     if (!body) return;
-    body->retain();
     body->setNode(this);
     if (m_running) attachPhysicsBody();
 }

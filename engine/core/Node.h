@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Ref.h"
+#include "core/RefPtr.h"
 #include "core/Scheduler.h"
 #include "core/Types.h"
 
@@ -171,7 +172,7 @@ public:
     // Physics
     /// Attaches a body (retained). The body follows the node into and out of its scene's world.
     void setPhysicsBody(PhysicsBody* body);
-    PhysicsBody* getPhysicsBody() const { return m_physicsBody; }
+    PhysicsBody* getPhysicsBody() const { return m_physicsBody.get(); }
 
 protected:
     void setTransformDirty() { markGeometryChanged(); }
@@ -215,7 +216,7 @@ private:
     bool m_cascadeColor = false;
 
     bool m_running = false;
-    PhysicsBody* m_physicsBody = nullptr;
+    RefPtr<PhysicsBody> m_physicsBody;
 };
 
 }  // namespace engine

@@ -149,14 +149,13 @@ void ActionTimeline::applyFrame(int frame) {
 void ActionTimeline::step(float dt) {
     if (!m_playing || !m_target) return;
     m_accum += dt * m_speed * kFramesPerSecond;
-    // Retain ourselves: a last-frame callback may stop this timeline or remove its node.
-    retain();
+    // Kept alive here: a last-frame callback may stop this timeline or remove its node.
+    RefPtr<ActionTimeline> keepAlive(this);
     while (m_playing && m_target && m_accum + kEpsilon >= 1.0) {
         m_accum -= 1.0;
         advanceOneFrame();
     }
     if (m_accum < 0) m_accum = 0;
-    release();
 }
 
 void ActionTimeline::advanceOneFrame() {

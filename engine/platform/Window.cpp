@@ -169,7 +169,6 @@ void Window::openAcceleratedRenderer() {
 }
 
 Window::~Window() {
-    if (m_mouseTouch) m_mouseTouch->release();
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
     if (m_window) SDL_DestroyWindow(m_window);
@@ -230,21 +229,18 @@ Window::Signal Window::handleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || m_mouseTouch) return Signal::None;
             m_mouseTouch = Touch::create(0, toDesign(e.button.x, e.button.y));
-            m_mouseTouch->retain();
-            dispatcher->dispatchTouchEvent(EventTouch::EventCode::Began, m_mouseTouch);
+            dispatcher->dispatchTouchEvent(EventTouch::EventCode::Began, m_mouseTouch.get());
             return Signal::None;
         case SDL_MOUSEMOTION:
             if (!m_mouseTouch) return Signal::None;
             m_mouseTouch->moveTo(toDesign(e.motion.x, e.motion.y));
-            dispatcher->dispatchTouchEvent(EventTouch::EventCode::Moved, m_mouseTouch);
+            dispatcher->dispatchTouchEvent(EventTouch::EventCode::Moved, m_mouseTouch.get());
             return Signal::None;
         case SDL_MOUSEBUTTONUP: {
             if (e.button.button != SDL_BUTTON_LEFT || !m_mouseTouch) return Signal::None;
-            Touch* t = m_mouseTouch;
-            m_mouseTouch = nullptr;
+            RefPtr<Touch> t = std::move(m_mouseTouch);
             t->moveTo(toDesign(e.button.x, e.button.y));
-            dispatcher->dispatchTouchEvent(EventTouch::EventCode::Ended, t);
-            t->release();
+            dispatcher->dispatchTouchEvent(EventTouch::EventCode::Ended, t.get());
             return Signal::None;
         }
         case SDL_MOUSEWHEEL: {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "core/RefPtr.h"
+#include "core/Touch.h"
 #include "core/Types.h"
 
 struct SDL_Window;
@@ -14,7 +16,6 @@ union SDL_Event;
 
 namespace engine {
 
-class Touch;
 enum class RendererPreference;
 
 class Window {
@@ -67,7 +68,7 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;
-    Touch* m_mouseTouch = nullptr;
+    RefPtr<Touch> m_mouseTouch;
 };
 
 }  // namespace engine

@@ -35,9 +35,7 @@ DrawCacheNode::DrawCacheNode() {
     setCascadeColorEnabled(true);
 }
 
-DrawCacheNode::~DrawCacheNode() {
-    if (m_picture) m_picture->release();
-}
+DrawCacheNode::~DrawCacheNode() = default;
 
 void DrawCacheNode::setCachingEnabled(bool enabled) {
     g_cachingEnabled = enabled;
@@ -121,7 +119,7 @@ bool DrawCacheNode::hasPicture(Renderer& renderer) {
 }
 
 void DrawCacheNode::showPicture(Renderer& renderer, const Vec2& moved) {
-    renderer.drawPicture(m_picture, m_pictureX + static_cast<int>(moved.x), m_pictureY + static_cast<int>(moved.y));
+    renderer.drawPicture(m_picture.get(), m_pictureX + static_cast<int>(moved.x), m_pictureY + static_cast<int>(moved.y));
     m_lastFrameCached = true;
 }
 
@@ -162,8 +160,7 @@ bool DrawCacheNode::ensureTarget(Renderer& renderer, int width, int height) {
     if (m_picture && m_pictureOwner == sdl && m_picture->getSDLTexture(sdl) && m_picture->getPixelsWide() == width &&
         m_picture->getPixelsHigh() == height)
         return true;
-    if (m_picture) m_picture->release();
-    m_picture = nullptr;
+    m_picture.reset();
     m_pictureOwner = nullptr;
     m_pictured.clear();
     SDL_Texture* texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -173,7 +170,7 @@ bool DrawCacheNode::ensureTarget(Renderer& renderer, int width, int height) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    m_picture = new Texture2D();
+    m_picture = RefPtr<Texture2D>::adopt(new Texture2D());
     m_picture->initWithDeviceTexture(sdl, texture, width, height);
     m_pictureOwner = sdl;
     return true;

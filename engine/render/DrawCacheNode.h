@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/Node.h"
+#include "core/RefPtr.h"
 #include "render/DrawRecording.h"
 
 struct SDL_Renderer;
@@ -49,7 +50,7 @@ private:
     DrawRecording m_current;
     DrawRecording m_previous;
     DrawRecording m_pictured;  // what the picture shows
-    Texture2D* m_picture = nullptr;
+    RefPtr<Texture2D> m_picture;
     SDL_Renderer* m_pictureOwner = nullptr;
     int m_pictureX = 0, m_pictureY = 0;  // target pixel of the picture's top-left
     uint64_t m_redraws = 0;

@@ -51,9 +51,7 @@ Texture2D* defaultDot() {
 float floatOf(const Value& d, const char* key) { return static_cast<float>(d[key].asDouble()); }
 }  // namespace
 
-ParticleSystem::~ParticleSystem() {
-    if (m_texture) m_texture->release();
-}
+ParticleSystem::~ParticleSystem() = default;
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     ParticleSystem* ps = new ParticleSystem();
@@ -184,8 +182,6 @@ void ParticleSystem::setTotalParticles(int count) {
 
 void ParticleSystem::setTexture(Texture2D* texture) {
     if (!texture || texture == m_texture) return;
-    texture->retain();
-    if (m_texture) m_texture->release();
     m_texture = texture;
     markVisibleChange();
 }
@@ -333,7 +329,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
         }
         auto byte = [](float f) { return static_cast<uint8_t>(std::lround(clamp01(f) * 255)); };
         Color4B color(byte(p.color.r), byte(p.color.g), byte(p.color.b), byte(p.color.a * opacity));
-        renderer.drawQuad(m_texture, m_config.blend, corners, kUV, color);
+        renderer.drawQuad(m_texture.get(), m_config.blend, corners, kUV, color);
     }
 }
 

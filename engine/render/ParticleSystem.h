@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Node.h"
+#include "core/RefPtr.h"
 #include "render/Renderer.h"
 
 namespace engine {
@@ -74,7 +75,7 @@ public:
     void setAutoRemoveOnFinish(bool remove) { m_autoRemoveOnFinish = remove; }
     bool isAutoRemoveOnFinish() const { return m_autoRemoveOnFinish; }
     void setTexture(Texture2D* texture);
-    Texture2D* getTexture() const { return m_texture; }
+    Texture2D* getTexture() const { return m_texture.get(); }
 
     /// Stops emitting; live particles run out their lives.
     void stopSystem();
@@ -112,7 +113,7 @@ private:
     bool m_active = true;
     float m_elapsed = 0;
     float m_emitCounter = 0;
-    Texture2D* m_texture = nullptr;
+    RefPtr<Texture2D> m_texture;
     std::vector<Particle> m_particles;
     std::mt19937 m_random{5489u};
     std::uniform_real_distribution<float> m_random11{-1.f, 1.f};

@@ -99,11 +99,8 @@ bool RenderTexture::saveToFile(const std::string& fileName, ImageFormat format, 
     if (!isRGBA && !jpeg) makeOpaque(image->getSurface());
     if (!image->saveToFile(full, jpeg ? Image::Format::Jpeg : Image::Format::Png)) return false;
     if (!callback) return true;
-    retain();
-    Director::getInstance()->getScheduler()->runOnMainThread([this, callback = std::move(callback), full] {
-        callback(this, full);
-        release();
-    });
+    Director::getInstance()->getScheduler()->runOnMainThread(
+        [self = RefPtr<RenderTexture>(this), callback = std::move(callback), full] { callback(self.get(), full); });
     return true;
 }
 

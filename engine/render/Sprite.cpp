@@ -8,9 +8,7 @@
 
 namespace engine {
 
-Sprite::~Sprite() {
-    if (m_texture) m_texture->release();
-}
+Sprite::~Sprite() = default;
 
 Sprite* Sprite::create() { return createWithInit<Sprite>(); }
 
@@ -78,8 +76,6 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 void Sprite::setTextureRetained(Texture2D* texture) {
     if (texture == m_texture) return;
     markVisibleChange();
-    if (texture) texture->retain();
-    if (m_texture) m_texture->release();
     m_texture = texture;
 }
 
@@ -139,7 +135,7 @@ SpriteFrame* Sprite::getSpriteFrame() const {
     if (!m_texture) return nullptr;
     Size size = getContentSize();
     Vec2 centred{(size.width - m_rect.size.width) / 2, (size.height - m_rect.size.height) / 2};
-    return SpriteFrame::createWithTexture(m_texture, m_rect, m_rectRotated, m_rectOffset - centred, size);
+    return SpriteFrame::createWithTexture(m_texture.get(), m_rect, m_rectRotated, m_rectOffset - centred, size);
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
@@ -159,7 +155,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
                                    : Vec2(m_rect.origin.x + l.x, m_rect.origin.y + l.y);
         uvs[i] = {atlas.x / tw, atlas.y / th};
     }
-    renderer.drawQuad(m_texture, m_blendMode, corners, uvs, Color4B(getDisplayedColor(), getDisplayedOpacity()));
+    renderer.drawQuad(m_texture.get(), m_blendMode, corners, uvs, Color4B(getDisplayedColor(), getDisplayedOpacity()));
 }
 
 }  // namespace engine

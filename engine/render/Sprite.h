@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Node.h"
+#include "core/RefPtr.h"
 #include "render/Renderer.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ public:
     void setTexture(Texture2D* texture);
     /// A picture file through the cache; keeps the old texture when the file cannot be read.
     void setTexture(const std::string& filename);
-    Texture2D* getTexture() const { return m_texture; }
+    Texture2D* getTexture() const { return m_texture.get(); }
     /// The part of the texture shown (pixels, origin top-left, y down); the content size follows.
     void setTextureRect(const Rect& rect);
     /// `untrimmedSize` becomes the content size; the rectangle is drawn centred in it.
@@ -63,7 +64,7 @@ public:
 private:
     void setTextureRetained(Texture2D* texture);
 
-    Texture2D* m_texture = nullptr;
+    RefPtr<Texture2D> m_texture;
     Rect m_rect;
     bool m_rectRotated = false;
     /// Where the rectangle sits inside the content (y up, bottom-left corner).

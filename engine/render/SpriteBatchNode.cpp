@@ -5,9 +5,7 @@
 
 namespace engine {
 
-SpriteBatchNode::~SpriteBatchNode() {
-    if (m_texture) m_texture->release();
-}
+SpriteBatchNode::~SpriteBatchNode() = default;
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& filename, size_t capacity) {
     Texture2D* texture = TextureCache::getInstance().addImage(filename);
@@ -30,8 +28,6 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, size_t capacity) {
 
 void SpriteBatchNode::setTexture(Texture2D* texture) {
     if (!texture || texture == m_texture) return;
-    texture->retain();
-    if (m_texture) m_texture->release();
     m_texture = texture;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Node.h"
+#include "core/RefPtr.h"
 
 namespace engine {
 
@@ -22,12 +23,12 @@ public:
     static SpriteBatchNode* createWithTexture(Texture2D* texture, size_t capacity = kDefaultCapacity);
     bool initWithTexture(Texture2D* texture, size_t capacity);
 
-    Texture2D* getTexture() const { return m_texture; }
+    Texture2D* getTexture() const { return m_texture.get(); }
     void setTexture(Texture2D* texture);
     size_t getCapacity() const { return m_capacity; }
 
 private:
-    Texture2D* m_texture = nullptr;
+    RefPtr<Texture2D> m_texture;
     size_t m_capacity = kDefaultCapacity;
 };
 

@@ -5,9 +5,7 @@
 
 namespace engine {
 
-SpriteFrame::~SpriteFrame() {
-    if (m_texture) m_texture->release();
-}
+SpriteFrame::~SpriteFrame() = default;
 
 SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect) {
     Texture2D* texture = TextureCache::getInstance().addImage(filename);
@@ -30,8 +28,6 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                   const Size& originalSize) {
     if (!texture) return false;
-    texture->retain();
-    if (m_texture) m_texture->release();
     m_texture = texture;
     m_rect = rect;
     m_rotated = rotated;

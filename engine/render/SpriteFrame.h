@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Ref.h"
+#include "core/RefPtr.h"
 #include "core/Types.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ public:
     bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                          const Size& originalSize);
 
-    Texture2D* getTexture() const { return m_texture; }
+    Texture2D* getTexture() const { return m_texture.get(); }
     const Rect& getRect() const { return m_rect; }
     bool isRotated() const { return m_rotated; }
     const Vec2& getOffset() const { return m_offset; }
@@ -36,7 +37,7 @@ public:
     void setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
 
 private:
-    Texture2D* m_texture = nullptr;
+    RefPtr<Texture2D> m_texture;
     Rect m_rect;
     bool m_rotated = false;
     Vec2 m_offset;

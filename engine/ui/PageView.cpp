@@ -89,10 +89,10 @@ void PageView::changePage(int index) {
     if (index == m_currentPage) return;
     m_currentPage = index;
     if (!m_eventCallback) return;
-    retain();
+    // The callback may remove this view; keep it and the callback alive until it returns.
+    RefPtr<PageView> keepAlive(this);
     auto callback = m_eventCallback;
     callback(this, EventType::TURNING);
-    release();
 }
 
 void PageView::setCurrentPageIndex(int index) {

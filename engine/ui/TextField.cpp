@@ -139,10 +139,10 @@ void TextField::onExit() {
 
 void TextField::notify(EventType type) {
     if (!m_eventCallback) return;
-    retain();
+    // The callback may remove this field; keep it and the callback alive until it returns.
+    RefPtr<TextField> keepAlive(this);
     auto callback = m_eventCallback;
     callback(this, type);
-    release();
 }
 
 Size TextField::getVirtualRendererSize() const { return m_label ? m_label->getContentSize() : Size(); }

@@ -11,8 +11,7 @@ Widget::Widget() = default;
 
 Widget::~Widget() {
     if (!m_touchListener) return;
-    Director::getInstance()->getEventDispatcher()->removeEventListener(m_touchListener);
-    m_touchListener->release();
+    Director::getInstance()->getEventDispatcher()->removeEventListener(m_touchListener.get());
 }
 
 Widget* Widget::create() { return createWithInit<Widget>(); }
@@ -30,13 +29,12 @@ void Widget::setTouchEnabled(bool enabled) {
         registerTouchListener();
         return;
     }
-    if (m_touchListener) Director::getInstance()->getEventDispatcher()->removeEventListener(m_touchListener);
+    if (m_touchListener) Director::getInstance()->getEventDispatcher()->removeEventListener(m_touchListener.get());
 }
 
 void Widget::registerTouchListener() {
     if (!m_touchListener) {
         m_touchListener = EventListenerTouchOneByOne::create();
-        m_touchListener->retain();
         m_touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
         m_touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
         m_touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
@@ -44,7 +42,7 @@ void Widget::registerTouchListener() {
     }
     m_touchListener->setSwallowTouches(m_swallowTouches);
     if (m_touchListener->isRegistered()) return;
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_touchListener, this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_touchListener.get(), this);
 }
 
 void Widget::setSwallowTouches(bool swallow) {
@@ -170,10 +168,9 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
         dispatchTouchEvent(TouchEventType::CANCELED);
         return;
     }
-    retain();
+    RefPtr<Widget> keepAlive(this);
     dispatchTouchEvent(TouchEventType::ENDED);
     if (m_clickCallback) m_clickCallback(this);
-    release();
 }
 
 void Widget::onTouchCancelled(Touch* touch, Event*) {
@@ -187,10 +184,9 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
 void Widget::dispatchTouchEvent(TouchEventType type) {
     if (!m_touchCallback) return;
     // The callback may remove this widget; keep it and the callback alive until it returns.
-    retain();
+    RefPtr<Widget> keepAlive(this);
     auto callback = m_touchCallback;
     callback(this, type);
-    release();
 }
 
 }  // namespace engine::ui

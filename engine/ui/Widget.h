@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/Node.h"
+#include "core/RefPtr.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;
@@ -108,7 +109,7 @@ private:
     void registerTouchListener();
     void applyLook();
 
-    EventListenerTouchOneByOne* m_touchListener = nullptr;
+    RefPtr<EventListenerTouchOneByOne> m_touchListener;
     bool m_touchEnabled = false;
     bool m_swallowTouches = true;
     bool m_enabled = true;

@@ -32,11 +32,7 @@ std::string& helperPathOverride() {
 WebView::WebView() = default;
 
 WebView::~WebView() {
-    if (m_wheelListener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(m_wheelListener);
-        m_wheelListener->release();
-    }
-    if (m_texture) m_texture->release();
+    if (m_wheelListener) Director::getInstance()->getEventDispatcher()->removeEventListener(m_wheelListener.get());
 }
 
 WebView* WebView::create() { return createWithInit<WebView>(); }
@@ -49,8 +45,7 @@ bool WebView::init() {
     m_page->setVisible(false);
     addChild(m_page);
     m_wheelListener = EventListenerCustom::create(Window::kMouseWheelEvent, [this](EventCustom* e) { onWheel(e); });
-    m_wheelListener->retain();
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_wheelListener, this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_wheelListener.get(), this);
     scheduleUpdate();
     return true;
 }
@@ -154,9 +149,8 @@ void WebView::onExit() {
 
 void WebView::update(float) {
     // Callbacks may remove (and so release) this node: keep it alive until the pump is done.
-    retain();
+    RefPtr<WebView> keepAlive(this);
     pump();
-    release();
 }
 
 void WebView::pump() {
@@ -250,17 +244,13 @@ bool WebView::replaceTexture(int width, int height) {
     constexpr int kStripRows = 128;
     SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!raw) return false;
-    auto* texture = new Texture2D();
-    if (!texture->initWithSurface(SurfacePtr(raw))) {
-        texture->release();
-        return false;
-    }
-    if (m_texture) m_texture->release();
-    m_texture = texture;
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    if (!texture->initWithSurface(SurfacePtr(raw))) return false;
+    m_texture = std::move(texture);
     m_page->removeAllChildren();
     for (int top = 0; top < height; top += kStripRows) {
         const int rows = std::min(kStripRows, height - top);
-        Sprite* strip = Sprite::createWithTexture(m_texture, Rect(0, float(top), float(width), float(rows)));
+        Sprite* strip = Sprite::createWithTexture(m_texture.get(), Rect(0, float(top), float(width), float(rows)));
         if (!strip) continue;
         strip->setAnchorPoint({0, 0});
         strip->setPosition({0, float(height - top - rows)});

@@ -58,7 +58,7 @@ public:
     /// Whether a picture of the page is shown: one taken after the last load finished.
     bool hasPageFrame() const { return m_hasFrame; }
     /// The page's last picture (straight RGBA), or null before the first.
-    Texture2D* getPageTexture() const { return m_texture; }
+    Texture2D* getPageTexture() const { return m_texture.get(); }
     /// The helper's process id, or -1 (tests stop or kill it).
     pid_t getHelperPid() const;
     /// How long the helper may stay silent before it is taken for hung (default 10 s).
@@ -102,8 +102,8 @@ private:
     bool m_failurePending = false;
     bool m_hasFrame = false;
     Node* m_page = nullptr;  // holds the picture's strips, scaled to the content size
-    Texture2D* m_texture = nullptr;
-    EventListenerCustom* m_wheelListener = nullptr;
+    RefPtr<Texture2D> m_texture;
+    RefPtr<EventListenerCustom> m_wheelListener;
     uint32_t m_nextEvaluation = 1;
     std::map<uint32_t, EvaluateCallback> m_evaluations;
     ccWebViewCallback m_onFinished, m_onFailed, m_onJSCallback;
