@@ -4,6 +4,7 @@
 #include "SelectFixture.h"
 #include "ui/Button.h"
 
+#include <cmath>
 #include <vector>
 
 #include "gameplay/GameScene.h"
@@ -260,6 +261,21 @@ TEST_F(StageSelectTest, TheTutorialFormResetsHeartsEachTimeAndOnlyStageOneReacts
     m_harness.advanceFrames(40);
     EXPECT_NE(layerOf<GameScene>(), nullptr);
     EXPECT_EQ(game()->getStageNumber(), 1);
+}
+
+TEST_F(StageSelectTest, ADownloadedStartHeartOutOfRangeGivesNoHearts) {
+    game()->resetTutorialProgress(kTutorialNone);
+    struct Case {
+        float value;
+        int hearts;
+    };
+    const Case cases[] = {{7, 7}, {1e30f, 0}, {-5, 0}, {std::nanf(""), 0}, {INFINITY, 0}};
+    for (const Case& c : cases) {
+        game()->parameters["startHeart"] = c.value;
+        game()->setHeart(50);
+        ASSERT_TRUE(openSelect()->isTutorialForm());
+        EXPECT_EQ(game()->getHeart(), c.hearts) << "startHeart " << c.value;
+    }
 }
 
 TEST_F(StageSelectTest, TheEventPageShowsTheRankOrTheNonParticipantWordAndThePrize) {
