@@ -1,5 +1,6 @@
-// Throwaway previewer for layouts: builds a scene headless from a small script and saves screenshots.
-// Build: tools/layouts/preview.sh (links the engine library of a build folder).
+// Previewer for layouts: builds a scene headless from a small script and saves screenshots.
+// Built as the CMake target layout_preview; tools/layouts/preview.sh builds and runs it, and
+// tools/layouts/test_preview.sh is its CTest test (tools.layout-preview).
 // Script lines (# starts a comment):
 //   bg FILE                          background sprite at the centre
 //   add ID FILE X Y SCALE            a layout under the scene, its own timeline bound
