@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,9 +42,13 @@ bool flag(const sqliteDAO::Row& row, const char* key) {
 
 sqliteDAO* table(sqliteDAO::kTable kind) { return sqliteDAO::getInstance(kind); }
 
-std::string format(const char* fmt, auto... args) {
+// A C-style variadic with the format attribute, so the compiler checks every call's arguments.
+[[gnu::format(printf, 1, 2)]] std::string format(const char* fmt, ...) {
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, fmt, args...);
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buffer, sizeof buffer, fmt, args);
+    va_end(args);
     return buffer;
 }
 

@@ -1,5 +1,6 @@
 #include "screens/FailedScreen.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <map>
 
@@ -44,9 +45,13 @@ engine::Node* childAt(engine::Node* from, const std::string& path) {
     return from;
 }
 
-std::string formatted(const char* format, int value) {
+// The format attribute lets the compiler check the literal each caller passes.
+[[gnu::format(printf, 1, 2)]] std::string formatted(const char* format, ...) {
     char text[128];
-    std::snprintf(text, sizeof text, format, value);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
     return text;
 }
 
@@ -209,8 +214,8 @@ void FailedScreen::playOn(engine::ActionTimeline* timeline, const std::string& n
 }
 
 void FailedScreen::registerButtons(std::initializer_list<int> keys) {
-    using Handler = void (FailedScreen::*)(engine::Ref*, TouchType);
-    static const std::map<int, std::pair<const char*, Handler>> buttons = {
+    using Push = void (FailedScreen::*)(engine::Ref*, TouchType);
+    static const std::map<int, std::pair<const char*, Push>> buttons = {
         {kKeyCamera, {"//btn_camera", &FailedScreen::pushScreenShot}},
         {kKeyReturn, {"//btn_return", &FailedScreen::pushStageSelect}},
         {kKeyRetry, {"//btn_retry", &FailedScreen::pushRetry}},

@@ -1,5 +1,6 @@
 // The stage select's reward list of the running event: one headline reward and up to five rows,
 // filled once from the loop rewards when the list is first opened.
+#include <cstdarg>
 #include <cstdio>
 
 #include "core/Log.h"
@@ -28,9 +29,13 @@ void setVisibleAt(engine::Node* from, const char* name, bool visible) {
     if (engine::Node* node = child(from, name)) node->setVisible(visible);
 }
 
-std::string formatted(const char* format, int value) {
+// The format attribute lets the compiler check the literal each caller passes.
+[[gnu::format(printf, 1, 2)]] std::string formatted(const char* format, ...) {
     char text[32];
-    std::snprintf(text, sizeof text, format, value);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
     return text;
 }
 

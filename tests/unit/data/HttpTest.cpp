@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{"TimeOutOfRange", true, "{\"serverTime\":1e999}", 3600, true, kNoAnswer},
                       ClockCase{"NoAnswerAndTheClockWentBack", false, "", -1, false, kWentBack},
                       ClockCase{"NotJsonAndTheClockWentBack", true, "<html>", -86400, false, kWentBack}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Http, VerifyTimeAsksTheServerAndReportsTheVerdict) {
     std::atomic<long> offset{0};

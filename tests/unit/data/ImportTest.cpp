@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileStructure{"TypeWithCheck", "memo", "TEXT CHECK (1)", false},
         HostileStructure{"QuoteInsideADefault", "memo", "TEXT DEFAULT 'a''); DROP TABLE user_data; --'",
                          true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Import, RefusedStructureIsLoggedAndTheTableKept) {
     Parsed doc = stageDocument({{"2", "3", "1", "1", "b"}});

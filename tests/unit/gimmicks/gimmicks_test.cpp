@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"Bomb", maker<Bomb>(), {-64, 32}, Category::Bomb},
                       PlacementCase{"Fire", maker<Fire>(), {0, 32}, Category::Fire},
                       PlacementCase{"Fugu", maker<Fugu>(), {0, 0}, Category::Fugu}),
-    [](const auto& info) { return std::string(info.param.kind); });
+    [](const auto& test) { return std::string(test.param.kind); });
 
 // --- shipped content ---------------------------------------------------------------------------
 
