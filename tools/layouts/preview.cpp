@@ -32,6 +32,8 @@
 #include "render/ParticleSystem.h"
 #include "render/Renderer.h"
 #include "render/Sprite.h"
+#include "render/SpriteFrameCache.h"
+#include "render/TextureCache.h"
 
 using namespace engine;
 
@@ -184,6 +186,11 @@ int main(int argc, char** argv) {
     d->runWithScene(p.scene);
     d->mainLoop(kFrame);
     p.run(in, *window);
+    // Torn down as Application::run does: the picture caches live for the process and would
+    // otherwise die with their frames and textures still held.
+    d->reset();
+    SpriteFrameCache::getInstance().removeSpriteFrames();
+    TextureCache::getInstance().removeAllTextures();
     d->setRenderer(nullptr);
     return 0;
 }
