@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Types.h"
@@ -124,13 +125,13 @@ struct Banner {
 };
 
 // A getter and a setter per plain property; the few that check their argument are written out.
-#define GM_PROPERTY(Type, member, Stem, Default)                   \
-protected:                                                         \
-    Type member = Default;                                         \
-                                                                   \
-public:                                                            \
-    virtual Type get##Stem() const { return member; }              \
-    virtual void set##Stem(Type value) { member = value; }
+#define GM_PROPERTY(Type, member, Stem, Default)      \
+protected:                                            \
+    Type member = Default;                            \
+                                                      \
+public:                                               \
+    virtual Type get##Stem() const { return member; } \
+    virtual void set##Stem(Type value) { member = std::move(value); }  // NOLINT(bugprone-macro-parentheses): a field
 
 class GameManager {
 public:

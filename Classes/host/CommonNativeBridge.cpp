@@ -38,7 +38,7 @@ void CommonNativeBridge::sendEvent(const std::string& category, const std::strin
                       label);
 }
 
-void CommonNativeBridge::showMsgBox(const std::string& message, std::function<void()> onClose) {
+void CommonNativeBridge::showMsgBox(const std::string& message, const std::function<void()>& onClose) {
     bridge().callVoid("showMsg", kOneText, message);
     if (onClose) onClose();
 }

@@ -576,7 +576,7 @@ void ClearScreen::onCompleteVideo() {
     if (!m_game->getIsEventStage()) updateTotalHeart(m_game->getHeart());
 }
 
-void ClearScreen::exitScene(std::function<void()> next) {
+void ClearScreen::exitScene(const std::function<void()>& next) {
     if (m_leaving || !next) return;
     m_leaving = true;
     m_game->hideNativeAd();

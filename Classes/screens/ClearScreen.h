@@ -68,7 +68,7 @@ public:
     /// After a rewarded video: tells the player what it brought and shows the new total.
     void onCompleteVideo();
     /// Runs `next` the first time only: one scene change per screen.
-    void exitScene(std::function<void()> next);
+    void exitScene(const std::function<void()>& next);
 
     engine::Node* getRoot() const { return m_root; }
     engine::Node* getUnlockPopup() const { return m_unlockPopup; }

@@ -234,7 +234,7 @@ void FailedScreen::registerButtons(std::initializer_list<int> keys) {
 
 bool FailedScreen::hasHeartsToContinue() const { return m_game->getHeart() >= m_game->getContinueCost(); }
 
-void FailedScreen::exitScene(std::function<void()> next) {
+void FailedScreen::exitScene(const std::function<void()>& next) {
     if (!next) return;
     leaveRectangle();
     next();

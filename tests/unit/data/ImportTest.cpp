@@ -143,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileStructure{"TypeAddsAStatement", "memo", "TEXT; CREATE TABLE evil (x)", false},
         HostileStructure{"TypeWithExpressionDefault", "memo", "TEXT DEFAULT (random())", false},
         HostileStructure{"TypeWithCheck", "memo", "TEXT CHECK (1)", false},
-        HostileStructure{"QuoteInsideADefault", "memo", "TEXT DEFAULT 'a''); DROP TABLE user_data; --'",
-                         true}),
+        HostileStructure{"QuoteInsideADefault", "memo", "TEXT DEFAULT 'a''); DROP TABLE user_data; --'", true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Import, RefusedStructureIsLoggedAndTheTableKept) {

@@ -178,7 +178,8 @@ TEST(BadPlaces, ANodeAtAnUnusablePlaceLeavesItsBodyStillAndTheProgramRunning) {
         bool dynamic;
         Vec2 at;
         Vec2 holderAt;
-    } cases[] = {{true, {inf, 100}, {}}, {false, {100, -inf}, {}}, {false, {1e30f, 0}, {}}, {true, {-inf, 0}, {inf, 0}}};
+    } cases[] = {
+        {true, {inf, 100}, {}}, {false, {100, -inf}, {}}, {false, {1e30f, 0}, {}}, {true, {-inf, 0}, {inf, 0}}};
     for (const Case& c : cases) {
         PhysicsBody* body = ball(10, 1);
         body->setDynamic(c.dynamic);
@@ -192,7 +193,8 @@ TEST(BadPlaces, ANodeAtAnUnusablePlaceLeavesItsBodyStillAndTheProgramRunning) {
         Vec2 p = body->getPosition();
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
         EXPECT_TRUE(std::isfinite(body->getVelocity().x) && std::isfinite(body->getVelocity().y));
-        EXPECT_FALSE(std::isnan(node->getPositionX()) || std::isnan(node->getPositionY())) << "the body wrote a NaN place back";
+        EXPECT_FALSE(std::isnan(node->getPositionX()) || std::isnan(node->getPositionY()))
+            << "the body wrote a NaN place back";
     }
     EXPECT_EQ(log.count("unusable place"), 4u);  // once per body
 }

@@ -306,7 +306,7 @@ TEST_F(StageSelectTest, TheEventPageShowsTheRankOrTheNonParticipantWordAndThePri
         std::string days = textOf(page, "eve_text_day");
         EXPECT_EQ(days.rfind("開催期間:", 0), 0u);
         EXPECT_EQ(days.find("月"), std::string::npos) << days;
-        EXPECT_NE(days.find("/"), std::string::npos) << days;
+        EXPECT_NE(days.find('/'), std::string::npos) << days;
         EXPECT_FALSE(page->getChildByName("btn_next")->isVisible());
     }
     // A rank that is listed gets its prize, not "なし".
