@@ -4,7 +4,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 20
 
-.PHONY: all setup build run test package asan bench perf-report fuzz content clean
+.PHONY: all setup build run test package asan debug-asan format-check tidy ci bench perf-report fuzz content clean
 
 all: build
 
@@ -29,6 +29,22 @@ package: build
 asan:
 	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELTO_SANITIZE=ON -DPELTO_BENCH=OFF"
 
+# The whole suite in a Debug build (asserts on) under ASan + UBSan, warnings as errors (PELTO_WERROR).
+debug-asan:
+	@$(MAKE) --no-print-directory test BUILD=build-debug-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DPELTO_SANITIZE=ON -DPELTO_WERROR=ON"
+
+# The C++ lines changed since the merge base with main follow .clang-format.
+format-check: setup
+	@bash scripts/check_format.sh
+
+# clang-tidy (.clang-tidy) over every source of $(BUILD)'s compile_commands.json.
+tidy: build
+	@bash scripts/run_tidy.sh $(BUILD) $(JOBS)
+
+# What CI runs (.ci/run).
+ci:
+	@JOBS=$(JOBS) bash .ci/run
+
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
@@ -47,4 +63,4 @@ content:
 	@bash tools/build_content.sh
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-debug-asan build-fuzz

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/ObstacleInfo.h"
@@ -83,10 +84,11 @@ Node* loopingLayout(const std::string& csb, const std::string& anim, float scale
 
 // Runs `hit` now and then every `period` seconds, so a one-off reaction keeps showing.
 void repeatEvery(Node* node, float period, std::function<void()> hit) {
-    node->runAction(RepeatForever::create(Sequence::create(CallFunc::create(hit), DelayTime::create(period))));
+    node->runAction(
+        RepeatForever::create(Sequence::create(CallFunc::create(std::move(hit)), DelayTime::create(period))));
 }
 
-ValueMap stageDict(int tiledId, std::vector<std::pair<std::string, Value>> extra = {}) {
+ValueMap stageDict(int tiledId, const std::vector<std::pair<std::string, Value>>& extra = {}) {
     ValueMap dict;
     dict.set("x", Value(0));
     dict.set("y", Value(0));

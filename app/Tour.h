@@ -27,8 +27,8 @@ class Node;
 /// plus typed text.
 struct TourStep : PlayStep {
     TourStep(PlayStep step) : PlayStep(std::move(step)) {}
-    TourStep(std::function<void()> begin, std::function<bool(int frames)> done, std::function<void()> end)
-        : PlayStep{std::move(begin), std::move(done), std::move(end)} {}
+    TourStep(std::function<void()> onBegin, std::function<bool(int frames)> isDone, std::function<void()> onEnd)
+        : PlayStep{std::move(onBegin), std::move(isDone), std::move(onEnd)} {}
 
     /// Typed text, as the keyboard (or an input method) hands it to the window: SDL text-input
     /// events, read by the window in the next frames.

@@ -62,7 +62,7 @@ ui::Layout* adPanel(const std::string& name, const std::string& caption, const S
 
 // A button of plain colour and text; touch swallowing keeps taps off the scene below.
 ui::Layout* button(const std::string& name, const std::string& title, const Vec2& centre,
-                   std::function<void()> onClick) {
+                   const std::function<void()>& onClick) {
     ui::Layout* b = panel({300, 110}, {70, 130, 220}, 255, centre);
     b->setName(name);
     b->setTouchEnabled(true);

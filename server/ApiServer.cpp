@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "RequestParser.h"
 #include "TokenCrypto.h"
@@ -55,7 +56,8 @@ bool ApiServer::run() { return m_http.listen_after_bind(); }
 
 void ApiServer::addRoutes() {
     m_http.set_pre_routing_handler([this](const Request& req, Response& res) { return guardBody(req, res); });
-    m_http.set_exception_handler([this](const Request&, Response& res, std::exception_ptr e) { onException(res, e); });
+    m_http.set_exception_handler(
+        [this](const Request&, Response& res, std::exception_ptr e) { onException(res, std::move(e)); });
     m_http.Get("/healthz", [this](const Request&, Response& res) {
         bool up = m_store.healthy();
         json(res, up ? 200 : 503, value(picojson::object{{"status", value(up ? "ok" : "store unavailable")}}));
@@ -84,7 +86,7 @@ httplib::Server::HandlerResponse ApiServer::guardBody(const Request& req, Respon
 
 void ApiServer::onException(Response& res, std::exception_ptr error) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const StoreUnavailable& e) {
         std::fprintf(stderr, "pelto-server: store unavailable: %s\n", e.what());
         refuse(res, 503, "store unavailable");

@@ -86,7 +86,7 @@ bool TimeUtil::isClockCorrect(bool succeeded, const std::vector<char>& body, tim
     return skew < kMaxClockSkew;
 }
 
-void TimeUtil::verifyTime(const std::string& url, std::function<void(bool)> onResult) {
+void TimeUtil::verifyTime(const std::string& url, const std::function<void(bool)>& onResult) {
     auto report = [onResult](bool succeeded, const std::vector<char>& body) {
         time_t now = getNow();
         bool ok = isClockCorrect(succeeded, body, now, lastVerifiedTime());

@@ -25,7 +25,7 @@ public:
     /// Asks the time server at `url` (2-second connect timeout; an empty address asks nobody) and
     /// reports on the main thread whether the device clock can be trusted. A verified clock is
     /// remembered in UserDefault as "lastVerifiedTime".
-    static void verifyTime(const std::string& url, std::function<void(bool)> onResult);
+    static void verifyTime(const std::string& url, const std::function<void(bool)>& onResult);
     /// The verdict on one answer of the time server ({"serverTime": seconds}), logged as it goes:
     /// a server a minute or more off refuses the clock; no usable answer trusts the device clock
     /// unless it is earlier than `lastVerified`, the clock of the last verified launch.

@@ -1,6 +1,7 @@
 #include "designer/PlayStep.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "designer/Finger.h"
@@ -14,7 +15,7 @@ constexpr int kDragTouchId = 901;
 }  // namespace
 
 PlayStep PlayStep::wait(double seconds) {
-    int frames = static_cast<int>(seconds * 60 + 0.5);
+    int frames = static_cast<int>(std::lround(seconds * 60));
     return {nullptr, [frames](int n) { return n >= frames; }, nullptr};
 }
 

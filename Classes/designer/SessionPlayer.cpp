@@ -127,7 +127,7 @@ int SessionPlayer::finish(int runCode) {
     return runCode != 0 ? runCode : kExitUnfinished;
 }
 
-PlayStep SessionPlayer::expect(std::string what, std::function<bool()> ready, double seconds) {
+PlayStep SessionPlayer::expect(const std::string& what, std::function<bool()> ready, double seconds) {
     auto since = std::make_shared<Clock::time_point>();
     auto begin = [this, what, since] {
         m_doing = what;
@@ -141,8 +141,8 @@ PlayStep SessionPlayer::expect(std::string what, std::function<bool()> ready, do
     return {begin, done, nullptr};
 }
 
-PlayStep SessionPlayer::tapUntil(std::string what, std::function<engine::Node*()> target, std::function<bool()> ready,
-                                 double seconds) {
+PlayStep SessionPlayer::tapUntil(const std::string& what, std::function<engine::Node*()> target,
+                                 std::function<bool()> ready, double seconds) {
     auto finger = std::make_shared<Finger>(kTouchId);
     auto since = std::make_shared<Clock::time_point>();
     auto begin = [this, what, since] {
@@ -165,9 +165,10 @@ PlayStep SessionPlayer::tapUntil(std::string what, std::function<engine::Node*()
     return {begin, done, [finger] { finger->up(); }};
 }
 
-PlayStep SessionPlayer::tapUntil(std::string what, const std::string& path, std::function<bool()> ready,
+PlayStep SessionPlayer::tapUntil(const std::string& what, const std::string& path, std::function<bool()> ready,
                                  double seconds) {
-    return tapUntil(std::move(what), [path] { return visible(path); }, std::move(ready), seconds);
+    return tapUntil(
+        what, [path] { return visible(path); }, std::move(ready), seconds);
 }
 
 std::vector<PlayStep> SessionPlayer::fromTitle() {

@@ -45,13 +45,13 @@ private:
 
     /// Waits for `ready`; after `seconds` of game time and of real time (the loading waits on
     /// threads) the session stops, naming `what` did not happen.
-    PlayStep expect(std::string what, std::function<bool()> ready, double seconds);
+    PlayStep expect(const std::string& what, std::function<bool()> ready, double seconds);
     /// Taps `target` (again each second, as a player taps a button still coming in) until `ready`;
     /// a panel the desktop shows over the game (an advert, a message) is closed first.
-    PlayStep tapUntil(std::string what, std::function<engine::Node*()> target, std::function<bool()> ready,
+    PlayStep tapUntil(const std::string& what, std::function<engine::Node*()> target, std::function<bool()> ready,
                       double seconds);
     /// The same with the first visible node at a ScreenQuery path.
-    PlayStep tapUntil(std::string what, const std::string& path, std::function<bool()> ready, double seconds);
+    PlayStep tapUntil(const std::string& what, const std::string& path, std::function<bool()> ready, double seconds);
 
     std::vector<PlayStep> fromTitle();
     std::vector<PlayStep> tutorial();

@@ -67,18 +67,18 @@ public:
     std::vector<engine::Vec2> aimPath(engine::Vec2 pull);
 
     // Stage loading (the stage document and its factories).
-    void loadTiledData(const std::string& tmx, std::function<void()> onLoaded);
-    Wall* createWall(engine::ValueMap dict);
-    PlayerObject* createPlayer(engine::ValueMap dict);
-    GameObject* createGirl(engine::ValueMap dict);
-    GameObject* createObstacle(engine::ValueMap dict);
-    GameObject* createBox(engine::ValueMap dict);
-    GameObject* createToggle(engine::ValueMap dict);
-    GameObject* createGear(engine::ValueMap dict);
-    GameObject* createStar(engine::ValueMap dict);
-    GameObject* createBomb(engine::ValueMap dict);
-    GameObject* createFire(engine::ValueMap dict);
-    GameObject* createFugu(engine::ValueMap dict);
+    void loadTiledData(const std::string& tmx, const std::function<void()>& onLoaded);
+    Wall* createWall(const engine::ValueMap& dict);
+    PlayerObject* createPlayer(const engine::ValueMap& dict);
+    GameObject* createGirl(const engine::ValueMap& dict);
+    GameObject* createObstacle(const engine::ValueMap& dict);
+    GameObject* createBox(const engine::ValueMap& dict);
+    GameObject* createToggle(const engine::ValueMap& dict);
+    GameObject* createGear(const engine::ValueMap& dict);
+    GameObject* createStar(const engine::ValueMap& dict);
+    GameObject* createBomb(const engine::ValueMap& dict);
+    GameObject* createFire(const engine::ValueMap& dict);
+    GameObject* createFugu(const engine::ValueMap& dict);
 
     // Contacts.
     engine::PhysicsShape* getContactedObject(engine::PhysicsContact& contact, bool other);
@@ -150,7 +150,7 @@ private:
     void addObject(GameObject* object, int z);
     engine::Vec2 markerOf(std::map<int, engine::Vec2>& markers, int id);
     void addLoadedObject(const std::string& type, engine::ValueMap& dict);
-    void addLoadedPolygon(engine::ValueMap dict);
+    void addLoadedPolygon(const engine::ValueMap& dict);
     static std::string currentStageText();
     static bool canStartCurrentStage();
     void linkMotions();

@@ -48,7 +48,7 @@ Vec2 GameScene::markerOf(std::map<int, Vec2>& markers, int id) {
     return markers[id];
 }
 
-void GameScene::loadTiledData(const std::string& tmx, std::function<void()> onLoaded) {
+void GameScene::loadTiledData(const std::string& tmx, const std::function<void()>& onLoaded) {
     StageDocument document = StageDocument::read(tmx, m_game->getStageNumber());
     if (!document.isReadable())
         engine::log("stage %d: the map could not be read; the stage is empty", m_game->getStageNumber());
@@ -60,7 +60,7 @@ void GameScene::loadTiledData(const std::string& tmx, std::function<void()> onLo
     if (onLoaded) onLoaded();
 }
 
-void GameScene::addLoadedPolygon(engine::ValueMap dict) {
+void GameScene::addLoadedPolygon(const engine::ValueMap& dict) {
     Vec2 marker(dict["x"].asInt(), dict["y"].asInt() + kStageBottom);
     if (dict.contains("after")) {
         m_afterPositions[dict["after"].asInt()] = marker;
@@ -71,7 +71,7 @@ void GameScene::addLoadedPolygon(engine::ValueMap dict) {
 }
 
 void GameScene::addLoadedObject(const std::string& type, engine::ValueMap& dict) {
-    using Factory = GameObject* (GameScene::*)(engine::ValueMap);
+    using Factory = GameObject* (GameScene::*)(const engine::ValueMap&);
     static const std::map<std::string, Factory> kFactories = {
         {"Girl", &GameScene::createGirl}, {"Obstacle", &GameScene::createObstacle},
         {"Box", &GameScene::createBox},   {"Toggle", &GameScene::createToggle},
@@ -113,7 +113,7 @@ void GameScene::linkMotions() {
     }
 }
 
-Wall* GameScene::createWall(engine::ValueMap dict) {
+Wall* GameScene::createWall(const engine::ValueMap& dict) {
     Wall* wall = Wall::create();
     if (!wall) return nullptr;
     wall->setWallInfo(dict);
@@ -122,7 +122,7 @@ Wall* GameScene::createWall(engine::ValueMap dict) {
     return wall;
 }
 
-PlayerObject* GameScene::createPlayer(engine::ValueMap dict) {
+PlayerObject* GameScene::createPlayer(const engine::ValueMap& dict) {
     float x = dict["x"].asFloat(), y = dict["y"].asFloat();
     PlayerObject* player = PlayerObject::create();
     if (!player) return nullptr;
@@ -138,7 +138,7 @@ PlayerObject* GameScene::createPlayer(engine::ValueMap dict) {
     return player;
 }
 
-GameObject* GameScene::createGirl(engine::ValueMap dict) {
+GameObject* GameScene::createGirl(const engine::ValueMap& dict) {
     GirlObject* girl = GirlObject::create();
     if (!girl) return nullptr;
     girl->setCreateNumber(m_girlCounter++);
@@ -156,21 +156,21 @@ void GameScene::addObject(GameObject* object, int z) {
     if (object) addChild(object, z);
 }
 
-GameObject* GameScene::createObstacle(engine::ValueMap dict) {
+GameObject* GameScene::createObstacle(const engine::ValueMap& dict) {
     Obstacle* obstacle = Obstacle::create();
     if (obstacle) obstacle->setObjInfo(dict);
     addObject(obstacle, 2);
     return obstacle;
 }
 
-GameObject* GameScene::createBox(engine::ValueMap dict) {
+GameObject* GameScene::createBox(const engine::ValueMap& dict) {
     Box* box = Box::create();
     if (box) box->setObjInfo(dict);
     addObject(box, 2);
     return box;
 }
 
-GameObject* GameScene::createToggle(engine::ValueMap dict) {
+GameObject* GameScene::createToggle(const engine::ValueMap& dict) {
     Toggle* toggle = Toggle::create();
     if (!toggle) return nullptr;
     toggle->setObjInfo(dict);
@@ -183,35 +183,35 @@ GameObject* GameScene::createToggle(engine::ValueMap dict) {
     return toggle;
 }
 
-GameObject* GameScene::createGear(engine::ValueMap dict) {
+GameObject* GameScene::createGear(const engine::ValueMap& dict) {
     Gear* gear = Gear::create();
     if (gear) gear->setObjInfo(dict);
     addObject(gear, 2);
     return gear;
 }
 
-GameObject* GameScene::createStar(engine::ValueMap dict) {
+GameObject* GameScene::createStar(const engine::ValueMap& dict) {
     Star* star = Star::create();
     if (star) star->setObjInfo(dict);
     addObject(star, 2);
     return star;
 }
 
-GameObject* GameScene::createBomb(engine::ValueMap dict) {
+GameObject* GameScene::createBomb(const engine::ValueMap& dict) {
     Bomb* bomb = Bomb::create();
     if (bomb) bomb->setObjInfo(dict);
     addObject(bomb, 2);
     return bomb;
 }
 
-GameObject* GameScene::createFire(engine::ValueMap dict) {
+GameObject* GameScene::createFire(const engine::ValueMap& dict) {
     Fire* fire = Fire::create();
     if (fire) fire->setObjInfo(dict);
     addObject(fire, 2);
     return fire;
 }
 
-GameObject* GameScene::createFugu(engine::ValueMap dict) {
+GameObject* GameScene::createFugu(const engine::ValueMap& dict) {
     Fugu* fugu = Fugu::create();
     if (fugu) fugu->setObjInfo(dict);
     addObject(fugu, 2);

@@ -121,7 +121,8 @@ void GirlObject::onHit() {
     if (m_boyfriend->getPhysicsBody()) m_boyfriend->getPhysicsBody()->setEnabled(false);
 }
 
-void GirlObject::playOnLayout(const std::string& file, const std::string& name, bool loop, std::function<void()> onEnd) {
+void GirlObject::playOnLayout(const std::string& file, const std::string& name, bool loop,
+                              const std::function<void()>& onEnd) {
     engine::ActionTimeline* timeline = engine::CSLoader::createTimeline(file);
     if (!timeline) return;
     m_layout->runAction(timeline);

@@ -46,7 +46,7 @@ public:
 private:
     void loadLayout();
     void addBoyfriend();
-    void playOnLayout(const std::string& file, const std::string& name, bool loop, std::function<void()> onEnd);
+    void playOnLayout(const std::string& file, const std::string& name, bool loop, const std::function<void()>& onEnd);
     void startAfterHitLoop();
     void setParticle(const char* name, bool running);
 

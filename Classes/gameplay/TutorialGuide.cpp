@@ -137,7 +137,7 @@ void TutorialGuide::showWord(const std::string& key, float fontSize, bool fitCon
 }
 
 void TutorialGuide::prepareClear(ClearOverlay* clear, int progress,
-                                 std::function<void(int key, const std::string& name)> registerButton) {
+                                 const std::function<void(int key, const std::string& name)>& registerButton) {
     if (!clear || !m_layer) return;
     std::string animation = progress == kTutorialNone ? "clear_in" : "clear_in2";
     std::string word = progress == kTutorialNone ? "tutorial5" : "tutorial8";

@@ -33,7 +33,8 @@ public:
     void onGirlHit();
     /// The clear screen plays the tutorial's closing part and points at its next step;
     /// `registerButton(key, node name)` registers the tutorial layer's button when it is due.
-    void prepareClear(ClearOverlay* clear, int progress, std::function<void(int key, const std::string& name)> registerButton);
+    void prepareClear(ClearOverlay* clear, int progress,
+                      const std::function<void(int key, const std::string& name)>& registerButton);
 
     /// Shows a word of the master data on the message line.
     void showWord(const std::string& key, float fontSize = 0, bool fitContent = false);

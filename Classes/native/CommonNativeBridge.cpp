@@ -40,7 +40,7 @@ void CommonNativeBridge::sendEvent(const std::string& category, const std::strin
     bridge().callVoid(host::methods::kSendEvent, category, action, label);
 }
 
-void CommonNativeBridge::showMsgBox(const std::string& message, std::function<void()> onClose) {
+void CommonNativeBridge::showMsgBox(const std::string& message, const std::function<void()>& onClose) {
     bridge().callVoid(host::methods::kShowMsg, message);
     if (onClose) onClose();
 }

@@ -24,7 +24,7 @@ public:
 
     /// The host never reports the box closing, so `onClose` (if any) runs right after the
     /// message is handed over.
-    static void showMsgBox(const std::string& message, std::function<void()> onClose = nullptr);
+    static void showMsgBox(const std::string& message, const std::function<void()>& onClose = nullptr);
 
     /// Remote notifications need no registration on this host: calls nothing.
     static void registerRemoteNoti();

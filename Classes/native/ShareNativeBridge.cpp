@@ -12,9 +12,9 @@ std::function<void(int)> s_action;
 void ShareNativeBridge::setCallFunc(std::function<void(int)> action) {
     s_action = std::move(action);
     host::HostBridge::getInstance().setShareReceiver([](int result) {
-        auto action = std::move(s_action);
+        auto pending = std::move(s_action);
         s_action = nullptr;
-        if (action) action(result);
+        if (pending) pending(result);
     });
 }
 

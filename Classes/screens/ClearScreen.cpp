@@ -536,7 +536,7 @@ void ClearScreen::refreshAfterReward() {
     RewardButton::init(rewardNode(), false);
 }
 
-void ClearScreen::exitScene(std::function<void()> next) {
+void ClearScreen::exitScene(const std::function<void()>& next) {
     if (m_leaving || !next) return;
     m_leaving = true;
     m_game->hideNativeAd();

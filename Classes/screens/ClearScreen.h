@@ -69,7 +69,7 @@ public:
     /// After a rewarded video: tells the player what it brought and shows the new total.
     void onCompleteVideo();
     /// Runs `next` the first time only: one scene change per screen.
-    void exitScene(std::function<void()> next);
+    void exitScene(const std::function<void()>& next);
 
     engine::Node* getOverlayNode() override { return this; }
     engine::Node* getRoot() const { return m_root; }

@@ -180,8 +180,8 @@ void FailedScreen::playOn(engine::ActionTimeline* timeline, const std::string& n
 }
 
 void FailedScreen::registerButtons(std::initializer_list<int> keys) {
-    using Handler = void (FailedScreen::*)(engine::Ref*, TouchType);
-    static const std::map<int, std::pair<const char*, Handler>> buttons = {
+    using Push = void (FailedScreen::*)(engine::Ref*, TouchType);
+    static const std::map<int, std::pair<const char*, Push>> buttons = {
         {kKeyCamera, {"//btn_camera", &FailedScreen::pushScreenShot}},
         {kKeyReturn, {"//btn_return", &FailedScreen::pushStageSelect}},
         {kKeyRetry, {"//btn_retry", &FailedScreen::pushRetry}},
@@ -200,7 +200,7 @@ void FailedScreen::registerButtons(std::initializer_list<int> keys) {
 
 bool FailedScreen::hasHeartsToContinue() const { return m_game->getHeart() >= m_game->getContinueCost(); }
 
-void FailedScreen::exitScene(std::function<void()> next) {
+void FailedScreen::exitScene(const std::function<void()>& next) {
     if (!next) return;
     leaveRectangle();
     next();

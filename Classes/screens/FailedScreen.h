@@ -32,7 +32,7 @@ public:
     /// What a paid continue does (the game scene rebuilds the stage keeping the girls hit).
     void setOnContinueCallback(ContinueAction action) { m_onContinue = std::move(action); }
     /// Leaves through `next`; nothing when it is empty.
-    void exitScene(std::function<void()> next);
+    void exitScene(const std::function<void()>& next);
     /// The failed screen's rectangle advert in place of the bottom banner (2), or none (0).
     void showRectangle(bool show);
 

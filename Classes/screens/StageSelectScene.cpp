@@ -207,8 +207,7 @@ void StageSelectScene::initNormalForm() {
 
 void StageSelectScene::initTutorialForm() {
     m_game->userStages.clear();
-    auto start = m_game->getParameters().find("startHeart");
-    m_game->setHeart(start == m_game->getParameters().end() ? 0 : static_cast<int>(start->second));
+    m_game->setHeart(m_game->getParameterInt("startHeart", 0, 0, 999));
     updateHeartText();
     m_tutorialOverlay = engine::CSLoader::createNode(kTutorialCsb);
     if (!m_tutorialOverlay) return;

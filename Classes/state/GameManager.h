@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/MasterCache.h"
@@ -20,13 +21,13 @@ enum TutorialProgress : int { kTutorialNone = 0, kTutorialFirstClear = 1, kTutor
 enum AdType { kAdTitle = 0, kAdMenu = 1, kAdNext = 2 };
 
 // A getter and a setter per plain property; the few that check their argument are written out.
-#define GM_PROPERTY(Type, member, Stem, Default)                   \
-protected:                                                         \
-    Type member = Default;                                         \
-                                                                   \
-public:                                                            \
-    virtual Type get##Stem() const { return member; }              \
-    virtual void set##Stem(Type value) { member = value; }
+#define GM_PROPERTY(Type, member, Stem, Default)      \
+protected:                                            \
+    Type member = Default;                            \
+                                                      \
+public:                                               \
+    virtual Type get##Stem() const { return member; } \
+    virtual void set##Stem(Type value) { member = std::move(value); }  // NOLINT(bugprone-macro-parentheses): a field
 
 class GameManager {
 public:

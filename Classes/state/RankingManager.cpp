@@ -36,7 +36,7 @@ void RankingManager::addRankingScore(int points) {
     }
 }
 
-void RankingManager::sendRanking(Done done) {
+void RankingManager::sendRanking(const Done& done) {
     GameManager* game = GameManager::sharedGameManager();
     bool sent = false;
     for (const auto& [id, ranking] : game->getRankings()) {
@@ -52,7 +52,7 @@ void RankingManager::sendRanking(Done done) {
     if (!sent && done) done();
 }
 
-void RankingManager::getRank(int rankingId, RankCallback callback) {
+void RankingManager::getRank(int rankingId, const RankCallback& callback) {
     std::string serviceId = GameManager::sharedGameManager()->getRanking(rankingId).lobiId;
     NativeExt::LobiNativeBridge::getRankingList([serviceId, callback](const std::string& text) {
         parseRankingList(text, serviceId, callback);

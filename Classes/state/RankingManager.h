@@ -17,8 +17,8 @@ public:
     int getActiveRankingId();
     bool canSatisfyRankingSendCondition(int id);
     void addRankingScore(int points);
-    void sendRanking(Done done = nullptr);
-    void getRank(int rankingId, RankCallback callback);
+    void sendRanking(const Done& done = nullptr);
+    void getRank(int rankingId, const RankCallback& callback);
     /// Calls `callback` for every list entry of `serviceId` that has an order (list order).
     static void parseRankingList(const std::string& text, const std::string& serviceId, const RankCallback& callback);
     /// A rank or score text of the service: its leading decimal digits (none: 0); false when

@@ -54,7 +54,7 @@ void preparePlayer(int cleared, int hearts) {
 }
 
 /// Starts a stage and plays `plan` into it as drags, as a player's finger would.
-TourStep play(int stage, bool event, std::vector<Shot> plan) {
+TourStep play(int stage, bool event, const std::vector<Shot>& plan) {
     return TourStep::run([stage, event, plan] {
         StageRunner::prepareGameState(stage, event);
         engine::Scene* scene = GameScene::createScene();

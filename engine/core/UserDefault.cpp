@@ -36,8 +36,8 @@ void UserDefault::reload() {
         return;
     }
     for (auto* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        const char* text = e->GetText();
-        m_values[e->Name()] = text ? text : "";
+        const char* value = e->GetText();
+        m_values[e->Name()] = value ? value : "";
     }
 }
 

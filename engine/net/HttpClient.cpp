@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Director.h"
 #include "core/Log.h"
@@ -153,7 +154,7 @@ std::shared_ptr<HttpResponse> HttpClient::perform(const Job& job) const {
 
 void HttpClient::deliver(std::shared_ptr<HttpResponse> response) {
     std::weak_ptr<HttpClient*> alive = m_alive;
-    m_delivery([alive, response] {
+    m_delivery([alive, response = std::move(response)] {
         auto client = alive.lock();
         if (!client) return;
         const auto& callback = response->getHttpRequest()->getResponseCallback();

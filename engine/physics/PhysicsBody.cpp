@@ -427,6 +427,8 @@ void PhysicsBody::writeNode() {
     Vec2 anchor = Vec2(static_cast<float>(p.x), static_cast<float>(p.y)) - offset.rotateByAngle(Vec2(), angle);
     Node* parent = m_node->getParent();
     Vec2 local = parent ? parent->convertToNodeSpace(anchor) : anchor;
+    // Under a parent at an unusable place there is no local place for the body: the node keeps its own.
+    if (std::isnan(local.x) || std::isnan(local.y)) return;
     if (m_node->isIgnoreAnchorPointForPosition()) local -= m_node->getAnchorPointInPoints();
     m_node->setPosition(local);
     if (m_rotationEnabled) {

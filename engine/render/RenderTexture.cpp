@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
@@ -58,7 +61,7 @@ void RenderTexture::begin() {
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     if (!m_renderer) return;
-    auto byte = [](float f) { return static_cast<uint8_t>(std::min(1.f, std::max(0.f, f)) * 255 + 0.5f); };
+    auto byte = [](float f) { return static_cast<uint8_t>(std::lround(std::min(1.f, std::max(0.f, f)) * 255)); };
     m_renderer->clear(Color4B(byte(r), byte(g), byte(b), byte(a)));
     begin();
 }

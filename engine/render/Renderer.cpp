@@ -77,8 +77,8 @@ void Renderer::renderSceneUntimed(Scene* scene) {
     float s = d->getViewScale();
     Vec2 off = d->getViewOffset();
     Size design = d->getDesignResolutionSize();
-    SDL_Rect clip{static_cast<int>(off.x + 0.5f), static_cast<int>(off.y + 0.5f),
-                  static_cast<int>(design.width * s + 0.5f), static_cast<int>(design.height * s + 0.5f)};
+    SDL_Rect clip{static_cast<int>(std::lround(off.x)), static_cast<int>(std::lround(off.y)),
+                  static_cast<int>(std::lround(design.width * s)), static_cast<int>(std::lround(design.height * s))};
     SDL_RenderSetClipRect(m_sdl, &clip);
     scene->visit(*this, AffineTransform::identity());
     flush();

@@ -39,6 +39,7 @@ protected:
                           {"PELTO_RANKING_URL=" + server->url(), "PELTO_PLAYER_NAME=" + name, "SDL_VIDEODRIVER=dummy",
                            "SDL_AUDIODRIVER=dummy",
                            // Under make asan: SDL's own allocations that the game cannot free.
+                           // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one text, the folder joined in
                            "LSAN_OPTIONS=suppressions=" PELTO_SOURCE "/tests/lsan.supp"});
         return game.wait(120);
     }

@@ -91,7 +91,7 @@ TEST_P(ServerKilled, InTheMiddleOfWritesLosesNoAcknowledgedWriteAndHalfWritesNot
     picojson::value top = after.call("GET", "/v1/rankings/ev_open/top?limit=100").json();
     const auto& entries = top.get("entries").get<picojson::array>();
     EXPECT_EQ(entries.size(), scored);
-    for (const auto& e : entries) EXPECT_EQ(e.get("name").to_str().rfind("k", 0), 0u);
+    for (const auto& e : entries) EXPECT_EQ(e.get("name").to_str().rfind('k', 0), 0u);
     EXPECT_GT(scored, 0u);
 }
 

@@ -1,5 +1,6 @@
-// Throwaway previewer for layouts: builds a scene headless from a small script and saves screenshots.
-// Build: tools/layouts/preview.sh (links the engine library of a build folder).
+// Previewer for layouts: builds a scene headless from a small script and saves screenshots.
+// Built as the CMake target layout_preview; tools/layouts/preview.sh builds and runs it, and
+// tools/layouts/test_preview.sh is its CTest test (tools.layout-preview).
 // Script lines (# starts a comment):
 //   bg FILE                          background sprite at the centre
 //   add ID FILE X Y SCALE            a layout under the scene, its own timeline bound
@@ -31,6 +32,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 
 using namespace engine;
 
@@ -183,6 +186,11 @@ int main(int argc, char** argv) {
     d->runWithScene(p.scene);
     d->mainLoop(kFrame);
     p.run(in, *window);
+    // Torn down as Application::run does: the picture caches live for the process and would
+    // otherwise die with their frames and textures still held.
+    d->reset();
+    SpriteFrameCache::getInstance().removeSpriteFrames();
+    TextureCache::getInstance().removeAllTextures();
     d->setRenderer(nullptr);
     return 0;
 }

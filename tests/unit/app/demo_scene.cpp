@@ -1,2 +1,2 @@
 // The demo lives in the pelto program, which is no library; its one source is compiled in here.
-#include "../../../app/PhysicsDemo.cpp"
+#include "../../../app/PhysicsDemo.cpp"  // NOLINT(bugprone-suspicious-include)

@@ -184,7 +184,7 @@ TEST_F(RankingServerHost, ASlowServerNeverStallsAFrame) {
 TEST(RankingClient, AServerThatIsDownOrTooSlowGetsNoCompletion) {
     testsupport::TempDir tmp;
     std::atomic<int> completions{0};
-    auto deliverNow = [](std::function<void()> fn) { fn(); };
+    auto deliverNow = [](const std::function<void()>& fn) { fn(); };
     {
         // Nobody listens on this port.
         host::RankingClient down({"http://127.0.0.1:1", "n", tmp.path() + "/a.json", 1, 1}, deliverNow);

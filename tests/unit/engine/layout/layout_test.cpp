@@ -112,9 +112,9 @@ TEST_F(LayoutFixture, CallbackMayChainTheNextRangeAndPlayingPastTheEndHolds) {
     auto [root, tl] = sample();
     std::vector<int> fired;
     int frame = 0;
-    tl->setLastFrameCallFunc([&] {
+    tl->setLastFrameCallFunc([&, timeline = tl] {
         fired.push_back(frame);
-        if (fired.size() == 1) tl->gotoFrameAndPlay(20, 31, false);  // two frames past the last key
+        if (fired.size() == 1) timeline->gotoFrameAndPlay(20, 31, false);  // two frames past the last key
     });
     tl->play("in", false);
     for (frame = 1; frame <= 40; ++frame) h.advanceFrames(1);

@@ -168,7 +168,8 @@ TEST(PhysicsContacts, AGrowingBodyReportsATouchOnce) {
 
 namespace {
 
-// Chipmunk's own checks end the process: no place a node can be put may reach them.
+// Chipmunk's own checks end the process: no place a node can be put may reach them. A NaN
+// place comes from the node's parents (setPosition asserts it is never handed one).
 TEST(BadPlaces, ANodeAtAnUnusablePlaceLeavesItsBodyStillAndTheProgramRunning) {
     PhysicsScene s({0, -250});
     testsupport::LogCapture log;
@@ -176,17 +177,24 @@ TEST(BadPlaces, ANodeAtAnUnusablePlaceLeavesItsBodyStillAndTheProgramRunning) {
     struct Case {
         bool dynamic;
         Vec2 at;
-    } cases[] = {{true, {inf, 100}}, {false, {100, -inf}}, {false, {1e30f, 0}}, {true, {std::nanf(""), 0}}};
+        Vec2 holderAt;
+    } cases[] = {
+        {true, {inf, 100}, {}}, {false, {100, -inf}, {}}, {false, {1e30f, 0}, {}}, {true, {-inf, 0}, {inf, 0}}};
     for (const Case& c : cases) {
         PhysicsBody* body = ball(10, 1);
         body->setDynamic(c.dynamic);
-        Node* node = s.place(body, {200, 200});
+        Node* holder = Node::create();
+        s.scene->addChild(holder);
+        Node* node = s.place(body, {200, 200}, holder);
         s.harness.advanceFrames(1);
+        holder->setPosition(c.holderAt);
         node->setPosition(c.at);
         s.harness.advanceFrames(3);
         Vec2 p = body->getPosition();
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
         EXPECT_TRUE(std::isfinite(body->getVelocity().x) && std::isfinite(body->getVelocity().y));
+        EXPECT_FALSE(std::isnan(node->getPositionX()) || std::isnan(node->getPositionY()))
+            << "the body wrote a NaN place back";
     }
     EXPECT_EQ(log.count("unusable place"), 4u);  // once per body
 }

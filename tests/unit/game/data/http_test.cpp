@@ -289,19 +289,20 @@ constexpr const char* kWentBack = "the device clock is earlier than the last ver
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ClockCheck,
-    ::testing::Values(ClockCase{"SameSecond", true, "{\"serverTime\":1700000000}", 0, true, ""},
-                      ClockCase{"FiftyNineAhead", true, "{\"serverTime\":1700000059}", 0, true, ""},
-                      ClockCase{"SixtyBehind", true, "{\"serverTime\":1699999940}", 0, false, "**** time is inCorrect!!!!!"},
-                      ClockCase{"ServerAgreesAfterTheClockWentBack", true, "{\"serverTime\":1700000000}", -3600, true, ""},
-                      ClockCase{"FailedResponse", false, "{\"serverTime\":1700000000}", 3600, true, kNoAnswer},
-                      ClockCase{"EmptyBody", true, "", 3600, true, kNoAnswer},
-                      ClockCase{"NotJson", true, "<html>", 0, true, kNoAnswer},
-                      ClockCase{"TimeIsText", true, "{\"serverTime\":\"1700000000\"}", 1, true, kNoAnswer},
-                      ClockCase{"NoTime", true, "{\"time\":1700000000}", 3600, true, kNoAnswer},
-                      ClockCase{"TimeOutOfRange", true, "{\"serverTime\":1e999}", 3600, true, kNoAnswer},
-                      ClockCase{"NoAnswerAndTheClockWentBack", false, "", -1, false, kWentBack},
-                      ClockCase{"NotJsonAndTheClockWentBack", true, "<html>", -86400, false, kWentBack}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        ClockCase{"SameSecond", true, "{\"serverTime\":1700000000}", 0, true, ""},
+        ClockCase{"FiftyNineAhead", true, "{\"serverTime\":1700000059}", 0, true, ""},
+        ClockCase{"SixtyBehind", true, "{\"serverTime\":1699999940}", 0, false, "**** time is inCorrect!!!!!"},
+        ClockCase{"ServerAgreesAfterTheClockWentBack", true, "{\"serverTime\":1700000000}", -3600, true, ""},
+        ClockCase{"FailedResponse", false, "{\"serverTime\":1700000000}", 3600, true, kNoAnswer},
+        ClockCase{"EmptyBody", true, "", 3600, true, kNoAnswer},
+        ClockCase{"NotJson", true, "<html>", 0, true, kNoAnswer},
+        ClockCase{"TimeIsText", true, "{\"serverTime\":\"1700000000\"}", 1, true, kNoAnswer},
+        ClockCase{"NoTime", true, "{\"time\":1700000000}", 3600, true, kNoAnswer},
+        ClockCase{"TimeOutOfRange", true, "{\"serverTime\":1e999}", 3600, true, kNoAnswer},
+        ClockCase{"NoAnswerAndTheClockWentBack", false, "", -1, false, kWentBack},
+        ClockCase{"NotJsonAndTheClockWentBack", true, "<html>", -86400, false, kWentBack}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Http, VerifyTimeAsksTheServerAndReportsTheVerdict) {
     std::atomic<long> offset{0};

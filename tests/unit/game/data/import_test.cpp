@@ -143,9 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileStructure{"TypeAddsAStatement", "memo", "TEXT; CREATE TABLE evil (x)", false},
         HostileStructure{"TypeWithExpressionDefault", "memo", "TEXT DEFAULT (random())", false},
         HostileStructure{"TypeWithCheck", "memo", "TEXT CHECK (1)", false},
-        HostileStructure{"QuoteInsideADefault", "memo", "TEXT DEFAULT 'a''); DROP TABLE user_data; --'",
-                         true}),
-    [](const auto& info) { return std::string(info.param.name); });
+        HostileStructure{"QuoteInsideADefault", "memo", "TEXT DEFAULT 'a''); DROP TABLE user_data; --'", true}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Import, RefusedStructureIsLoggedAndTheTableKept) {
     Parsed doc = stageDocument({{"2", "3", "1", "1", "b"}});

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(StoredWidths, Migration,
                          ::testing::Values(MigrationCase{"TwoColumnsShort", -2, false},
                                            MigrationCase{"SameColumns", 0, true},
                                            MigrationCase{"OneColumnMore", 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TableCreation, MigrationRunsAgainAfterAFailedAlter) {
     UserDataDAO* current = UserDataDAO::getInstance();

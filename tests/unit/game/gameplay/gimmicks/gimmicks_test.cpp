@@ -68,16 +68,15 @@ TEST_P(Placement, StandsAtItsOffsetAboveTheStageBottomWithItsNumberInTheBodyTag)
 }
 
 // With fuguNormal 2 the fish is 64 wide, so its offset 32 − 64/2 is 0 on both axes.
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, Placement,
-    ::testing::Values(PlacementCase{"Box", maker<Box>(), {-16, 16}, Category::Box},
-                      PlacementCase{"Toggle", maker<Toggle>(), {-16, -6}, Category::Toggle},
-                      PlacementCase{"Gear", maker<Gear>(), {-48, 16}, Category::Gear},
-                      PlacementCase{"Star", maker<Star>(), {-32, 0}, Category::Star},
-                      PlacementCase{"Bomb", maker<Bomb>(), {-64, 32}, Category::Bomb},
-                      PlacementCase{"Fire", maker<Fire>(), {0, 32}, Category::Fire},
-                      PlacementCase{"Fugu", maker<Fugu>(), {0, 0}, Category::Fugu}),
-    [](const auto& info) { return std::string(info.param.kind); });
+INSTANTIATE_TEST_SUITE_P(Kinds, Placement,
+                         ::testing::Values(PlacementCase{"Box", maker<Box>(), {-16, 16}, Category::Box},
+                                           PlacementCase{"Toggle", maker<Toggle>(), {-16, -6}, Category::Toggle},
+                                           PlacementCase{"Gear", maker<Gear>(), {-48, 16}, Category::Gear},
+                                           PlacementCase{"Star", maker<Star>(), {-32, 0}, Category::Star},
+                                           PlacementCase{"Bomb", maker<Bomb>(), {-64, 32}, Category::Bomb},
+                                           PlacementCase{"Fire", maker<Fire>(), {0, 32}, Category::Fire},
+                                           PlacementCase{"Fugu", maker<Fugu>(), {0, 0}, Category::Fugu}),
+                         [](const auto& test) { return std::string(test.param.kind); });
 
 // --- shipped content ---------------------------------------------------------------------------
 

@@ -56,12 +56,12 @@ TEST_P(ObjectMotion, FollowsTheTiming) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ObjectMotion, ::testing::ValuesIn(kMotionCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ObjectMotion, ::testing::ValuesIn(kMotionCases), [](const auto& test) {
+    std::string n = test.param.name;
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST_F(ObjectWorld, BaseDefaultsAfterInit) {
     GameObject* object = GameObject::create();

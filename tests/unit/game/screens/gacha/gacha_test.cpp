@@ -288,7 +288,7 @@ TEST_P(GachaCutOffTest, MidDrawKeepsCopyEvolutionAndCostTogether) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ClosedOrKilled, GachaCutOffTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Killed" : "Closed"; });
+                         [](const ::testing::TestParamInfo<bool>& test) { return test.param ? "Killed" : "Closed"; });
 
 // A draw whose save does not reach the file is not a draw: nothing spent, nothing owned, the
 // lever ready again, and the player told once.

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "SelectFixture.h"
 
+#include <cmath>
 #include <vector>
 
 #include "data/TimeUtil.h"
@@ -262,6 +263,21 @@ TEST_F(StageSelectTest, TheTutorialFormResetsHeartsEachTimeAndOnlyStageOneReacts
     EXPECT_EQ(game()->getStageNumber(), 1);
 }
 
+TEST_F(StageSelectTest, ADownloadedStartHeartOutOfRangeGivesNoHearts) {
+    game()->resetTutorialProgress(kTutorialNone);
+    struct Case {
+        float value;
+        int hearts;
+    };
+    const Case cases[] = {{7, 7}, {1e30f, 0}, {-5, 0}, {std::nanf(""), 0}, {INFINITY, 0}};
+    for (const Case& c : cases) {
+        game()->parameters["startHeart"] = c.value;
+        game()->setHeart(50);
+        ASSERT_TRUE(openSelect()->isTutorialForm());
+        EXPECT_EQ(game()->getHeart(), c.hearts) << "startHeart " << c.value;
+    }
+}
+
 TEST_F(StageSelectTest, TheEventPageShowsTheRankOrTheNonParticipantWordAndThePrize) {
     int id = 1;
     struct Case {
@@ -290,7 +306,7 @@ TEST_F(StageSelectTest, TheEventPageShowsTheRankOrTheNonParticipantWordAndThePri
         std::string days = textOf(page, "eve_text_day");
         EXPECT_EQ(days.rfind("開催期間:", 0), 0u);
         EXPECT_EQ(days.find("月"), std::string::npos) << days;
-        EXPECT_NE(days.find("/"), std::string::npos) << days;
+        EXPECT_NE(days.find('/'), std::string::npos) << days;
         EXPECT_FALSE(page->getChildByName("btn_next")->isVisible());
     }
     // A rank that is listed gets its prize, not "なし".

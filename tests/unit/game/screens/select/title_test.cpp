@@ -17,7 +17,7 @@ class TitleTest : public SelectTest {
 protected:
     TitleScene* openTitle() { return open<TitleScene>(TitleScene::createScene()); }
     static void setEventRunning(bool running) {
-        game()->editMaster().rankings[1].start = running ? "2000-01-01 00:00:00" : "2000-01-01 00:00:00";
+        game()->editMaster().rankings[1].start = "2000-01-01 00:00:00";
         game()->editMaster().rankings[1].end = running ? "2099-12-31 23:59:59" : "2000-01-02 00:00:00";
     }
     engine::ui::Widget* widget(TitleScene* title, const char* name) {
