@@ -271,7 +271,7 @@ TEST_F(StageSelectTest, ADownloadedStartHeartOutOfRangeGivesNoHearts) {
     };
     const Case cases[] = {{7, 7}, {1e30f, 0}, {-5, 0}, {std::nanf(""), 0}, {INFINITY, 0}};
     for (const Case& c : cases) {
-        game()->parameters["startHeart"] = c.value;
+        game()->editMaster().parameters["startHeart"] = c.value;
         game()->setHeart(50);
         ASSERT_TRUE(openSelect()->isTutorialForm());
         EXPECT_EQ(game()->getHeart(), c.hearts) << "startHeart " << c.value;
