@@ -36,7 +36,7 @@ struct StageOverlays {
     /// A hidden clear screen, made with the stage.
     std::function<ClearOverlay*()> createClear;
     /// The failed screen; `onContinue` runs when the player pays to go on.
-    std::function<engine::Node*(std::function<void()> onContinue)> createFailed;
+    std::function<engine::Node*(const std::function<void()>& onContinue)> createFailed;
     std::function<engine::Scene*()> createStageSelect;
 
     static void install(StageOverlays overlays);

@@ -33,7 +33,7 @@ bool showGame() { return go(createGame()); }
 void installStageOverlays() {
     StageOverlays overlays;
     overlays.createClear = []() -> ClearOverlay* { return ClearScreen::create(); };
-    overlays.createFailed = [](std::function<void()> onContinue) -> engine::Node* {
+    overlays.createFailed = [](const std::function<void()>& onContinue) -> engine::Node* {
         FailedScreen* failed = FailedScreen::create();
         if (failed) failed->setOnContinueCallback([onContinue](FailedScreen*) { onContinue(); });
         return failed;

@@ -32,7 +32,7 @@ public:
     }
 
     RefPtr& operator=(const RefPtr& other) {
-        reset(other.m_object);
+        if (this != &other) reset(other.m_object);
         return *this;
     }
     RefPtr& operator=(RefPtr&& other) noexcept {

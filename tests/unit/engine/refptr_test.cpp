@@ -40,6 +40,7 @@ TEST_F(RefPtrTest, EachOwnerHoldsOneReferenceAndTheLastOneDestroysTheObject) {
         RefPtr<Counted> first(object);
         EXPECT_EQ(object->getReferenceCount(), 2u);
         {
+            // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is what is counted
             RefPtr<Counted> copy(first);
             RefPtr<Counted> assigned;
             assigned = first;
@@ -69,6 +70,7 @@ TEST_F(RefPtrTest, MovingHandsTheReferenceOverWithoutCounting) {
     auto source = RefPtr<Counted>::adopt(make());
     Counted* object = source.get();
     RefPtr<Counted> moved(std::move(source));
+    // NOLINTNEXTLINE(bugprone-use-after-move): a moved-from owner must hold nothing
     EXPECT_FALSE(source);
     EXPECT_EQ(object->getReferenceCount(), 1u);
     RefPtr<Counted> target = RefPtr<Counted>::adopt(make());
@@ -76,6 +78,7 @@ TEST_F(RefPtrTest, MovingHandsTheReferenceOverWithoutCounting) {
     EXPECT_EQ(Counted::alive, 1) << "the object target held before is released";
     EXPECT_EQ(target.get(), object);
     EXPECT_EQ(object->getReferenceCount(), 1u);
+    // NOLINTNEXTLINE(bugprone-use-after-move): a moved-from owner must hold nothing
     EXPECT_FALSE(moved);
 }
 
