@@ -187,11 +187,11 @@ void LoadingScene::initData() {
     // The bundled data names no time server (the device clock decides): absent is no fault here.
     auto timeUrl = game->getWords().find("serverTimeURL");
     MLUtil::TimeUtil::verifyTime(timeUrl == game->getWords().end() ? "" : timeUrl->second, [](bool correct) {
-        GameManager* game = GameManager::sharedGameManager();
-        game->setIsVerifiedTimeCorrect(correct);
+        GameManager* manager = GameManager::sharedGameManager();
+        manager->setIsVerifiedTimeCorrect(correct);
         // Cool-downs that ran out while the game was closed are stored as available at once.
-        bool video = game->getIsMovieEnable(), share = game->getIsDailyShare();
+        bool video = manager->getIsMovieEnable(), share = manager->getIsDailyShare();
         bool videoNow = MLUtil::AdstirUtil::getAdstirEnable(), shareNow = MLUtil::ShareUtil::getDailyShare();
-        if (video != videoNow || share != shareNow) game->saveData();
+        if (video != videoNow || share != shareNow) manager->saveData();
     });
 }
