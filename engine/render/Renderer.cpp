@@ -11,6 +11,7 @@
 #include "core/Scene.h"
 #include "render/DrawRecording.h"
 #include "render/PolygonTriangulator.h"
+#include "render/SoftwareFill.h"
 #include "render/Texture2D.h"
 
 namespace engine {
@@ -271,10 +272,12 @@ bool Renderer::fillAsRectangle(const Vec2* points, size_t count, const Color4B& 
 void Renderer::fillRectangle(float x0, float y0, float x1, float y1, uint32_t packed) {
     SDL_Color color = unpackColor(packed);
     SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
-    SDL_SetRenderDrawBlendMode(m_sdl, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    ++m_drawCalls;
+    bool translucent = color.a != 255;
+    if (translucent && m_softwareSurface && SoftwareFill::blend(m_sdl, m_softwareSurface(), rect, color)) return;
+    SDL_SetRenderDrawBlendMode(m_sdl, !translucent ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_sdl, color.r, color.g, color.b, color.a);
     if (SDL_RenderFillRectF(m_sdl, &rect) != 0) log("drawing failed: %s", SDL_GetError());
-    ++m_drawCalls;
 }
 
 void Renderer::drawPolygon(const Vec2* points, size_t count, const Color4B& color) {

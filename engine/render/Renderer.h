@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Types.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -37,6 +39,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* getSDLRenderer() const { return m_sdl; }
+    /// The surface a software SDL renderer draws on (asked each time: a window's changes with its
+    /// size), so translucent fills can be blended into it directly. Unset or null: through SDL.
+    void setSoftwareSurface(std::function<SDL_Surface*()> surface) { m_softwareSurface = std::move(surface); }
 
     /// Clears the target to black and draws the scene's tree in visit order, the design area
     /// scaled show-all into the target with the Director's view scale and offset.
@@ -102,6 +107,7 @@ private:
     bool fillAsRectangle(const Vec2* points, size_t count, const Color4B& color);
     bool drawAsFill(Texture2D* texture, const Vec2 corners[4], const Color4B& color);
     SDL_Renderer* m_sdl;
+    std::function<SDL_Surface*()> m_softwareSurface;
     AffineTransform m_view;
     Texture2D* m_batchTexture = nullptr;
     BlendMode m_batchBlend = BlendMode::Alpha;
