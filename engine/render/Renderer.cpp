@@ -11,6 +11,7 @@
 #include "core/Scene.h"
 #include "render/DrawRecording.h"
 #include "render/PolygonTriangulator.h"
+#include "render/QuadCopy.h"
 #include "render/SoftwareFill.h"
 #include "render/Texture2D.h"
 
@@ -233,9 +234,51 @@ void Renderer::drawQuad(Texture2D* texture, BlendMode blend, const Vec2 corners[
     if (blend == BlendMode::Alpha && drawAsFill(texture, corners, color)) return;
     // An opaque picture shown fully opaque covers what lies below: blending it only costs time.
     if (blend == BlendMode::Alpha && color.a == 255 && texture && texture->isOpaque()) blend = BlendMode::None;
+    if (!turned && drawAsTurnedCopy(texture, blend, corners, uvs, color)) return;
     RenderVertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], color};
     drawTriangles(texture, blend, v, 4, turned ? kTurned : kCopyable, 6);
+}
+
+// A turned picture as SDL's copy with rotation, unless it is being recorded (a draw cache keeps
+// triangles, so its picture and its direct drawing stay the same pixels) or upright (SDL copies
+// upright quads already).
+bool Renderer::drawAsTurnedCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                                 const Color4B& color) {
+    if (!texture || m_recording || !m_sdl || !s_turnedCopies) return false;
+    Vec2 pixels[4];
+    for (int i = 0; i < 4; ++i) pixels[i] = m_view.apply(corners[i]);
+    QuadCopy copy;
+    if (!QuadCopy::fromQuad(pixels, uvs, texture->getPixelsWide(), texture->getPixelsHigh(), &copy)) return false;
+    if (std::fabs(std::remainder(copy.angleDegrees, 360.0)) < 0.01) return false;
+    SDL_Texture* device = texture->getSDLTexture(m_sdl);
+    if (!device) return false;
+    flush();
+    copyTurned(device, blend, copy, color);
+    return true;
+}
+
+void Renderer::copyTurned(SDL_Texture* device, BlendMode blend, const QuadCopy& copy, const Color4B& color) {
+    Uint8 r, g, b, a;
+    SDL_GetTextureColorMod(device, &r, &g, &b);
+    SDL_GetTextureAlphaMod(device, &a);
+    SDL_SetTextureColorMod(device, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(device, color.a);
+    SDL_SetTextureBlendMode(device, sdlBlend(blend));
+    // Sampled as the triangles sample it: SDL's smoothing would blend the colour of transparent
+    // pixels (black) into the rim.
+    SDL_ScaleMode scaleMode;
+    SDL_GetTextureScaleMode(device, &scaleMode);
+    SDL_SetTextureScaleMode(device, SDL_ScaleModeNearest);
+    SDL_Rect from{copy.srcX, copy.srcY, copy.srcW, copy.srcH};
+    SDL_FRect to{float(copy.dstX), float(copy.dstY), float(copy.dstW), float(copy.dstH)};
+    SDL_FPoint centre{copy.dstW / 2.0f, copy.dstH / 2.0f};
+    if (SDL_RenderCopyExF(m_sdl, device, &from, &to, copy.angleDegrees, &centre, SDL_FLIP_NONE) != 0)
+        log("drawing failed: %s", SDL_GetError());
+    SDL_SetTextureScaleMode(device, scaleMode);
+    SDL_SetTextureColorMod(device, r, g, b);
+    SDL_SetTextureAlphaMod(device, a);
+    ++m_drawCalls;
 }
 
 // A picture of one colour (a dimming veil, a panel) is that colour filled: no picture to scale.

@@ -16,6 +16,7 @@ struct SDL_Texture;
 namespace engine {
 
 class DrawRecording;
+class QuadCopy;
 class Node;
 class Scene;
 class Texture2D;
@@ -88,6 +89,9 @@ public:
     /// Whether a rectangle of target pixels reaches into what is drawn now (the clip or the target).
     bool isOnTarget(const Rect& pixels) const;
 
+    /// Off: turned pictures are filled as triangles, as SDL draws any quad (comparing the paths).
+    static void setTurnedCopiesEnabled(bool enabled) { s_turnedCopies = enabled; }
+
     /// Triangles and SDL draw calls since the last renderScene (for tests and benchmarks).
     size_t getDrawCallCount() const { return m_drawCalls; }
     /// Scenes drawn so far, and how long the last one took (µs): the frame profile reads them.
@@ -106,6 +110,10 @@ private:
     /// Fills the polygon as one SDL rectangle when it is an axis-aligned one worth it. False otherwise.
     bool fillAsRectangle(const Vec2* points, size_t count, const Color4B& color);
     bool drawAsFill(Texture2D* texture, const Vec2 corners[4], const Color4B& color);
+    bool drawAsTurnedCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                          const Color4B& color);
+    void copyTurned(SDL_Texture* device, BlendMode blend, const QuadCopy& copy, const Color4B& color);
+    static inline bool s_turnedCopies = true;
     SDL_Renderer* m_sdl;
     std::function<SDL_Surface*()> m_softwareSurface;
     AffineTransform m_view;

@@ -1,5 +1,6 @@
-// The faster software drawing paths must give the pixels of the SDL paths they replace: a
-// translucent fill blended straight into the surface against SDL's blended fill.
+// The faster software drawing paths must give the pixels of the paths they replace: a
+// translucent fill blended straight into the surface against SDL's blended fill, a turned
+// picture copied with rotation against its triangles.
 #include <SDL.h>
 
 #include <gtest/gtest.h>
@@ -8,7 +9,11 @@
 #include <cstring>
 #include <memory>
 
+#include "RenderTestSupport.h"
+#include "render/QuadCopy.h"
+#include "render/Renderer.h"
 #include "render/SoftwareFill.h"
+#include "render/Sprite.h"
 
 using namespace engine;
 
@@ -19,12 +24,12 @@ struct SurfaceDeleter {
 struct RendererDeleter {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+using OwnedSurface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 
 // Every channel and alpha varied, so each product and rounding is exercised.
-SurfacePtr patterned(int width, int height) {
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+OwnedSurface patterned(int width, int height) {
+    OwnedSurface s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     auto* p = static_cast<uint32_t*>(s->pixels);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -69,7 +74,7 @@ TEST(SoftwareFillTest, BlendsTheSamePixelsAsSdlsFill) {
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.what);
-        SurfacePtr bySdl = patterned(96, 80), byFill = patterned(96, 80);
+        OwnedSurface bySdl = patterned(96, 80), byFill = patterned(96, 80);
         RendererPtr sdl(SDL_CreateSoftwareRenderer(bySdl.get())), fill(SDL_CreateSoftwareRenderer(byFill.get()));
         ASSERT_TRUE(sdl && fill);
         SDL_Rect clip{12, 9, 50, 44};
@@ -84,7 +89,7 @@ TEST(SoftwareFillTest, BlendsTheSamePixelsAsSdlsFill) {
 }
 
 TEST(SoftwareFillTest, LeavesOtherTargetsToSdl) {
-    SurfacePtr surface = patterned(32, 32), before = patterned(32, 32);
+    OwnedSurface surface = patterned(32, 32), before = patterned(32, 32);
     RendererPtr sdl(SDL_CreateSoftwareRenderer(surface.get()));
     ASSERT_TRUE(sdl);
     SDL_Texture* target = SDL_CreateTexture(sdl.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 8, 8);
@@ -98,4 +103,151 @@ TEST(SoftwareFillTest, LeavesOtherTargetsToSdl) {
     EXPECT_FALSE(SoftwareFill::blend(sdl.get(), surface.get(), {0, 0, NAN, 32}, {1, 2, 3, 100}));
     EXPECT_EQ(differingPixels(surface.get(), before.get()), 0);
     SDL_DestroyTexture(target);
+}
+
+// A turned picture through SDL's copy with rotation against the same picture filled as
+// triangles: the same picture, give or take its anti-aliased rim.
+class TurnedCopyTest : public rendertest::RenderTest {
+protected:
+    void TearDown() override {
+        Renderer::setTurnedCopiesEnabled(true);
+        RenderTest::TearDown();
+    }
+    // `picture` at the middle of a 200 × 200 picture, turned, scaled and tinted.
+    Image* draw(const std::string& picture, float degrees, float scale, Vec2 at, uint8_t opacity, bool copies) {
+        Renderer::setTurnedCopiesEnabled(copies);
+        Sprite* sprite = Sprite::create(picture);
+        EXPECT_NE(sprite, nullptr);
+        if (!sprite) return nullptr;
+        sprite->setPosition(at);
+        sprite->setRotation(degrees);
+        sprite->setScale(scale);
+        sprite->setOpacity(opacity);
+        sprite->setColor({255, 230, 200});
+        return rendertest::drawToImage(sprite, 200, 200);
+    }
+};
+
+namespace {
+// Pixels more than `tolerance` apart on a channel; `shift` moves `b` before comparing.
+int differing(const Image* a, const Image* b, int tolerance, int shiftX = 0, int shiftY = 0) {
+    int bad = 0;
+    for (int y = 0; y < a->getHeight(); ++y)
+        for (int x = 0; x < a->getWidth(); ++x) {
+            int bx = x + shiftX, by = y + shiftY;
+            if (bx < 0 || by < 0 || bx >= b->getWidth() || by >= b->getHeight()) continue;
+            if (!rendertest::near(rendertest::rgbaAt(a, x, y), rendertest::rgbaAt(b, bx, by), tolerance)) ++bad;
+        }
+    return bad;
+}
+
+struct Coverage {
+    double alpha, red, green;  // the alpha summed, the colour weighted by it
+};
+Coverage coverage(const Image* image) {
+    Coverage c{0, 0, 0};
+    for (int y = 0; y < image->getHeight(); ++y)
+        for (int x = 0; x < image->getWidth(); ++x) {
+            rendertest::Rgba p = rendertest::rgbaAt(image, x, y);
+            c.alpha += p.a;
+            c.red += p.r * p.a;
+            c.green += p.g * p.a;
+        }
+    if (c.alpha > 0) c.red /= c.alpha, c.green /= c.alpha;
+    return c;
+}
+
+// Pixels of `a` with no pixel within `tolerance` among `b`'s pixel and its eight neighbours: the
+// pictures may differ by a pixel's placement of an edge, not by what they show.
+int unmatched(const Image* a, const Image* b, int tolerance) {
+    int bad = 0;
+    for (int y = 1; y + 1 < a->getHeight(); ++y)
+        for (int x = 1; x + 1 < a->getWidth(); ++x) {
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = rendertest::near(rendertest::rgbaAt(a, x, y), rendertest::rgbaAt(b, x + dx, y + dy),
+                                             tolerance);
+            bad += !found;
+        }
+    return bad;
+}
+}  // namespace
+
+TEST_F(TurnedCopyTest, DrawsTheTrianglesPicture) {
+    const std::string rays = std::string(PELTO_SOURCE_DIR) + "/res/images/gacha_rays.png";
+    struct Case {
+        float degrees, scale;
+        Vec2 at;
+        uint8_t opacity;
+    };
+    const Case cases[] = {{30, 0.2f, {100, 100}, 255}, {-75.5f, 0.23f, {97.3f, 101.6f}, 200},
+                          {181, 0.15f, {60.5f, 140.5f}, 250}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << "° × " << c.scale);
+        Image* triangles = draw(rays, c.degrees, c.scale, c.at, c.opacity, false);
+        Image* copied = draw(rays, c.degrees, c.scale, c.at, c.opacity, true);
+        ASSERT_TRUE(triangles && copied);
+        // Both sample the nearest pixel, but not always the same one of a picture shrunk five
+        // times, and edges may land a pixel over. Within a pixel, at most 1 % of the pixels more
+        // than a tenth off; as much cover and the same colour overall (smoothing had darkened
+        // the rim with the colour of transparent pixels by 6 %).
+        EXPECT_LT(unmatched(triangles, copied, 26), 200 * 200 / 100);
+        EXPECT_LT(unmatched(copied, triangles, 26), 200 * 200 / 100);
+        Coverage t = coverage(triangles), k = coverage(copied);
+        EXPECT_NEAR(k.alpha, t.alpha, t.alpha / 100);
+        EXPECT_NEAR(k.red, t.red, 2);
+        EXPECT_NEAR(k.green, t.green, 2);
+        triangles->release();
+        copied->release();
+    }
+}
+
+// Moved by whole pixels, a turned copy is the same pixels moved (pressed and released cells
+// compare such pictures exactly), on either side of a half pixel.
+TEST_F(TurnedCopyTest, MovedByWholePixelsItIsTheSamePicture) {
+    const std::string quadrants = rendertest::fixture("quadrants.png");
+    for (Vec2 at : {Vec2(60.5f, 70.5f), Vec2(60.49f, 70.51f), Vec2(63.5f, 64.5f)}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        Image* first = draw(quadrants, 33, 2.1f, at, 255, true);
+        Image* moved = draw(quadrants, 33, 2.1f, {at.x + 57, at.y - 13}, 255, true);
+        ASSERT_TRUE(first && moved);
+        EXPECT_EQ(differing(first, moved, 0, 57, 13), 0);
+        first->release();
+        moved->release();
+    }
+}
+
+TEST(QuadCopyTest, TakesOnlyUprightTurnedRectangles) {
+    const Vec2 uprightUV[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const Vec2 mirroredUV[4] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
+    const Vec2 halfPixelUV[4] = {{0.0125f, 1}, {1, 1}, {1, 0}, {0.0125f, 0}};
+    struct Case {
+        const char* what;
+        Vec2 pixels[4];
+        const Vec2* uvs;
+        bool taken;
+        double angle;
+    };
+    const Case cases[] = {
+        {"upright", {{10, 30}, {50, 30}, {50, 10}, {10, 10}}, uprightUV, true, 0},
+        {"a quarter clockwise", {{10, 10}, {10, 50}, {30, 50}, {30, 10}}, uprightUV, true, 90},
+        {"skewed", {{10, 30}, {50, 30}, {55, 10}, {15, 10}}, uprightUV, false, 0},
+        {"mirrored by its corners", {{50, 30}, {10, 30}, {10, 10}, {50, 10}}, uprightUV, false, 0},
+        {"mirrored source", {{10, 30}, {50, 30}, {50, 10}, {10, 10}}, mirroredUV, false, 0},
+        {"source between pixels", {{10, 30}, {50, 30}, {50, 10}, {10, 10}}, halfPixelUV, false, 0},
+        {"not a number", {{NAN, 30}, {50, 30}, {50, 10}, {10, 10}}, uprightUV, false, 0},
+        {"far off", {{1e9f, 30}, {50, 30}, {50, 10}, {10, 10}}, uprightUV, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuadCopy copy;
+        ASSERT_EQ(QuadCopy::fromQuad(c.pixels, c.uvs, 40, 20, &copy), c.taken);
+        if (!c.taken) continue;
+        EXPECT_NEAR(copy.angleDegrees, c.angle, 1e-4);
+        EXPECT_EQ(copy.srcW, 40);
+        EXPECT_EQ(copy.srcH, 20);
+        EXPECT_EQ(copy.dstW, 40);
+        EXPECT_EQ(copy.dstH, 20);
+    }
 }
