@@ -39,6 +39,8 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
     }
 }
 
+// Below this many pixels a turned picture is filled as triangles.
+constexpr int kTurnedCopyMinArea = 128 * 128;
 // Below this many pixels a plain rectangle stays in the triangle batch (no flush for it).
 constexpr float kFillRectMinArea = 64 * 64;
 }  // namespace
@@ -251,6 +253,8 @@ bool Renderer::drawAsTurnedCopy(Texture2D* texture, BlendMode blend, const Vec2 
     QuadCopy copy;
     if (!QuadCopy::fromQuad(pixels, uvs, texture->getPixelsWide(), texture->getPixelsHigh(), &copy)) return false;
     if (std::fabs(std::remainder(copy.angleDegrees, 360.0)) < 0.01) return false;
+    // Small ones (badges, icons) stay triangles: cheap either way, and their look is unchanged.
+    if (copy.dstW * copy.dstH < kTurnedCopyMinArea) return false;
     SDL_Texture* device = texture->getSDLTexture(m_sdl);
     if (!device) return false;
     flush();

@@ -113,8 +113,9 @@ protected:
         Renderer::setTurnedCopiesEnabled(true);
         RenderTest::TearDown();
     }
-    // `picture` at the middle of a 200 × 200 picture, turned, scaled and tinted.
-    Image* draw(const std::string& picture, float degrees, float scale, Vec2 at, uint8_t opacity, bool copies) {
+    // `picture` at `at` in a `size` × `size` picture, turned, scaled and tinted.
+    Image* draw(const std::string& picture, float degrees, float scale, Vec2 at, uint8_t opacity, bool copies,
+                int size = 200) {
         Renderer::setTurnedCopiesEnabled(copies);
         Sprite* sprite = Sprite::create(picture);
         EXPECT_NE(sprite, nullptr);
@@ -124,7 +125,7 @@ protected:
         sprite->setScale(scale);
         sprite->setOpacity(opacity);
         sprite->setColor({255, 230, 200});
-        return rendertest::drawToImage(sprite, 200, 200);
+        return rendertest::drawToImage(sprite, size, size);
     }
 };
 
@@ -182,7 +183,7 @@ TEST_F(TurnedCopyTest, DrawsTheTrianglesPicture) {
         uint8_t opacity;
     };
     const Case cases[] = {{30, 0.2f, {100, 100}, 255}, {-75.5f, 0.23f, {97.3f, 101.6f}, 200},
-                          {181, 0.15f, {60.5f, 140.5f}, 250}};
+                          {181, 0.17f, {70.5f, 130.5f}, 250}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.degrees << "° × " << c.scale);
         Image* triangles = draw(rays, c.degrees, c.scale, c.at, c.opacity, false);
@@ -206,11 +207,11 @@ TEST_F(TurnedCopyTest, DrawsTheTrianglesPicture) {
 // Moved by whole pixels, a turned copy is the same pixels moved (pressed and released cells
 // compare such pictures exactly), on either side of a half pixel.
 TEST_F(TurnedCopyTest, MovedByWholePixelsItIsTheSamePicture) {
-    const std::string quadrants = rendertest::fixture("quadrants.png");
-    for (Vec2 at : {Vec2(60.5f, 70.5f), Vec2(60.49f, 70.51f), Vec2(63.5f, 64.5f)}) {
+    const std::string rays = std::string(PELTO_SOURCE_DIR) + "/res/images/gacha_rays.png";
+    for (Vec2 at : {Vec2(130.5f, 150.5f), Vec2(130.49f, 150.51f), Vec2(133.5f, 144.5f)}) {
         SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
-        Image* first = draw(quadrants, 33, 2.1f, at, 255, true);
-        Image* moved = draw(quadrants, 33, 2.1f, {at.x + 57, at.y - 13}, 255, true);
+        Image* first = draw(rays, 33, 0.2f, at, 255, true, 400);
+        Image* moved = draw(rays, 33, 0.2f, {at.x + 57, at.y - 13}, 255, true, 400);
         ASSERT_TRUE(first && moved);
         EXPECT_EQ(differing(first, moved, 0, 57, 13), 0);
         first->release();
