@@ -13,6 +13,7 @@
 #include "render/PolygonTriangulator.h"
 #include "render/QuadCopy.h"
 #include "render/SoftwareFill.h"
+#include "render/SoftwareTurnedBlit.h"
 #include "render/Texture2D.h"
 
 namespace engine {
@@ -258,7 +259,20 @@ bool Renderer::drawAsTurnedCopy(Texture2D* texture, BlendMode blend, const Vec2 
     SDL_Texture* device = texture->getSDLTexture(m_sdl);
     if (!device) return false;
     flush();
-    copyTurned(device, blend, copy, color);
+    if (!blitTurned(texture, blend, pixels, copy, color)) copyTurned(device, blend, copy, color);
+    return true;
+}
+
+// Straight into the software renderer's surface, in one pass (SDL's turned copy makes two
+// scratch pictures first). Additive light is left to SDL.
+bool Renderer::blitTurned(Texture2D* texture, BlendMode blend, const Vec2 pixels[4], const QuadCopy& copy,
+                          const Color4B& color) {
+    SDL_Surface* surface = m_softwareSurface ? m_softwareSurface() : nullptr;
+    SoftwareTurnedBlit::Source source{nullptr, 0, copy.srcX, copy.srcY, copy.srcW, copy.srcH};
+    if (!surface || blend == BlendMode::Additive || !texture->readSoftwarePixels(m_sdl, &source.pixels, &source.pitch))
+        return false;
+    if (!SoftwareTurnedBlit::draw(m_sdl, surface, source, pixels, color, blend == BlendMode::None)) return false;
+    ++m_drawCalls;
     return true;
 }
 

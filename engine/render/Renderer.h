@@ -112,6 +112,8 @@ private:
     bool drawAsFill(Texture2D* texture, const Vec2 corners[4], const Color4B& color);
     bool drawAsTurnedCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
                           const Color4B& color);
+    bool blitTurned(Texture2D* texture, BlendMode blend, const Vec2 pixels[4], const QuadCopy& copy,
+                    const Color4B& color);
     void copyTurned(SDL_Texture* device, BlendMode blend, const QuadCopy& copy, const Color4B& color);
     static inline bool s_turnedCopies = true;
     SDL_Renderer* m_sdl;

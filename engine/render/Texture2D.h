@@ -61,6 +61,9 @@ public:
     /// The device texture for `renderer`, created or refreshed on demand; null on failure.
     /// Valid until the renderer is released through releaseDeviceTextures().
     SDL_Texture* getSDLTexture(SDL_Renderer* renderer);
+    /// The device copy's pixels on SDL's software renderer (ARGB8888, in place, valid while the
+    /// copy is): false on other renderers or when there is no copy.
+    bool readSoftwarePixels(SDL_Renderer* renderer, const void** pixels, int* pitch);
     /// Destroys every device texture made for `renderer`. Must run before the SDL renderer dies
     /// (the engine's Renderer does it in its destructor).
     static void releaseDeviceTextures(SDL_Renderer* renderer);
@@ -69,6 +72,7 @@ private:
     /// New pixels: pictures drawn from the old ones are out of date, and so is the screen.
     void bumpPixelsVersion();
     void dropDeviceTexture();
+    static SDL_Texture* createSoftwareDevice(SDL_Renderer* renderer, SDL_Surface* pixels);
     /// Reads the source file again after the pixels were dropped. False (one log line) on failure.
     bool reloadPixels();
 

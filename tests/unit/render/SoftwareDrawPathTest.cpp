@@ -204,6 +204,37 @@ TEST_F(TurnedCopyTest, DrawsTheTrianglesPicture) {
     }
 }
 
+// An opaque picture shown opaque is copied, not blended, each pixel taking the source pixel under
+// its centre: every pixel clearly inside a quarter of the turned picture has that quarter's
+// colour (tinted), every pixel clearly outside is untouched. (The triangles take the pixel under
+// a corner: their borders sit half a source pixel over, 2.5 pixels at five times the size.)
+TEST_F(TurnedCopyTest, AnOpaquePictureIsCopiedTurnedWhereItBelongs) {
+    const std::string quadrants = rendertest::fixture("quadrants.png");  // 40 × 20: red | green over blue | yellow
+    const float degrees = 37, scale = 5;
+    const Vec2 at(150.5f, 140.5f);
+    Image* copied = draw(quadrants, degrees, scale, at, 255, true, 300);
+    ASSERT_NE(copied, nullptr);
+    const rendertest::Rgba red{255, 0, 0, 255}, green{0, 230, 0, 255}, blue{0, 0, 200, 255}, yellow{255, 230, 0, 255};
+    double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+    int wrong = 0, checked = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) {
+            double dx = x + 0.5 - at.x, dy = (300 - y - 0.5) - at.y;  // design units, y up
+            double lx = dx * c - dy * s, ly = dx * s + dy * c;         // in the sprite, unturned
+            double ax = std::fabs(lx), ay = std::fabs(ly), halfW = 20 * scale, halfH = 10 * scale;
+            bool outside = ax > halfW + 1.5 || ay > halfH + 1.5;
+            bool inside = ax > 1.5 && ay > 1.5 && ax < halfW - 1.5 && ay < halfH - 1.5;
+            if (!outside && !inside) continue;
+            rendertest::Rgba want = outside ? rendertest::Rgba{0, 0, 0, 0}
+                                            : ly > 0 ? (lx < 0 ? red : green) : (lx < 0 ? blue : yellow);
+            ++checked;
+            wrong += !rendertest::near(rendertest::rgbaAt(copied, x, y), want);
+        }
+    EXPECT_GT(checked, 80000);
+    EXPECT_EQ(wrong, 0);
+    copied->release();
+}
+
 // Moved by whole pixels, a turned copy is the same pixels moved (pressed and released cells
 // compare such pictures exactly), on either side of a half pixel.
 TEST_F(TurnedCopyTest, MovedByWholePixelsItIsTheSamePicture) {
