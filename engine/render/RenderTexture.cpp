@@ -70,7 +70,7 @@ void RenderTexture::visitNode(Node* node) {
 }
 
 void RenderTexture::end() {
-    if (m_renderer) m_renderer->flush();
+    if (m_renderer) m_renderer->endFrame();
 }
 
 Image* RenderTexture::newImage() const {

@@ -40,18 +40,23 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
     }
 }
 
+// Memory for pictures kept at the size they are shown (a popup's frame at 0.85 is 2.3 MB).
+constexpr size_t kScaledCopiesBudget = 12u << 20;
+// Below this many pixels a scaled picture is left to SDL (its scaled blend costs little there).
+constexpr int kScaledCopyMinArea = 128 * 128;
 // Below this many pixels a turned picture is filled as triangles.
 constexpr int kTurnedCopyMinArea = 128 * 128;
 // Below this many pixels a plain rectangle stays in the triangle batch (no flush for it).
 constexpr float kFillRectMinArea = 64 * 64;
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : m_sdl(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl) : m_sdl(sdl), m_scaledCopies(kScaledCopiesBudget) {
     if (m_sdl) SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
 }
 
 Renderer::~Renderer() {
     // Device textures belong to the SDL renderer; free them while it is still alive.
+    m_scaledCopies.clear();
     if (m_sdl) Texture2D::releaseDeviceTextures(m_sdl);
 }
 
@@ -88,6 +93,12 @@ void Renderer::renderSceneUntimed(Scene* scene) {
     scene->visit(*this, AffineTransform::identity());
     flush();
     SDL_RenderSetClipRect(m_sdl, nullptr);
+    endFrame();
+}
+
+void Renderer::endFrame() {
+    flush();
+    m_scaledCopies.endFrame();
 }
 
 void Renderer::recordScene(Scene* scene, DrawRecording& into) {
@@ -238,6 +249,7 @@ void Renderer::drawQuad(Texture2D* texture, BlendMode blend, const Vec2 corners[
     // An opaque picture shown fully opaque covers what lies below: blending it only costs time.
     if (blend == BlendMode::Alpha && color.a == 255 && texture && texture->isOpaque()) blend = BlendMode::None;
     if (!turned && drawAsTurnedCopy(texture, blend, corners, uvs, color)) return;
+    if (!turned && drawAsScaledCopy(texture, blend, corners, uvs, color)) return;
     RenderVertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], color};
     drawTriangles(texture, blend, v, 4, turned ? kTurned : kCopyable, 6);
@@ -260,6 +272,33 @@ bool Renderer::drawAsTurnedCopy(Texture2D* texture, BlendMode blend, const Vec2 
     if (!device) return false;
     flush();
     if (!blitTurned(texture, blend, pixels, copy, color)) copyTurned(device, blend, copy, color);
+    return true;
+}
+
+// An upright picture shown blended at another size, on the software renderer, from a copy of that
+// size (ScaledCopies): placed where SDL places the quad it would copy (its corners truncated).
+bool Renderer::drawAsScaledCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                                const Color4B& color) {
+    if (!texture || m_recording || !m_sdl || !m_softwareSurface || !s_scaledCopies || blend != BlendMode::Alpha)
+        return false;
+    Vec2 pixels[4];
+    for (int i = 0; i < 4; ++i) pixels[i] = m_view.apply(corners[i]);
+    QuadCopy copy;
+    if (!QuadCopy::fromQuad(pixels, uvs, texture->getPixelsWide(), texture->getPixelsHigh(), &copy) ||
+        std::fabs(std::remainder(copy.angleDegrees, 360.0)) >= 0.01)
+        return false;
+    float x0 = std::min(pixels[0].x, pixels[2].x), x1 = std::max(pixels[0].x, pixels[2].x);
+    float y0 = std::min(pixels[0].y, pixels[2].y), y1 = std::max(pixels[0].y, pixels[2].y);
+    SDL_Rect to{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    if ((to.w == copy.srcW && to.h == copy.srcH) || to.w * to.h < kScaledCopyMinArea) return false;
+    SDL_Rect from{copy.srcX, copy.srcY, copy.srcW, copy.srcH};
+    SDL_Texture* scaled = m_scaledCopies.get(m_sdl, texture, from, to.w, to.h);
+    if (!scaled) return false;
+    flush();
+    SDL_SetTextureColorMod(scaled, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(scaled, color.a);
+    if (SDL_RenderCopy(m_sdl, scaled, nullptr, &to) != 0) log("drawing failed: %s", SDL_GetError());
+    ++m_drawCalls;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "render/ScaledCopies.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -71,6 +72,9 @@ public:
     void drawPolygon(const Vec2* points, size_t count, const Color4B& color);
     /// Sends what is batched to SDL. Called before reading pixels and at the end of a scene.
     void flush();
+    /// A whole frame is drawn (renderScene does it; off-screen pictures call it): copies kept
+    /// for pictures not shown lately go.
+    void endFrame();
 
     /// From here to endRecording() nothing is drawn: what nodes draw goes into `into` instead,
     /// in target pixels. Clipping layouts inside do not clip what is recorded.
@@ -89,6 +93,9 @@ public:
     /// Whether a rectangle of target pixels reaches into what is drawn now (the clip or the target).
     bool isOnTarget(const Rect& pixels) const;
 
+    /// Off: pictures shown upright at another size are always scaled by SDL as they are drawn.
+    static void setScaledCopiesEnabled(bool enabled) { s_scaledCopies = enabled; }
+    const ScaledCopies& getScaledCopies() const { return m_scaledCopies; }
     /// Off: turned pictures are filled as triangles, as SDL draws any quad (comparing the paths).
     static void setTurnedCopiesEnabled(bool enabled) { s_turnedCopies = enabled; }
 
@@ -112,12 +119,16 @@ private:
     bool drawAsFill(Texture2D* texture, const Vec2 corners[4], const Color4B& color);
     bool drawAsTurnedCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
                           const Color4B& color);
+    bool drawAsScaledCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                          const Color4B& color);
     bool blitTurned(Texture2D* texture, BlendMode blend, const Vec2 pixels[4], const QuadCopy& copy,
                     const Color4B& color);
     void copyTurned(SDL_Texture* device, BlendMode blend, const QuadCopy& copy, const Color4B& color);
     static inline bool s_turnedCopies = true;
+    static inline bool s_scaledCopies = true;
     SDL_Renderer* m_sdl;
     std::function<SDL_Surface*()> m_softwareSurface;
+    ScaledCopies m_scaledCopies;
     AffineTransform m_view;
     Texture2D* m_batchTexture = nullptr;
     BlendMode m_batchBlend = BlendMode::Alpha;

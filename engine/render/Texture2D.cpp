@@ -46,7 +46,7 @@ bool isSoftwareRenderer(SDL_Renderer* renderer) {
 }
 }  // namespace
 
-Texture2D::Texture2D() { liveTextures().insert(this); }
+Texture2D::Texture2D() : m_uniqueId(++s_lastUniqueId) { liveTextures().insert(this); }
 
 void Texture2D::bumpPixelsVersion() {
     ++m_pixelsVersion;

@@ -47,6 +47,8 @@ public:
     /// Changes whenever the pixels do (init, markPixelsChanged): with the address it tells a
     /// picture drawn earlier from this one apart from a picture drawn now.
     uint32_t getPixelsVersion() const { return m_pixelsVersion; }
+    /// Never the same for two textures of one run (an address may be reused).
+    uint64_t getUniqueId() const { return m_uniqueId; }
     /// The pixels (RGBA32, y down), read from the file again if they were dropped. Owned by the
     /// texture; null when they cannot be had.
     SDL_Surface* getSurface();
@@ -76,6 +78,8 @@ private:
     /// Reads the source file again after the pixels were dropped. False (one log line) on failure.
     bool reloadPixels();
 
+    static inline uint64_t s_lastUniqueId = 0;
+    uint64_t m_uniqueId;
     SurfacePtr m_surface;
     std::string m_sourceFile;
     int m_width = 0, m_height = 0;

@@ -283,3 +283,58 @@ TEST(QuadCopyTest, TakesOnlyUprightTurnedRectangles) {
         EXPECT_EQ(copy.dstH, 20);
     }
 }
+
+// A picture shown upright at another size, from its copy of that size, against SDL scaling it as
+// it draws: the same pixels, at rest and zooming (no copy is made then), and the copies bounded.
+class ScaledCopyTest : public rendertest::RenderTest {
+protected:
+    void TearDown() override {
+        Renderer::setScaledCopiesEnabled(true);
+        RenderTest::TearDown();
+    }
+    // `frames` frames of `sprite` on one off-screen target (a copy is made on the second).
+    Image* draw(Sprite* sprite, bool copies, int frames, size_t* copiesMade = nullptr) {
+        Renderer::setScaledCopiesEnabled(copies);
+        RenderTexture* target = RenderTexture::create(400, 400);
+        for (int i = 0; i < frames; ++i) {
+            target->beginWithClear(0.2f, 0.3f, 0.4f, 0.5f);
+            target->visitNode(sprite);
+            target->end();
+        }
+        if (copiesMade) *copiesMade = target->getRenderer()->getScaledCopies().getCount();
+        Image* image = target->newImage();
+        image->retain();
+        return image;
+    }
+};
+
+TEST_F(ScaledCopyTest, DrawsTheSamePixelsAsSdlsScaledCopy) {
+    const std::string frame = std::string(PELTO_SOURCE_DIR) + "/res/images/ui_popup_frame.png";  // 840 × 960
+    struct Case {
+        float scaleX, scaleY;
+        Vec2 at;
+        uint8_t opacity;
+        Color3B tint;
+    };
+    const Case cases[] = {{0.4f, 0.4f, {200, 200}, 255, {255, 255, 255}},
+                          {0.37f, 0.33f, {190.3f, 201.7f}, 200, {255, 230, 200}},
+                          {0.2f, 0.45f, {-3.6f, 150.5f}, 255, {255, 255, 255}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scaleX << " × " << c.scaleY << " at " << c.at.x << "," << c.at.y);
+        Sprite* sprite = Sprite::create(frame);
+        ASSERT_NE(sprite, nullptr);
+        sprite->retain();
+        sprite->setScale(c.scaleX, c.scaleY);
+        sprite->setPosition(c.at);
+        sprite->setOpacity(c.opacity);
+        sprite->setColor(c.tint);
+        size_t made = 0;
+        Image* bySdl = draw(sprite, false, 3);
+        Image* fromCopy = draw(sprite, true, 3, &made);
+        EXPECT_EQ(made, 1u);
+        EXPECT_EQ(differing(bySdl, fromCopy, 0), 0);
+        bySdl->release();
+        fromCopy->release();
+        sprite->release();
+    }
+}
