@@ -12,6 +12,7 @@
 #include "render/DrawRecording.h"
 #include "render/PolygonTriangulator.h"
 #include "render/QuadCopy.h"
+#include "render/SoftwareFade.h"
 #include "render/SoftwareFill.h"
 #include "render/SoftwareTurnedBlit.h"
 #include "render/Texture2D.h"
@@ -250,6 +251,7 @@ void Renderer::drawQuad(Texture2D* texture, BlendMode blend, const Vec2 corners[
     if (blend == BlendMode::Alpha && color.a == 255 && texture && texture->isOpaque()) blend = BlendMode::None;
     if (!turned && drawAsTurnedCopy(texture, blend, corners, uvs, color)) return;
     if (!turned && drawAsScaledCopy(texture, blend, corners, uvs, color)) return;
+    if (!turned && drawAsFade(texture, blend, corners, uvs, color)) return;
     RenderVertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], color};
     drawTriangles(texture, blend, v, 4, turned ? kTurned : kCopyable, 6);
@@ -281,6 +283,23 @@ bool Renderer::drawAsScaledCopy(Texture2D* texture, BlendMode blend, const Vec2 
                                 const Color4B& color) {
     if (!texture || m_recording || !m_sdl || !m_softwareSurface || !s_scaledCopies || blend != BlendMode::Alpha)
         return false;
+    SDL_Rect from, to;
+    if (!uprightCopy(texture, corners, uvs, &from, &to)) return false;
+    if ((to.w == from.w && to.h == from.h) || to.w * to.h < kScaledCopyMinArea) return false;
+    SDL_Texture* scaled = m_scaledCopies.get(m_sdl, texture, from, to.w, to.h);
+    if (!scaled) return false;
+    flush();
+    SDL_SetTextureColorMod(scaled, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(scaled, color.a);
+    if (SDL_RenderCopy(m_sdl, scaled, nullptr, &to) != 0) log("drawing failed: %s", SDL_GetError());
+    ++m_drawCalls;
+    return true;
+}
+
+// Where SDL's software renderer copies an upright quad: its corners truncated to pixels. False
+// when the quad is not an upright part of its picture.
+bool Renderer::uprightCopy(Texture2D* texture, const Vec2 corners[4], const Vec2 uvs[4], SDL_Rect* from,
+                           SDL_Rect* to) const {
     Vec2 pixels[4];
     for (int i = 0; i < 4; ++i) pixels[i] = m_view.apply(corners[i]);
     QuadCopy copy;
@@ -289,15 +308,26 @@ bool Renderer::drawAsScaledCopy(Texture2D* texture, BlendMode blend, const Vec2 
         return false;
     float x0 = std::min(pixels[0].x, pixels[2].x), x1 = std::max(pixels[0].x, pixels[2].x);
     float y0 = std::min(pixels[0].y, pixels[2].y), y1 = std::max(pixels[0].y, pixels[2].y);
-    SDL_Rect to{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-    if ((to.w == copy.srcW && to.h == copy.srcH) || to.w * to.h < kScaledCopyMinArea) return false;
-    SDL_Rect from{copy.srcX, copy.srcY, copy.srcW, copy.srcH};
-    SDL_Texture* scaled = m_scaledCopies.get(m_sdl, texture, from, to.w, to.h);
-    if (!scaled) return false;
+    *to = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    *from = {copy.srcX, copy.srcY, copy.srcW, copy.srcH};
+    return true;
+}
+
+// An opaque picture shown unscaled at part opacity (a background fading in) on the software
+// renderer's surface: blended there four pixels at a time, as SDL would blend it.
+bool Renderer::drawAsFade(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                          const Color4B& color) {
+    bool white = color.r == 255 && color.g == 255 && color.b == 255;
+    if (!texture || m_recording || !m_sdl || !m_softwareSurface || blend != BlendMode::Alpha || !white ||
+        color.a == 255 || !texture->isOpaque())
+        return false;
+    SDL_Rect from, to;
+    if (!uprightCopy(texture, corners, uvs, &from, &to) || to.w != from.w || to.h != from.h) return false;
+    SDL_Surface* surface = m_softwareSurface();
+    SoftwareFade::Source source{nullptr, 0, from.x, from.y};
+    if (!surface || !texture->readSoftwarePixels(m_sdl, &source.pixels, &source.pitch)) return false;
     flush();
-    SDL_SetTextureColorMod(scaled, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(scaled, color.a);
-    if (SDL_RenderCopy(m_sdl, scaled, nullptr, &to) != 0) log("drawing failed: %s", SDL_GetError());
+    if (!SoftwareFade::blend(m_sdl, surface, to, source, color.a)) return false;
     ++m_drawCalls;
     return true;
 }

@@ -10,6 +10,7 @@
 #include "core/Types.h"
 #include "render/ScaledCopies.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -121,6 +122,10 @@ private:
                           const Color4B& color);
     bool drawAsScaledCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
                           const Color4B& color);
+    bool drawAsFade(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                    const Color4B& color);
+    bool uprightCopy(Texture2D* texture, const Vec2 corners[4], const Vec2 uvs[4], SDL_Rect* from,
+                     SDL_Rect* to) const;
     bool blitTurned(Texture2D* texture, BlendMode blend, const Vec2 pixels[4], const QuadCopy& copy,
                     const Color4B& color);
     void copyTurned(SDL_Texture* device, BlendMode blend, const QuadCopy& copy, const Color4B& color);

@@ -12,6 +12,7 @@
 #include "RenderTestSupport.h"
 #include "render/QuadCopy.h"
 #include "render/Renderer.h"
+#include "render/SoftwareFade.h"
 #include "render/SoftwareFill.h"
 #include "render/Sprite.h"
 
@@ -337,4 +338,57 @@ TEST_F(ScaledCopyTest, DrawsTheSamePixelsAsSdlsScaledCopy) {
         fromCopy->release();
         sprite->release();
     }
+}
+
+// An opaque picture faded by its opacity, blended straight into the surface, against SDL's blend
+// of the same picture with that opacity: the same pixels, clipped alike.
+TEST(SoftwareFadeTest, BlendsTheSamePixelsAsSdlsCopyWithOpacity) {
+    OwnedSurface picture = patterned(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) static_cast<uint32_t*>(picture->pixels)[y * (picture->pitch / 4) + x] |= 0xff000000u;
+    struct Case {
+        const char* what;
+        SDL_Rect to;
+        uint8_t opacity;
+        bool clip;
+    };
+    const Case cases[] = {{"inside", {10, 7, 64, 48}, 160, false},  {"almost clear", {10, 7, 64, 48}, 1, false},
+                          {"almost opaque", {0, 0, 64, 48}, 254, false}, {"off the top-left", {-9, -5, 64, 48}, 128, false},
+                          {"past the bottom-right", {50, 40, 64, 48}, 90, false}, {"clipped", {10, 7, 64, 48}, 200, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnedSurface bySdl = patterned(96, 80), byFade = patterned(96, 80);
+        RendererPtr sdl(SDL_CreateSoftwareRenderer(bySdl.get())), fade(SDL_CreateSoftwareRenderer(byFade.get()));
+        ASSERT_TRUE(sdl && fade);
+        SDL_Rect clip{12, 9, 50, 44};
+        for (SDL_Renderer* r : {sdl.get(), fade.get()}) SDL_RenderSetClipRect(r, c.clip ? &clip : nullptr);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.get(), picture.get());
+        ASSERT_NE(texture, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(texture, c.opacity);
+        ASSERT_EQ(SDL_RenderCopy(sdl.get(), texture, nullptr, &c.to), 0);
+        SDL_RenderFlush(sdl.get());
+        SDL_DestroyTexture(texture);
+        ASSERT_TRUE(SoftwareFade::blend(fade.get(), byFade.get(), c.to, {picture->pixels, picture->pitch, 0, 0}, c.opacity));
+        EXPECT_EQ(differingPixels(bySdl.get(), byFade.get()), 0);
+    }
+}
+
+// Through the renderer: an opaque picture at part opacity over a coloured picture comes out as
+// the two mixed by that opacity.
+TEST_F(ScaledCopyTest, AnOpaquePictureAtPartOpacityIsMixedWithWhatLiesBelow) {
+    Sprite* sprite = Sprite::create(rendertest::fixture("quadrants.png"));  // opaque, 40 × 20, red top-left
+    ASSERT_NE(sprite, nullptr);
+    sprite->retain();
+    sprite->setPosition(200, 200);
+    sprite->setOpacity(100);
+    RenderTexture* target = RenderTexture::create(400, 400);
+    target->beginWithClear(0, 0, 1, 1);  // blue
+    target->visitNode(sprite);
+    target->end();
+    Image* image = target->newImage();
+    // Red at 100/255 over blue: r 100, b 255 - 100.
+    EXPECT_TRUE(rendertest::near(rendertest::rgbaAt(image, 190, 195), {100, 0, 155, 255}, 2));
+    EXPECT_TRUE(rendertest::near(rendertest::rgbaAt(image, 150, 150), {0, 0, 255, 255}, 0));  // outside
+    sprite->release();
 }
