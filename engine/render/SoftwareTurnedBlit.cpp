@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 inline uint32_t div255(uint32_t t) { return (t + 1 + (t >> 8)) >> 8; }
@@ -80,6 +84,56 @@ bool drawArea(SDL_Renderer* sdl, const SDL_Surface* surface, SDL_Rect* area) {
     return SDL_IntersectRect(area, &whole, area) == SDL_TRUE;
 }
 
+// A row's run of source pixels, stepping through the source in 16.16 fixed point.
+struct Walk {
+    const SoftwareTurnedBlit::Source* src;
+    int64_t u, v, du, dv;
+    uint32_t next() {
+        int ui = std::clamp(static_cast<int>(u >> 16), src->x, src->x + src->width - 1);
+        int vi = std::clamp(static_cast<int>(v >> 16), src->y, src->y + src->height - 1);
+        u += du;
+        v += dv;
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                 static_cast<size_t>(vi) * src->pitch)[ui];
+    }
+};
+
+#if defined(__SSE2__)
+inline __m128i div255x8(__m128i t) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+}
+
+// blendPixel for four untinted pixels at once: each channel (s·a + d·(255 − a)) / 255, the
+// alpha lane with s = 255, which is a + d·(255 − a)/255: the same numbers.
+inline __m128i blendFour(__m128i s, __m128i d, uint32_t tintAlpha) {
+    __m128i a = _mm_srli_epi32(s, 24);
+    if (tintAlpha != 255) a = div255x8(_mm_mullo_epi16(a, _mm_set1_epi32(static_cast<int>(tintAlpha))));
+    __m128i zero = _mm_setzero_si128();
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) return d;
+    __m128i spread = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), spread);
+    __m128i full = _mm_or_si128(s, _mm_set1_epi32(static_cast<int>(0xff000000u)));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(full, zero), _mm_unpacklo_epi32(spread, spread)),
+                               _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(keep, keep)));
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(full, zero), _mm_unpackhi_epi32(spread, spread)),
+                               _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(keep, keep)));
+    return _mm_packus_epi16(div255x8(lo), div255x8(hi));
+}
+
+int blendSpanFour(uint32_t* row, int from, int to, Walk& walk, uint32_t tintAlpha) {
+    int x = from;
+    for (; x + 4 <= to; x += 4) {
+        uint32_t p0 = walk.next(), p1 = walk.next(), p2 = walk.next(), p3 = walk.next();
+        __m128i s = _mm_set_epi32(static_cast<int>(p3), static_cast<int>(p2), static_cast<int>(p1), static_cast<int>(p0));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), blendFour(s, d, tintAlpha));
+    }
+    return x;
+}
+#else
+int blendSpanFour(uint32_t*, int from, int, Walk&, uint32_t) { return from; }
+#endif
+
 void drawRows(SDL_Surface* surface, const SDL_Rect& box, const Mapping& m, const SoftwareTurnedBlit::Source& src,
               const Tint& tint, bool opaque) {
     for (int y = box.y; y < box.y + box.h; ++y) {
@@ -88,17 +142,13 @@ void drawRows(SDL_Surface* surface, const SDL_Rect& box, const Mapping& m, const
         if (from >= to) continue;
         double dx = from + 0.5 - m.originX, dy = y + 0.5 - m.originY;
         double s = m.sx * dx + m.sy * dy, t = m.tx * dx + m.ty * dy;
-        // Source position in 16.16 fixed point: u right, v down (t grows upwards).
-        auto u = static_cast<int64_t>((src.x + s * src.width) * 65536.0);
-        auto v = static_cast<int64_t>((src.y + (1 - t) * src.height) * 65536.0);
-        auto du = static_cast<int64_t>(m.sx * src.width * 65536.0), dv = static_cast<int64_t>(-m.tx * src.height * 65536.0);
+        // u right, v down (t grows upwards).
+        Walk walk{&src, static_cast<int64_t>((src.x + s * src.width) * 65536.0),
+                  static_cast<int64_t>((src.y + (1 - t) * src.height) * 65536.0),
+                  static_cast<int64_t>(m.sx * src.width * 65536.0), static_cast<int64_t>(-m.tx * src.height * 65536.0)};
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
-        for (int x = from; x < to; ++x, u += du, v += dv) {
-            int ui = std::clamp(static_cast<int>(u >> 16), src.x, src.x + src.width - 1);
-            int vi = std::clamp(static_cast<int>(v >> 16), src.y, src.y + src.height - 1);
-            const auto* line = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src.pixels) + static_cast<size_t>(vi) * src.pitch);
-            blendPixel(row + x, line[ui], tint, opaque);
-        }
+        int x = tint.white && !opaque ? blendSpanFour(row, from, to, walk, tint.a) : from;
+        for (; x < to; ++x) blendPixel(row + x, walk.next(), tint, opaque);
     }
 }
 }  // namespace

@@ -116,7 +116,7 @@ protected:
     }
     // `picture` at `at` in a `size` × `size` picture, turned, scaled and tinted.
     Image* draw(const std::string& picture, float degrees, float scale, Vec2 at, uint8_t opacity, bool copies,
-                int size = 200) {
+                int size = 200, Color3B tint = {255, 230, 200}) {
         Renderer::setTurnedCopiesEnabled(copies);
         Sprite* sprite = Sprite::create(picture);
         EXPECT_NE(sprite, nullptr);
@@ -125,7 +125,7 @@ protected:
         sprite->setRotation(degrees);
         sprite->setScale(scale);
         sprite->setOpacity(opacity);
-        sprite->setColor({255, 230, 200});
+        sprite->setColor(tint);
         return rendertest::drawToImage(sprite, size, size);
     }
 };
@@ -182,13 +182,17 @@ TEST_F(TurnedCopyTest, DrawsTheTrianglesPicture) {
         float degrees, scale;
         Vec2 at;
         uint8_t opacity;
+        Color3B tint;  // white takes the four-at-a-time blend
     };
-    const Case cases[] = {{30, 0.2f, {100, 100}, 255}, {-75.5f, 0.23f, {97.3f, 101.6f}, 200},
-                          {181, 0.17f, {70.5f, 130.5f}, 250}};
+    const Case cases[] = {{30, 0.2f, {100, 100}, 255, {255, 230, 200}},
+                          {-75.5f, 0.23f, {97.3f, 101.6f}, 200, {255, 230, 200}},
+                          {181, 0.17f, {70.5f, 130.5f}, 250, {255, 230, 200}},
+                          {30, 0.2f, {100, 100}, 255, {255, 255, 255}},
+                          {-75.5f, 0.23f, {97.3f, 101.6f}, 200, {255, 255, 255}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.degrees << "° × " << c.scale);
-        Image* triangles = draw(rays, c.degrees, c.scale, c.at, c.opacity, false);
-        Image* copied = draw(rays, c.degrees, c.scale, c.at, c.opacity, true);
+        SCOPED_TRACE(testing::Message() << c.degrees << "° × " << c.scale << " tint " << int(c.tint.b));
+        Image* triangles = draw(rays, c.degrees, c.scale, c.at, c.opacity, false, 200, c.tint);
+        Image* copied = draw(rays, c.degrees, c.scale, c.at, c.opacity, true, 200, c.tint);
         ASSERT_TRUE(triangles && copied);
         // Both sample the nearest pixel, but not always the same one of a picture shrunk five
         // times, and edges may land a pixel over. Within a pixel, at most 1 % of the pixels more
