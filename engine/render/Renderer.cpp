@@ -42,7 +42,7 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 }
 
 // Memory for pictures kept at the size they are shown (a popup's frame at 0.85 is 2.3 MB).
-constexpr size_t kScaledCopiesBudget = 12u << 20;
+constexpr size_t kScaledCopiesBudget = 8u << 20;
 // Below this many pixels a scaled picture is left to SDL (its scaled blend costs little there).
 constexpr int kScaledCopyMinArea = 128 * 128;
 // Below this many pixels a turned picture is filled as triangles.
