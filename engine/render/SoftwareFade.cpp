@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "render/SoftwareFill.h"
+
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -58,7 +60,7 @@ bool drawArea(SDL_Renderer* sdl, const SDL_Surface* surface, SDL_Rect* area) {
 
 bool SoftwareFade::blend(SDL_Renderer* sdl, SDL_Surface* surface, const SDL_Rect& to, const Source& source,
                          uint8_t opacity) {
-    if (!sdl || !surface || !surface->pixels || !source.pixels || surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+    if (!sdl || !SoftwareFill::isBlendTarget(surface) || !source.pixels)
         return false;
     if (SDL_GetRenderTarget(sdl) != nullptr) return false;
     float scaleX = 1, scaleY = 1;

@@ -74,8 +74,13 @@ void blendRows(SDL_Surface* surface, const SDL_Rect& r, const uint8_t source[4],
 }
 }  // namespace
 
+bool SoftwareFill::isBlendTarget(const SDL_Surface* surface) {
+    if (!surface || !surface->pixels) return false;
+    return surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888;
+}
+
 bool SoftwareFill::blend(SDL_Renderer* sdl, SDL_Surface* surface, const SDL_FRect& rect, const SDL_Color& color) {
-    if (!sdl || !surface || !surface->pixels || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (!sdl || !isBlendTarget(surface)) return false;
     if (SDL_GetRenderTarget(sdl) != nullptr) return false;
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(sdl, &scaleX, &scaleY);

@@ -17,6 +17,10 @@ public:
     /// False, drawing nothing, when that cannot be done here (another target or format, a render
     /// scale): the caller then fills through SDL.
     static bool blend(SDL_Renderer* sdl, SDL_Surface* surface, const SDL_FRect& rect, const SDL_Color& color);
+    /// Whether the engine's own blends can draw on `surface`: ARGB8888 (headless, off-screen), or
+    /// XRGB8888 (RGB888, a window's surface under X), whose pixels lie in the same byte order and
+    /// whose unused byte takes whatever the blend leaves there.
+    static bool isBlendTarget(const SDL_Surface* surface);
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "render/SoftwareFill.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -155,7 +157,7 @@ void drawRows(SDL_Surface* surface, const SDL_Rect& box, const Mapping& m, const
 
 bool SoftwareTurnedBlit::draw(SDL_Renderer* sdl, SDL_Surface* surface, const Source& source, const Vec2 corners[4],
                               const Color4B& color, bool opaque) {
-    if (!sdl || !surface || !surface->pixels || !source.pixels || surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+    if (!sdl || !SoftwareFill::isBlendTarget(surface) || !source.pixels)
         return false;
     if (SDL_GetRenderTarget(sdl) != nullptr || source.width < 1 || source.height < 1) return false;
     float scaleX = 1, scaleY = 1;

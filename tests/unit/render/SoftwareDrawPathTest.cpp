@@ -29,8 +29,8 @@ using OwnedSurface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 
 // Every channel and alpha varied, so each product and rounding is exercised.
-OwnedSurface patterned(int width, int height) {
-    OwnedSurface s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+OwnedSurface patterned(int width, int height, uint32_t format = SDL_PIXELFORMAT_ARGB8888) {
+    OwnedSurface s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
     auto* p = static_cast<uint32_t*>(s->pixels);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -41,12 +41,13 @@ OwnedSurface patterned(int width, int height) {
     return s;
 }
 
-int differingPixels(const SDL_Surface* a, const SDL_Surface* b) {
+// `mask`: the bytes that count (a window's XRGB surface has no alpha).
+int differingPixels(const SDL_Surface* a, const SDL_Surface* b, uint32_t mask = 0xffffffffu) {
     int bad = 0;
     for (int y = 0; y < a->h; ++y) {
         const auto* ra = static_cast<const uint32_t*>(a->pixels) + y * (a->pitch / 4);
         const auto* rb = static_cast<const uint32_t*>(b->pixels) + y * (b->pitch / 4);
-        for (int x = 0; x < a->w; ++x) bad += ra[x] != rb[x];
+        for (int x = 0; x < a->w; ++x) bad += (ra[x] & mask) != (rb[x] & mask);
     }
     return bad;
 }
@@ -73,9 +74,10 @@ TEST(SoftwareFillTest, BlendsTheSamePixelsAsSdlsFill) {
         {"cut by the clip", {0, 0, 96, 80}, {58, 37, 48, 160}, true},
         {"outside the clip", {0, 0, 8, 8}, {58, 37, 48, 160}, true},
     };
+    for (uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
     for (const FillCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        OwnedSurface bySdl = patterned(96, 80), byFill = patterned(96, 80);
+        SCOPED_TRACE(testing::Message() << c.what << " on " << SDL_GetPixelFormatName(format));
+        OwnedSurface bySdl = patterned(96, 80, format), byFill = patterned(96, 80, format);
         RendererPtr sdl(SDL_CreateSoftwareRenderer(bySdl.get())), fill(SDL_CreateSoftwareRenderer(byFill.get()));
         ASSERT_TRUE(sdl && fill);
         SDL_Rect clip{12, 9, 50, 44};
@@ -85,7 +87,8 @@ TEST(SoftwareFillTest, BlendsTheSamePixelsAsSdlsFill) {
         ASSERT_EQ(SDL_RenderFillRectF(sdl.get(), &c.rect), 0);
         SDL_RenderFlush(sdl.get());
         ASSERT_TRUE(SoftwareFill::blend(fill.get(), byFill.get(), c.rect, c.color));
-        EXPECT_EQ(differingPixels(bySdl.get(), byFill.get()), 0);
+        uint32_t counted = format == SDL_PIXELFORMAT_RGB888 ? 0x00ffffffu : 0xffffffffu;
+        EXPECT_EQ(differingPixels(bySdl.get(), byFill.get(), counted), 0);
     }
 }
 
@@ -359,9 +362,10 @@ TEST(SoftwareFadeTest, BlendsTheSamePixelsAsSdlsCopyWithOpacity) {
     const Case cases[] = {{"inside", {10, 7, 64, 48}, 160, false},  {"almost clear", {10, 7, 64, 48}, 1, false},
                           {"almost opaque", {0, 0, 64, 48}, 254, false}, {"off the top-left", {-9, -5, 64, 48}, 128, false},
                           {"past the bottom-right", {50, 40, 64, 48}, 90, false}, {"clipped", {10, 7, 64, 48}, 200, true}};
+    for (uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        OwnedSurface bySdl = patterned(96, 80), byFade = patterned(96, 80);
+        SCOPED_TRACE(testing::Message() << c.what << " on " << SDL_GetPixelFormatName(format));
+        OwnedSurface bySdl = patterned(96, 80, format), byFade = patterned(96, 80, format);
         RendererPtr sdl(SDL_CreateSoftwareRenderer(bySdl.get())), fade(SDL_CreateSoftwareRenderer(byFade.get()));
         ASSERT_TRUE(sdl && fade);
         SDL_Rect clip{12, 9, 50, 44};
@@ -374,7 +378,8 @@ TEST(SoftwareFadeTest, BlendsTheSamePixelsAsSdlsCopyWithOpacity) {
         SDL_RenderFlush(sdl.get());
         SDL_DestroyTexture(texture);
         ASSERT_TRUE(SoftwareFade::blend(fade.get(), byFade.get(), c.to, {picture->pixels, picture->pitch, 0, 0}, c.opacity));
-        EXPECT_EQ(differingPixels(bySdl.get(), byFade.get()), 0);
+        uint32_t counted = format == SDL_PIXELFORMAT_RGB888 ? 0x00ffffffu : 0xffffffffu;
+        EXPECT_EQ(differingPixels(bySdl.get(), byFade.get(), counted), 0);
     }
 }
 
