@@ -257,9 +257,9 @@ void Renderer::drawQuad(Texture2D* texture, BlendMode blend, const Vec2 corners[
     drawTriangles(texture, blend, v, 4, turned ? kTurned : kCopyable, 6);
 }
 
-// A turned picture as SDL's copy with rotation, unless it is being recorded (a draw cache keeps
-// triangles, so its picture and its direct drawing stay the same pixels) or upright (SDL copies
-// upright quads already).
+// A large turned picture blended straight into the software surface, else SDL's copy with
+// rotation; not while recorded (a draw cache keeps triangles, so its picture and its direct
+// drawing stay the same pixels), nor upright (SDL copies upright quads already).
 bool Renderer::drawAsTurnedCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
                                  const Color4B& color) {
     if (!texture || m_recording || !m_sdl || !s_turnedCopies) return false;
