@@ -51,6 +51,7 @@ void BM_Stage19FrameArrowsFlying(benchmark::State& state) {
     if (tmx.empty() || solution.empty()) return state.SkipWithError("stage 19 or its solution is missing");
     std::unique_ptr<engine::Window> window = engine::Window::create(true, "bench");
     engine::Renderer renderer(window->getSDLRenderer());
+    renderer.setSoftwareSurface([w = window.get()] { return w->getSoftwareSurface(); });
     std::vector<double> updates, draws;
     for (auto _ : state) {
         engine::Scene* scene = runStage(19, tmx, solution);

@@ -69,6 +69,8 @@ struct World {
         surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 960, 1704, 32, SDL_PIXELFORMAT_ARGB8888));
         sdl = SDL_CreateSoftwareRenderer(surface.get());
         renderer = new Renderer(sdl);
+        // As the game's headless view: the renderer blends into the surface itself where it can.
+        renderer->setSoftwareSurface([s = surface.get()] { return s; });
         scene = busyScene();
         d->runWithScene(scene);
         // Warm up: particles at their steady count, every label text cached once.

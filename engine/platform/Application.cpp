@@ -124,6 +124,7 @@ int Application::run(const RunOptions& options) {
     m_window = window.get();
     // Declared after the window so it is destroyed first: it frees its textures while the SDL renderer lives.
     auto renderer = std::make_unique<Renderer>(window->getSDLRenderer());
+    renderer->setSoftwareSurface([w = window.get()] { return w->getSoftwareSurface(); });
     Director::getInstance()->setRenderer(renderer.get());
 
     Director* director = Director::getInstance();

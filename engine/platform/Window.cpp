@@ -97,6 +97,12 @@ std::string Window::probeOpenGLRenderer() {
     return name;
 }
 
+SDL_Surface* Window::getSoftwareSurface() const {
+    if (m_headless) return m_surface;
+    // The window's surface is the software renderer's target only with acceleration off.
+    return m_software && m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+}
+
 std::unique_ptr<Window> Window::create(bool headless, const std::string& title) {
     return create(headless, title, rendererPreferenceFromEnvironment());
 }

@@ -42,6 +42,9 @@ public:
     bool isSoftware() const { return m_software; }
     SDL_Renderer* getSDLRenderer() const { return m_renderer; }
     SDL_Window* getSDLWindow() const { return m_window; }
+    /// The surface SDL's software renderer draws on now (the headless one, or the window's);
+    /// null with a GPU renderer.
+    SDL_Surface* getSoftwareSurface() const;
     /// Size in pixels of what is drawn into (window or surface).
     Size getPixelSize() const;
 

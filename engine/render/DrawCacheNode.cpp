@@ -83,12 +83,15 @@ DrawCacheNode* DrawCacheNode::createInPlaceOf(Node* source) {
 void DrawCacheNode::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     m_lastFrameCached = false;
     // A cache inside a cache: the outer one records this one's drawing.
-    if (!g_cachingEnabled || !isVisible() || renderer.isRecording() || !renderer.getSDLRenderer())
+    if (!isVisible() || renderer.isRecording() || !renderer.getSDLRenderer())
         return Node::visit(renderer, parentTransform);
     m_current.clear();
     renderer.beginRecording(&m_current);
     Node::visit(renderer, parentTransform);
     renderer.endRecording();
+    // Without caching the subtree still draws as recorded (turned pictures as triangles), so a
+    // picture compared with it shows what the cache would have drawn directly.
+    if (!g_cachingEnabled) return renderer.replay(m_current, {0, 0});
     if (!m_current.empty() && renderer.isOnTarget(m_current.getBounds())) drawCurrent(renderer);
     // Changed since the last frame: the picture is made (or put in its exact place) once the
     // subtree holds still, which takes one more frame even if nothing else moves.

@@ -46,6 +46,7 @@ bool RenderTexture::initWithSize(int width, int height) {
         return false;
     }
     m_renderer = std::make_unique<Renderer>(m_sdl);
+    m_renderer->setSoftwareSurface([surface = m_surface.get()] { return surface; });
     m_renderer->clear(Color4B(0, 0, 0, 0));
     setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
     return true;
@@ -72,7 +73,7 @@ void RenderTexture::visitNode(Node* node) {
 }
 
 void RenderTexture::end() {
-    if (m_renderer) m_renderer->flush();
+    if (m_renderer) m_renderer->endFrame();
 }
 
 Image* RenderTexture::newImage() const {

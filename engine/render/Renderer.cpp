@@ -11,6 +11,10 @@
 #include "core/Scene.h"
 #include "render/DrawRecording.h"
 #include "render/PolygonTriangulator.h"
+#include "render/QuadCopy.h"
+#include "render/SoftwareFade.h"
+#include "render/SoftwareFill.h"
+#include "render/SoftwareTurnedBlit.h"
 #include "render/Texture2D.h"
 
 namespace engine {
@@ -37,16 +41,23 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
     }
 }
 
+// Memory for pictures kept at the size they are shown (a popup's frame at 0.85 is 2.3 MB).
+constexpr size_t kScaledCopiesBudget = 8u << 20;
+// Below this many pixels a scaled picture is left to SDL (its scaled blend costs little there).
+constexpr int kScaledCopyMinArea = 128 * 128;
+// Below this many pixels a turned picture is filled as triangles.
+constexpr int kTurnedCopyMinArea = 128 * 128;
 // Below this many pixels a plain rectangle stays in the triangle batch (no flush for it).
 constexpr float kFillRectMinArea = 64 * 64;
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : m_sdl(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl) : m_sdl(sdl), m_scaledCopies(kScaledCopiesBudget) {
     if (m_sdl) SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_BLEND);
 }
 
 Renderer::~Renderer() {
     // Device textures belong to the SDL renderer; free them while it is still alive.
+    m_scaledCopies.clear();
     if (m_sdl) Texture2D::releaseDeviceTextures(m_sdl);
 }
 
@@ -83,6 +94,12 @@ void Renderer::renderSceneUntimed(Scene* scene) {
     scene->visit(*this, AffineTransform::identity());
     flush();
     SDL_RenderSetClipRect(m_sdl, nullptr);
+    endFrame();
+}
+
+void Renderer::endFrame() {
+    flush();
+    m_scaledCopies.endFrame();
 }
 
 void Renderer::recordScene(Scene* scene, DrawRecording& into) {
@@ -232,9 +249,123 @@ void Renderer::drawQuad(Texture2D* texture, BlendMode blend, const Vec2 corners[
     if (blend == BlendMode::Alpha && drawAsFill(texture, corners, color)) return;
     // An opaque picture shown fully opaque covers what lies below: blending it only costs time.
     if (blend == BlendMode::Alpha && color.a == 255 && texture && texture->isOpaque()) blend = BlendMode::None;
+    if (!turned && drawAsTurnedCopy(texture, blend, corners, uvs, color)) return;
+    if (!turned && drawAsScaledCopy(texture, blend, corners, uvs, color)) return;
+    if (!turned && drawAsFade(texture, blend, corners, uvs, color)) return;
     RenderVertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], color};
     drawTriangles(texture, blend, v, 4, turned ? kTurned : kCopyable, 6);
+}
+
+// A large turned picture blended straight into the software surface, else SDL's copy with
+// rotation; not while recorded (a draw cache keeps triangles, so its picture and its direct
+// drawing stay the same pixels), nor upright (SDL copies upright quads already).
+bool Renderer::drawAsTurnedCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                                 const Color4B& color) {
+    if (!texture || m_recording || !m_sdl || !s_turnedCopies) return false;
+    Vec2 pixels[4];
+    for (int i = 0; i < 4; ++i) pixels[i] = m_view.apply(corners[i]);
+    QuadCopy copy;
+    if (!QuadCopy::fromQuad(pixels, uvs, texture->getPixelsWide(), texture->getPixelsHigh(), &copy)) return false;
+    if (std::fabs(std::remainder(copy.angleDegrees, 360.0)) < 0.01) return false;
+    // Small ones (badges, icons) stay triangles: cheap either way, and their look is unchanged.
+    if (copy.dstW * copy.dstH < kTurnedCopyMinArea) return false;
+    SDL_Texture* device = texture->getSDLTexture(m_sdl);
+    if (!device) return false;
+    flush();
+    if (!blitTurned(texture, blend, pixels, copy, color)) copyTurned(device, blend, copy, color);
+    return true;
+}
+
+// An upright picture shown blended at another size, on the software renderer, from a copy of that
+// size (ScaledCopies): placed where SDL places the quad it would copy (its corners truncated).
+bool Renderer::drawAsScaledCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                                const Color4B& color) {
+    if (!texture || m_recording || !m_sdl || !m_softwareSurface || !s_scaledCopies || blend != BlendMode::Alpha)
+        return false;
+    SDL_Rect from, to;
+    if (!uprightCopy(texture, corners, uvs, &from, &to)) return false;
+    if ((to.w == from.w && to.h == from.h) || to.w * to.h < kScaledCopyMinArea) return false;
+    SDL_Texture* scaled = m_scaledCopies.get(m_sdl, texture, from, to.w, to.h);
+    if (!scaled) return false;
+    flush();
+    SDL_SetTextureColorMod(scaled, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(scaled, color.a);
+    if (SDL_RenderCopy(m_sdl, scaled, nullptr, &to) != 0) log("drawing failed: %s", SDL_GetError());
+    ++m_drawCalls;
+    return true;
+}
+
+// Where SDL's software renderer copies an upright quad: its corners truncated to pixels. False
+// when the quad is not an upright part of its picture.
+bool Renderer::uprightCopy(Texture2D* texture, const Vec2 corners[4], const Vec2 uvs[4], SDL_Rect* from,
+                           SDL_Rect* to) const {
+    Vec2 pixels[4];
+    for (int i = 0; i < 4; ++i) pixels[i] = m_view.apply(corners[i]);
+    QuadCopy copy;
+    if (!QuadCopy::fromQuad(pixels, uvs, texture->getPixelsWide(), texture->getPixelsHigh(), &copy) ||
+        std::fabs(std::remainder(copy.angleDegrees, 360.0)) >= 0.01)
+        return false;
+    float x0 = std::min(pixels[0].x, pixels[2].x), x1 = std::max(pixels[0].x, pixels[2].x);
+    float y0 = std::min(pixels[0].y, pixels[2].y), y1 = std::max(pixels[0].y, pixels[2].y);
+    *to = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    *from = {copy.srcX, copy.srcY, copy.srcW, copy.srcH};
+    return true;
+}
+
+// An opaque picture shown unscaled at part opacity (a background fading in) on the software
+// renderer's surface: blended there four pixels at a time, as SDL would blend it.
+bool Renderer::drawAsFade(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                          const Color4B& color) {
+    bool white = color.r == 255 && color.g == 255 && color.b == 255;
+    if (!texture || m_recording || !m_sdl || !m_softwareSurface || blend != BlendMode::Alpha || !white ||
+        color.a == 255 || !texture->isOpaque())
+        return false;
+    SDL_Rect from, to;
+    if (!uprightCopy(texture, corners, uvs, &from, &to) || to.w != from.w || to.h != from.h) return false;
+    SDL_Surface* surface = m_softwareSurface();
+    SoftwareFade::Source source{nullptr, 0, from.x, from.y};
+    if (!surface || !texture->readSoftwarePixels(m_sdl, &source.pixels, &source.pitch)) return false;
+    flush();
+    if (!SoftwareFade::blend(m_sdl, surface, to, source, color.a)) return false;
+    ++m_drawCalls;
+    return true;
+}
+
+// Straight into the software renderer's surface, in one pass (SDL's turned copy makes two
+// scratch pictures first). Additive light is left to SDL.
+bool Renderer::blitTurned(Texture2D* texture, BlendMode blend, const Vec2 pixels[4], const QuadCopy& copy,
+                          const Color4B& color) {
+    SDL_Surface* surface = m_softwareSurface ? m_softwareSurface() : nullptr;
+    SoftwareTurnedBlit::Source source{nullptr, 0, copy.srcX, copy.srcY, copy.srcW, copy.srcH};
+    if (!surface || blend == BlendMode::Additive || !texture->readSoftwarePixels(m_sdl, &source.pixels, &source.pitch))
+        return false;
+    if (!SoftwareTurnedBlit::draw(m_sdl, surface, source, pixels, color, blend == BlendMode::None)) return false;
+    ++m_drawCalls;
+    return true;
+}
+
+void Renderer::copyTurned(SDL_Texture* device, BlendMode blend, const QuadCopy& copy, const Color4B& color) {
+    Uint8 r, g, b, a;
+    SDL_GetTextureColorMod(device, &r, &g, &b);
+    SDL_GetTextureAlphaMod(device, &a);
+    SDL_SetTextureColorMod(device, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(device, color.a);
+    SDL_SetTextureBlendMode(device, sdlBlend(blend));
+    // Sampled as the triangles sample it: SDL's smoothing would blend the colour of transparent
+    // pixels (black) into the rim.
+    SDL_ScaleMode scaleMode;
+    SDL_GetTextureScaleMode(device, &scaleMode);
+    SDL_SetTextureScaleMode(device, SDL_ScaleModeNearest);
+    SDL_Rect from{copy.srcX, copy.srcY, copy.srcW, copy.srcH};
+    SDL_FRect to{float(copy.dstX), float(copy.dstY), float(copy.dstW), float(copy.dstH)};
+    SDL_FPoint centre{copy.dstW / 2.0f, copy.dstH / 2.0f};
+    if (SDL_RenderCopyExF(m_sdl, device, &from, &to, copy.angleDegrees, &centre, SDL_FLIP_NONE) != 0)
+        log("drawing failed: %s", SDL_GetError());
+    SDL_SetTextureScaleMode(device, scaleMode);
+    SDL_SetTextureColorMod(device, r, g, b);
+    SDL_SetTextureAlphaMod(device, a);
+    ++m_drawCalls;
 }
 
 // A picture of one colour (a dimming veil, a panel) is that colour filled: no picture to scale.
@@ -271,10 +402,12 @@ bool Renderer::fillAsRectangle(const Vec2* points, size_t count, const Color4B& 
 void Renderer::fillRectangle(float x0, float y0, float x1, float y1, uint32_t packed) {
     SDL_Color color = unpackColor(packed);
     SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
-    SDL_SetRenderDrawBlendMode(m_sdl, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    ++m_drawCalls;
+    bool translucent = color.a != 255;
+    if (translucent && m_softwareSurface && SoftwareFill::blend(m_sdl, m_softwareSurface(), rect, color)) return;
+    SDL_SetRenderDrawBlendMode(m_sdl, !translucent ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_sdl, color.r, color.g, color.b, color.a);
     if (SDL_RenderFillRectF(m_sdl, &rect) != 0) log("drawing failed: %s", SDL_GetError());
-    ++m_drawCalls;
 }
 
 void Renderer::drawPolygon(const Vec2* points, size_t count, const Color4B& color) {

@@ -4,16 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Types.h"
+#include "render/ScaledCopies.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
 
 class DrawRecording;
+class QuadCopy;
 class Node;
 class Scene;
 class Texture2D;
@@ -37,6 +42,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* getSDLRenderer() const { return m_sdl; }
+    /// The surface a software SDL renderer draws on (asked each time: a window's changes with its
+    /// size), so translucent fills can be blended into it directly. Unset or null: through SDL.
+    void setSoftwareSurface(std::function<SDL_Surface*()> surface) { m_softwareSurface = std::move(surface); }
 
     /// Clears the target to black and draws the scene's tree in visit order, the design area
     /// scaled show-all into the target with the Director's view scale and offset.
@@ -65,6 +73,9 @@ public:
     void drawPolygon(const Vec2* points, size_t count, const Color4B& color);
     /// Sends what is batched to SDL. Called before reading pixels and at the end of a scene.
     void flush();
+    /// A whole frame is drawn (renderScene does it; off-screen pictures call it): copies kept
+    /// for pictures not shown lately go.
+    void endFrame();
 
     /// From here to endRecording() nothing is drawn: what nodes draw goes into `into` instead,
     /// in target pixels. Clipping layouts inside do not clip what is recorded.
@@ -82,6 +93,12 @@ public:
     void drawPicture(Texture2D* picture, int x, int y);
     /// Whether a rectangle of target pixels reaches into what is drawn now (the clip or the target).
     bool isOnTarget(const Rect& pixels) const;
+
+    /// Off: pictures shown upright at another size are always scaled by SDL as they are drawn.
+    static void setScaledCopiesEnabled(bool enabled) { s_scaledCopies = enabled; }
+    const ScaledCopies& getScaledCopies() const { return m_scaledCopies; }
+    /// Off: turned pictures are filled as triangles, as SDL draws any quad (comparing the paths).
+    static void setTurnedCopiesEnabled(bool enabled) { s_turnedCopies = enabled; }
 
     /// Triangles and SDL draw calls since the last renderScene (for tests and benchmarks).
     size_t getDrawCallCount() const { return m_drawCalls; }
@@ -101,7 +118,22 @@ private:
     /// Fills the polygon as one SDL rectangle when it is an axis-aligned one worth it. False otherwise.
     bool fillAsRectangle(const Vec2* points, size_t count, const Color4B& color);
     bool drawAsFill(Texture2D* texture, const Vec2 corners[4], const Color4B& color);
+    bool drawAsTurnedCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                          const Color4B& color);
+    bool drawAsScaledCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                          const Color4B& color);
+    bool drawAsFade(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                    const Color4B& color);
+    bool uprightCopy(Texture2D* texture, const Vec2 corners[4], const Vec2 uvs[4], SDL_Rect* from,
+                     SDL_Rect* to) const;
+    bool blitTurned(Texture2D* texture, BlendMode blend, const Vec2 pixels[4], const QuadCopy& copy,
+                    const Color4B& color);
+    void copyTurned(SDL_Texture* device, BlendMode blend, const QuadCopy& copy, const Color4B& color);
+    static inline bool s_turnedCopies = true;
+    static inline bool s_scaledCopies = true;
     SDL_Renderer* m_sdl;
+    std::function<SDL_Surface*()> m_softwareSurface;
+    ScaledCopies m_scaledCopies;
     AffineTransform m_view;
     Texture2D* m_batchTexture = nullptr;
     BlendMode m_batchBlend = BlendMode::Alpha;

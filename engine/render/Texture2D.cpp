@@ -46,7 +46,7 @@ bool isSoftwareRenderer(SDL_Renderer* renderer) {
 }
 }  // namespace
 
-Texture2D::Texture2D() { liveTextures().insert(this); }
+Texture2D::Texture2D() : m_uniqueId(++s_lastUniqueId) { liveTextures().insert(this); }
 
 void Texture2D::bumpPixelsVersion() {
     ++m_pixelsVersion;
@@ -127,6 +127,18 @@ void Texture2D::dropDeviceTexture() {
     m_deviceOwner = nullptr;
 }
 
+SDL_Texture* Texture2D::createSoftwareDevice(SDL_Renderer* renderer, SDL_Surface* pixels) {
+    SurfacePtr upload(SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!upload) return nullptr;
+    SDL_Texture* device = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, upload->w,
+                                            upload->h);
+    if (device && SDL_UpdateTexture(device, nullptr, upload->pixels, upload->pitch) != 0) {
+        SDL_DestroyTexture(device);
+        return nullptr;
+    }
+    return device;
+}
+
 SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer) {
     if (!renderer) return nullptr;
     if (m_device && m_deviceOwner == renderer && !m_pixelsChanged) return m_device;
@@ -137,10 +149,9 @@ SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer) {
     // (ARGB8888): copying between equal formats takes its fast blitters instead of converting
     // every pixel of every picture in every frame. A GPU renderer takes RGBA as it is; a
     // converted copy there only adds a picture's size to each upload.
-    SurfacePtr upload;
-    if (isSoftwareRenderer(renderer))
-        upload.reset(SDL_ConvertSurfaceFormat(m_surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    m_device = SDL_CreateTextureFromSurface(renderer, upload ? upload.get() : m_surface.get());
+    // There it is made streaming, so its pixels can be read in place (readSoftwarePixels).
+    if (isSoftwareRenderer(renderer)) m_device = createSoftwareDevice(renderer, m_surface.get());
+    else m_device = SDL_CreateTextureFromSurface(renderer, m_surface.get());
     if (!m_device) {
         log("texture could not be uploaded: %s", SDL_GetError());
         return nullptr;
@@ -152,6 +163,17 @@ SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer) {
     // The renderer holds the pixels now; the file holds them too.
     if (!m_sourceFile.empty()) m_surface.reset();
     return m_device;
+}
+
+bool Texture2D::readSoftwarePixels(SDL_Renderer* renderer, const void** pixels, int* pitch) {
+    SDL_Texture* device = isSoftwareRenderer(renderer) ? getSDLTexture(renderer) : nullptr;
+    void* locked = nullptr;
+    if (!device || SDL_LockTexture(device, nullptr, &locked, pitch) != 0) return false;
+    // The software renderer's lock hands out its own copy of the pixels and its unlock writes
+    // nothing back: they stay as they are.
+    SDL_UnlockTexture(device);
+    *pixels = locked;
+    return locked != nullptr;
 }
 
 void Texture2D::releaseDeviceTextures(SDL_Renderer* renderer) {

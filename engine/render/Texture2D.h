@@ -47,6 +47,8 @@ public:
     /// Changes whenever the pixels do (init, markPixelsChanged): with the address it tells a
     /// picture drawn earlier from this one apart from a picture drawn now.
     uint32_t getPixelsVersion() const { return m_pixelsVersion; }
+    /// Never the same for two textures of one run (an address may be reused).
+    uint64_t getUniqueId() const { return m_uniqueId; }
     /// The pixels (RGBA32, y down), read from the file again if they were dropped. Owned by the
     /// texture; null when they cannot be had.
     SDL_Surface* getSurface();
@@ -61,6 +63,9 @@ public:
     /// The device texture for `renderer`, created or refreshed on demand; null on failure.
     /// Valid until the renderer is released through releaseDeviceTextures().
     SDL_Texture* getSDLTexture(SDL_Renderer* renderer);
+    /// The device copy's pixels on SDL's software renderer (ARGB8888, in place, valid while the
+    /// copy is): false on other renderers or when there is no copy.
+    bool readSoftwarePixels(SDL_Renderer* renderer, const void** pixels, int* pitch);
     /// Destroys every device texture made for `renderer`. Must run before the SDL renderer dies
     /// (the engine's Renderer does it in its destructor).
     static void releaseDeviceTextures(SDL_Renderer* renderer);
@@ -69,9 +74,12 @@ private:
     /// New pixels: pictures drawn from the old ones are out of date, and so is the screen.
     void bumpPixelsVersion();
     void dropDeviceTexture();
+    static SDL_Texture* createSoftwareDevice(SDL_Renderer* renderer, SDL_Surface* pixels);
     /// Reads the source file again after the pixels were dropped. False (one log line) on failure.
     bool reloadPixels();
 
+    static inline uint64_t s_lastUniqueId = 0;
+    uint64_t m_uniqueId;
     SurfacePtr m_surface;
     std::string m_sourceFile;
     int m_width = 0, m_height = 0;

@@ -218,7 +218,11 @@ TEST_F(DrawCacheNodeTest, TakingThePlaceOfALoadedRootKeepsItsLookAndChildren) {
     source->addChild(a, 2);
     source->addChild(b, -1);
     m_root->addChild(source);
+    // Outside a cache the turned pictures would take SDL's turned copy; the cache draws
+    // triangles: compare like with like, as the look (geometry, order, colour) is what is checked.
+    Renderer::setTurnedCopiesEnabled(false);
     Image* before = directFrame();
+    Renderer::setTurnedCopiesEnabled(true);
     source->retain();
     source->removeFromParent();
     DrawCacheNode* cache = DrawCacheNode::createInPlaceOf(source);

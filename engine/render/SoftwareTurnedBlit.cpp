@@ -1,0 +1,185 @@
+#include "render/SoftwareTurnedBlit.h"
+
+#include <SDL.h>
+
+#include "render/SoftwareFill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+namespace {
+inline uint32_t div255(uint32_t t) { return (t + 1 + (t >> 8)) >> 8; }
+
+// Where a target pixel's centre falls in the quad: s along the bottom edge, t up the left one
+// (both 0–1 inside), linear in x and y.
+struct Mapping {
+    double originX, originY;
+    double sx, sy, tx, ty;  // ds/dx, ds/dy, dt/dx, dt/dy
+};
+
+bool invert(const Vec2 corners[4], Mapping* m) {
+    double ax = corners[1].x - corners[0].x, ay = corners[1].y - corners[0].y;
+    double bx = corners[3].x - corners[0].x, by = corners[3].y - corners[0].y;
+    double det = ax * by - ay * bx;
+    if (std::fabs(det) < 1e-6) return false;
+    *m = {corners[0].x, corners[0].y, by / det, -bx / det, -ay / det, ax / det};
+    return true;
+}
+
+// The x range [from, to) of row `y` whose pixel centres lie inside the quad.
+void rowSpan(const Mapping& m, int y, int left, int right, int* from, int* to) {
+    double dy = y + 0.5 - m.originY;
+    double lo = left, hi = right;
+    auto keep = [&](double start, double slope) {  // start + slope * (x + 0.5 - originX) in [0, 1)
+        double base = start - slope * (m.originX - 0.5);
+        if (std::fabs(slope) < 1e-12) {
+            if (base < 0 || base >= 1) hi = lo;
+            return;
+        }
+        double a = -base / slope, b = (1 - base) / slope;
+        lo = std::max(lo, std::ceil(std::min(a, b)));
+        hi = std::min(hi, std::ceil(std::max(a, b)));
+    };
+    keep(m.sy * dy, m.sx);
+    keep(m.ty * dy, m.tx);
+    *from = static_cast<int>(lo);
+    *to = std::max(*from, static_cast<int>(hi));
+}
+
+struct Tint {
+    uint32_t r, g, b, a;
+    bool white;
+};
+
+inline void blendPixel(uint32_t* d, uint32_t s, const Tint& tint, bool opaque) {
+    uint32_t sa = div255((s >> 24) * tint.a);
+    uint32_t sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+    if (!tint.white) sr = div255(sr * tint.r), sg = div255(sg * tint.g), sb = div255(sb * tint.b);
+    if (opaque) {
+        *d = 0xff000000u | sr << 16 | sg << 8 | sb;
+        return;
+    }
+    if (sa == 0) return;
+    uint32_t p = *d, keep = 255 - sa;
+    uint32_t r = div255(sr * sa + ((p >> 16) & 255) * keep), g = div255(sg * sa + ((p >> 8) & 255) * keep);
+    uint32_t b = div255(sb * sa + (p & 255) * keep), a = sa + div255((p >> 24) * keep);
+    *d = a << 24 | r << 16 | g << 8 | b;
+}
+
+// The pixels SDL would let this renderer touch now: its viewport, its clip and the surface.
+bool drawArea(SDL_Renderer* sdl, const SDL_Surface* surface, SDL_Rect* area) {
+    SDL_RenderGetViewport(sdl, area);
+    if (SDL_RenderIsClipEnabled(sdl) == SDL_TRUE) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(sdl, &clip);
+        clip.x += area->x;
+        clip.y += area->y;
+        if (!SDL_IntersectRect(area, &clip, area)) return false;
+    }
+    SDL_Rect whole{0, 0, surface->w, surface->h};
+    return SDL_IntersectRect(area, &whole, area) == SDL_TRUE;
+}
+
+// A row's run of source pixels, stepping through the source in 16.16 fixed point.
+struct Walk {
+    const SoftwareTurnedBlit::Source* src;
+    int64_t u, v, du, dv;
+    uint32_t next() {
+        int ui = std::clamp(static_cast<int>(u >> 16), src->x, src->x + src->width - 1);
+        int vi = std::clamp(static_cast<int>(v >> 16), src->y, src->y + src->height - 1);
+        u += du;
+        v += dv;
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                 static_cast<size_t>(vi) * src->pitch)[ui];
+    }
+};
+
+#if defined(__SSE2__)
+inline __m128i div255x8(__m128i t) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+}
+
+// blendPixel for four untinted pixels at once: each channel (s·a + d·(255 − a)) / 255, the
+// alpha lane with s = 255, which is a + d·(255 − a)/255: the same numbers.
+inline __m128i blendFour(__m128i s, __m128i d, uint32_t tintAlpha) {
+    __m128i a = _mm_srli_epi32(s, 24);
+    if (tintAlpha != 255) a = div255x8(_mm_mullo_epi16(a, _mm_set1_epi32(static_cast<int>(tintAlpha))));
+    __m128i zero = _mm_setzero_si128();
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) return d;
+    __m128i spread = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), spread);
+    __m128i full = _mm_or_si128(s, _mm_set1_epi32(static_cast<int>(0xff000000u)));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(full, zero), _mm_unpacklo_epi32(spread, spread)),
+                               _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(keep, keep)));
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(full, zero), _mm_unpackhi_epi32(spread, spread)),
+                               _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(keep, keep)));
+    return _mm_packus_epi16(div255x8(lo), div255x8(hi));
+}
+
+int blendSpanFour(uint32_t* row, int from, int to, Walk& walk, uint32_t tintAlpha) {
+    int x = from;
+    for (; x + 4 <= to; x += 4) {
+        uint32_t p0 = walk.next(), p1 = walk.next(), p2 = walk.next(), p3 = walk.next();
+        __m128i s = _mm_set_epi32(static_cast<int>(p3), static_cast<int>(p2), static_cast<int>(p1), static_cast<int>(p0));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), blendFour(s, d, tintAlpha));
+    }
+    return x;
+}
+#else
+int blendSpanFour(uint32_t*, int from, int, Walk&, uint32_t) { return from; }
+#endif
+
+void drawRows(SDL_Surface* surface, const SDL_Rect& box, const Mapping& m, const SoftwareTurnedBlit::Source& src,
+              const Tint& tint, bool opaque) {
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        int from, to;
+        rowSpan(m, y, box.x, box.x + box.w, &from, &to);
+        if (from >= to) continue;
+        double dx = from + 0.5 - m.originX, dy = y + 0.5 - m.originY;
+        double s = m.sx * dx + m.sy * dy, t = m.tx * dx + m.ty * dy;
+        // u right, v down (t grows upwards).
+        Walk walk{&src, static_cast<int64_t>((src.x + s * src.width) * 65536.0),
+                  static_cast<int64_t>((src.y + (1 - t) * src.height) * 65536.0),
+                  static_cast<int64_t>(m.sx * src.width * 65536.0), static_cast<int64_t>(-m.tx * src.height * 65536.0)};
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
+        int x = tint.white && !opaque ? blendSpanFour(row, from, to, walk, tint.a) : from;
+        for (; x < to; ++x) blendPixel(row + x, walk.next(), tint, opaque);
+    }
+}
+}  // namespace
+
+bool SoftwareTurnedBlit::draw(SDL_Renderer* sdl, SDL_Surface* surface, const Source& source, const Vec2 corners[4],
+                              const Color4B& color, bool opaque) {
+    if (!sdl || !SoftwareFill::isBlendTarget(surface) || !source.pixels)
+        return false;
+    if (SDL_GetRenderTarget(sdl) != nullptr || source.width < 1 || source.height < 1) return false;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(sdl, &scaleX, &scaleY);
+    Mapping m;
+    if (scaleX != 1 || scaleY != 1 || !invert(corners, &m)) return false;
+    SDL_Rect area;
+    if (!drawArea(sdl, surface, &area)) return true;
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (int i = 1; i < 4; ++i)
+        x0 = std::min(x0, corners[i].x), x1 = std::max(x1, corners[i].x), y0 = std::min(y0, corners[i].y),
+        y1 = std::max(y1, corners[i].y);
+    SDL_Rect bounds{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                    static_cast<int>(std::ceil(x1) - std::floor(x0)) + 1, static_cast<int>(std::ceil(y1) - std::floor(y0)) + 1};
+    SDL_Rect box;
+    if (!SDL_IntersectRect(&bounds, &area, &box)) return true;
+    SDL_RenderFlush(sdl);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    Tint tint{color.r, color.g, color.b, color.a, color.r == 255 && color.g == 255 && color.b == 255};
+    drawRows(surface, box, m, source, tint, opaque);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+
+}  // namespace engine
