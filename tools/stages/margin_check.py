@@ -13,7 +13,8 @@ ways, each in a fresh data folder with `pelto --headless --play-tmx MAP --stage 
 --shots ...`. A stage holds when every one of those runs ends "result: cleared". It prints one line
 per stage ("normal/42: holds ±1°" or "normal/42: fails: shot 2 at 44:380, all -1°") and exits with
 1 when any stage fails. --window scans each shot alone from -3° to +3° in tenths and prints the
-ranges that clear.
+ranges that clear; --fit moves each angle of a failing solution to the middle of its widest
+clearing range (one shot after the other) and stores the result when it holds.
 """
 import argparse
 import concurrent.futures
@@ -114,6 +115,37 @@ def window(pelto, stage, shots, pool):
     return lines
 
 
+def widest_run(values):
+    """(first, last) offsets of the longest run of clearing offsets, or None."""
+    best, start = None, None
+    for index, (value, ok) in enumerate(values):
+        if ok and start is None:
+            start = value
+        end_of_run = ok and (index + 1 == len(values) or not values[index + 1][1])
+        if end_of_run:
+            if best is None or value - start > best[1] - best[0]:
+                best = (start, value)
+            start = None
+    return best
+
+
+def fit(pelto, stage, shots, margin, pool):
+    """Moves each shot in turn to the middle of its widest clearing range; None when a range is
+    narrower than twice the margin."""
+    shots = list(shots)
+    offsets = [step / 10 for step in range(-30, 31)]
+    for i, (angle, pull) in enumerate(shots):
+        def moved(offset, i=i, angle=angle, pull=pull):
+            trial = list(shots)
+            trial[i] = (angle + offset, pull)
+            return clears(pelto, stage, trial)
+        run = widest_run(list(zip(offsets, pool.map(moved, offsets))))
+        if run is None or run[1] - run[0] < 2 * margin:
+            return None
+        shots[i] = (round(angle + (run[0] + run[1]) / 2, 1), pull)
+    return shots
+
+
 def chosen_stages(args):
     if args.map:
         return [("event" if args.event else "normal", args.stage, os.path.abspath(args.map))]
@@ -134,6 +166,20 @@ def stored_shots(args, stage):
         return parse_shots(handle.read())
 
 
+def store_fitted(pelto, stage, shots, margin, pool):
+    """Writes the fitted solution when it holds; returns what still fails (empty: stored)."""
+    name = f"{stage[0]}/{stage[1]}"
+    fitted = fit(pelto, stage, shots, margin, pool)
+    bad = check(pelto, stage, fitted, margin, pool) if fitted else ["no clearing range wide enough"]
+    if bad:
+        print(f"{name}: no fit: {', '.join(bad)}", flush=True)
+        return bad
+    with open(stage[2][:-len(".tmx")] + ".solution", "w", encoding="utf-8") as handle:
+        handle.write(fmt(fitted) + "\n")
+    print(f"{name}: stored {fmt(fitted)}, holds ±{margin:g}°", flush=True)
+    return []
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("stages", nargs="*", metavar="KIND/ID", help="normal/42 event/12 (default: all)")
@@ -141,6 +187,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=3, help="runs at a time (1-4)")
     parser.add_argument("--margin", type=float, default=1.0, help="degrees each angle moves")
     parser.add_argument("--window", action="store_true", help="print each shot's clearing angles")
+    parser.add_argument("--fit", action="store_true",
+                        help="for a stage that fails, move its angles to the middle of their clearing ranges and, when that holds, store it")
     parser.add_argument("--map", help="a map file instead of the stored stages")
     parser.add_argument("--stage", type=int, default=99, help="with --map: its stage number")
     parser.add_argument("--event", action="store_true", help="with --map: an event stage")
@@ -165,6 +213,8 @@ def main():
                 continue
             bad = check(pelto, stage, shots, args.margin, pool)
             print(f"{name}: {'fails: ' + ', '.join(bad) if bad else f'holds ±{args.margin:g}°'} ({fmt(shots)})", flush=True)
+            if bad and args.fit and not args.map:
+                bad = store_fitted(pelto, stage, shots, args.margin, pool)
             failed += 1 if bad else 0
             if args.window:
                 print("\n".join(window(pelto, stage, shots, pool)), flush=True)
