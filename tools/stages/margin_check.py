@@ -14,7 +14,8 @@ ways, each in a fresh data folder with `pelto --headless --play-tmx MAP --stage 
 per stage ("normal/42: holds ±1°" or "normal/42: fails: shot 2 at 44:380, all -1°") and exits with
 1 when any stage fails. --window scans each shot alone from -3° to +3° in tenths and prints the
 ranges that clear; --fit moves each angle of a failing solution to the middle of its widest
-clearing range (one shot after the other) and stores the result when it holds.
+clearing range (one shot after the other) and stores the result when it holds; with --search
+PULL…, a one-shot solution that cannot be moved is looked for anew at every whole degree.
 """
 import argparse
 import concurrent.futures
@@ -146,6 +147,24 @@ def fit(pelto, stage, shots, margin, pool):
     return shots
 
 
+def search(pelto, stage, pulls, margin, pool):
+    """A single shot whose whole degree either side clears: every whole angle at each pull,
+    the middle of the longest run of clearing angles. None when no run is wide enough."""
+    best = None
+    for pull in pulls:
+        angles = list(range(360))
+        results = list(pool.map(lambda a, pull=pull: clears(pelto, stage, [(a, pull)]), angles))
+        for start in angles:
+            length = 0
+            while length < 360 and results[(start + length) % 360]:
+                length += 1
+            if length >= 3 and (best is None or length > best[0]):
+                best = (length, (start + (length - 1) / 2) % 360, pull)
+    if best is None or best[0] - 1 < 2 * margin:
+        return None
+    return [(round(best[1], 1), best[2])]
+
+
 def chosen_stages(args):
     if args.map:
         return [("event" if args.event else "normal", args.stage, os.path.abspath(args.map))]
@@ -166,10 +185,15 @@ def stored_shots(args, stage):
         return parse_shots(handle.read())
 
 
+search_pulls = []
+
+
 def store_fitted(pelto, stage, shots, margin, pool):
     """Writes the fitted solution when it holds; returns what still fails (empty: stored)."""
     name = f"{stage[0]}/{stage[1]}"
     fitted = fit(pelto, stage, shots, margin, pool)
+    if fitted is None and len(shots) == 1 and search_pulls:
+        fitted = search(pelto, stage, search_pulls, margin, pool)
     bad = check(pelto, stage, fitted, margin, pool) if fitted else ["no clearing range wide enough"]
     if bad:
         print(f"{name}: no fit: {', '.join(bad)}", flush=True)
@@ -189,6 +213,8 @@ def main():
     parser.add_argument("--window", action="store_true", help="print each shot's clearing angles")
     parser.add_argument("--fit", action="store_true",
                         help="for a stage that fails, move its angles to the middle of their clearing ranges and, when that holds, store it")
+    parser.add_argument("--search", nargs="+", type=float, metavar="PULL",
+                        help="with --fit: a one-shot solution that cannot be moved is searched anew at these pulls")
     parser.add_argument("--map", help="a map file instead of the stored stages")
     parser.add_argument("--stage", type=int, default=99, help="with --map: its stage number")
     parser.add_argument("--event", action="store_true", help="with --map: an event stage")
@@ -198,6 +224,7 @@ def main():
     if not os.access(pelto, os.X_OK):
         print(f"{pelto}: build the game first (make build), or name it with --pelto", file=sys.stderr)
         return 2
+    search_pulls.extend(args.search or [])
     stages = chosen_stages(args)
     if not stages:
         print("no such stage", file=sys.stderr)
