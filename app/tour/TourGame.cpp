@@ -3,6 +3,7 @@
 // finger lets go, the pause menu, and an event stage. Shots are drags as a player's finger makes
 // them; only the player's progress is set up.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "designer/StageDriver.h"
@@ -90,6 +91,19 @@ std::vector<TourEntry> entries() {
     };
 }
 
+// The first stage of each area past the fourth, on its own background and wall colour.
+std::vector<TourEntry> areaEntries() {
+    using S = TourStep;
+    std::vector<TourEntry> out;
+    for (int area = 5; area <= 10; ++area) {
+        const int stage = (area - 1) * 8 + 1;
+        std::string name = "game-area-" + std::string(area < 10 ? "0" : "") + std::to_string(area);
+        out.push_back({name, {S::run([] { preparePlayer(kTutorialDone); }), open(stage, false), S::wait(1.5)}});
+    }
+    return out;
+}
+
 TourGroup gameGroup(50, entries);
+TourGroup areaGroup(51, areaEntries);
 
 }  // namespace

@@ -48,7 +48,7 @@ case $2 in
     (( ${#listed[@]} >= 14 )) || fail "the tour listed ${#listed[@]} pictures"
     # Every screen of the game, and every popup.
     for name in loading loading-waiting title title-settings stage-select stage-select-event stage-select-tutorial \
-                game-tutorial game-aim game-arrow game-pause game-event clear-normal clear-area-unlock clear-event \
+                game-tutorial game-aim game-arrow game-pause game-event game-area-05 game-area-10 clear-normal clear-area-unlock clear-event \
                 failed-obstacle failed-continue chara-list chara-large-view gacha-lever gacha-result-evolution \
                 popup-heart-shortage popup-video popup-reward-heart popup-heart-shortage-cooldown \
                 popup-locked-stage popup-push popup-share popup-share-compose popup-share-typed popup-share-heart \

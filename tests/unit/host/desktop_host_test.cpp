@@ -275,7 +275,9 @@ TEST_F(DesktopHostTest, WatchedVideoReportsStartRewardAndFinishOnClose) {
     desktop.setVideoSeconds(0.2);
     AdNativeBridge::showAdstirVideo();
     ASSERT_TRUE(pumpUntil([&] { return ads.has(105); }));
-    EXPECT_NE(harness.find("//ad_video_close"), nullptr);
+    // The reward is told from the player's thread: the close button comes with the overlay's next
+    // look at the player, which may be the frame after the one that delivered the reward.
+    EXPECT_TRUE(pumpUntil([&] { return harness.find("//ad_video_close") != nullptr; }));
     EXPECT_FALSE(ads.has(104));
     tapNode("//ad_video_close");
     ASSERT_TRUE(pumpUntil([&] { return ads.has(104); }));
