@@ -9,7 +9,9 @@ fi
 dir=$(mktemp -d)
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXIT
 # No pipe of the caller stays open in the server: a runner waiting for output never waits on it.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" </dev/null >/dev/null 2>"$dir/xvfb.log" &
+# -noreset: the server would reset when its last client leaves, and a web view helper started
+# right after the one before it ended would find no display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" </dev/null >/dev/null 2>"$dir/xvfb.log" &
 server=$!
 for _ in $(seq 1 100); do
   [ -s "$dir/display" ] && break
