@@ -266,7 +266,7 @@ SHOTS
   difficulty-table)
     # The survey table of docs/stages.md, rewritten from real surveys (on a copy of the table).
     # Stage 3's row spoilt: measured again, it is put right; every other row stays.
-    sed -n '/^<!-- difficulty table -->$/,/^$/p' "$root/docs/stages.md" | sed 's/^| 3 | [0-9]* | [0-9.]* |/| 3 | 999 | 99.9 |/' > "$data/page.md"
+    sed -n '/^<!-- difficulty table -->$/,/^$/p' "$root/docs/stages.md" | sed 's/^| 3 | [0-9]* | [0-9.]* | - |/| 3 | 999 | 99.9 | - |/' > "$data/page.md"
     printf 'after the table\n' >> "$data/page.md"
     grep -qF '| 3 | 999 | 99.9 |' "$data/page.md" || fail "no row of stage 3 to spoil"
     rows=$(grep -c '^| ' "$data/page.md")
@@ -279,6 +279,27 @@ SHOTS
       [[ $line =~ ^survey:\ ([0-9]+)\ of\ [0-9]+\ single\ shots\ clear\ \(([0-9.]+)%\) ]] || fail "no survey line: $line"
       grep -qF "| $name | ${BASH_REMATCH[1]} | ${BASH_REMATCH[2]} |" "$data/page.md" || fail "no row \"$name\" with ${BASH_REMATCH[1]} / ${BASH_REMATCH[2]}: $(cat "$data/page.md")"
     done
+    # Event 9 has two girls: its second figure is the mean survey of each girl alone on a copy.
+    grep -qE '^\| 3 \| [0-9]+ \| [0-9.]+ \| - \|' "$data/page.md" || fail "stage 3 (one girl) has an alone figure: $(cat "$data/page.md")"
+    python3 - "$root/assets/stages/event/9.tmx" "$data/alone" <<'PY' || fail "no map of a girl alone"
+import os, re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+girls = list(re.finditer(r'  <object id="\d+" type="Girl"[^\n/]*(/>\n|>\n.*?</object>\n)', text, re.S))
+assert len(girls) == 2, len(girls)
+os.makedirs(sys.argv[2])
+for keep in range(2):
+    other = girls[1 - keep]
+    with open(os.path.join(sys.argv[2], f"{keep}.tmx"), "w", encoding="utf-8") as out:
+        out.write(text[:other.start()] + text[other.end():])
+PY
+    sum=0
+    for keep in 0 1; do
+      line=$("$pelto" --headless --data-dir "$data/alone$keep" --play-tmx "$data/alone/$keep.tmx" --stage 9 --event --survey 2>/dev/null)
+      [[ $line =~ \(([0-9.]+)%\) ]] || fail "no survey of girl $keep alone: $line"
+      sum=$(python3 -c "print($sum + ${BASH_REMATCH[1]})")
+    done
+    alone=$(python3 -c "print(f'{$sum / 2:.1f}')")
+    grep -qE "\| event 9 \| [0-9]+ \| [0-9.]+ \| $alone \|" "$data/page.md" || fail "event 9 has not the alone figure $alone: $(cat "$data/page.md")"
     ! grep -qF '| 3 | 999 |' "$data/page.md" || fail "the old row of stage 3 was kept"
     [[ $(grep -c '^| ' "$data/page.md") == "$rows" ]] || fail "rows were lost or added: $(cat "$data/page.md")"
     grep -qE '^\| 1 \| [0-9]+ \| [0-9.]+ \|' "$data/page.md" || fail "the row of stage 1 was lost"

@@ -8,7 +8,10 @@
     python3 tools/stages/difficulty_table.py --only event/12   # measure one again, keep the other rows
 
 Each stage runs `pelto --headless --play-tmx MAP --stage N [--event] --survey` in a fresh data
-folder, at most three at a time (--jobs), each bounded by --timeout seconds. The table sits between
+folder, at most three at a time (--jobs), each bounded by --timeout seconds. A stage with two or
+more girls always surveys 0 %, so it gets a second figure: each girl alone (the other girls taken
+off a copy of the map) is surveyed, and the mean of those shares ranks how hard the targets are to
+reach ("alone %"; "-" for a stage with one girl). The table sits between
 the line "<!-- difficulty table -->" and the next blank line of docs/stages.md; a stage whose survey
 fails (no "survey:" line, a timeout) is named on stderr, shown as "?" and the run exits with 1,
 the table still written with what was measured.
@@ -20,6 +23,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MARK = "<!-- difficulty table -->"
@@ -56,26 +60,67 @@ def survey(pelto, stage, timeout):
     return (int(match.group(1)), float(match.group(3))) if match else None
 
 
+def girl_objects(root):
+    """(layer, object) of every Girl of the map's object layer."""
+    return [(layer, obj) for layer in root.iter("objectgroup") if layer.get("name") == "aObjectLayer"
+            for obj in layer.findall("object") if obj.get("type") == "Girl"]
+
+
+def alone_maps(path, folder):
+    """A copy of the map for each girl with the other girls removed; [] for fewer than two girls."""
+    count = len(girl_objects(ElementTree.parse(path).getroot()))
+    maps = []
+    for keep in range(count if count > 1 else 0):
+        tree = ElementTree.parse(path)
+        for index, (layer, obj) in enumerate(girl_objects(tree.getroot())):
+            if index != keep:
+                layer.remove(obj)
+        maps.append(os.path.join(folder, f"alone-{keep}.tmx"))
+        tree.write(maps[-1], encoding="UTF-8", xml_declaration=True)
+    return maps
+
+
+def alone_share(pelto, stage, timeout):
+    """The mean survey percent of each girl alone: "-" for one girl, None when a survey failed."""
+    kind, number, path = stage
+    with tempfile.TemporaryDirectory(prefix="pelto-alone-") as folder:
+        maps = alone_maps(path, folder)
+        shares = [survey(pelto, (kind, number, copy), timeout) for copy in maps]
+    if not maps:
+        return "-"
+    if any(share is None for share in shares):
+        return None
+    return sum(share[1] for share in shares) / len(shares)
+
+
+def measure(pelto, stage, timeout):
+    """(clears, percent, alone) of one stage, or None when a survey gave no result."""
+    single = survey(pelto, stage, timeout)
+    alone = alone_share(pelto, stage, timeout) if single else None
+    return None if single is None or alone is None else (single[0], single[1], alone)
+
+
 def label(stage):
     return f"event {stage[1]}" if stage[0] == "event" else str(stage[1])
 
 
 def table(results):
-    """Two stages a row: | stage | clears | % | stage | clears | % |."""
+    """Two stages a row: | stage | clears | % | alone % | stage | clears | % | alone % |."""
     cells = []
     for stage, result in results:
-        clears, percent = ("?", "?") if result is None else (str(result[0]), f"{result[1]:.1f}")
-        cells.append(f"{label(stage)} | {clears} | {percent}")
+        clears, percent, alone = ("?", "?", "?") if result is None else (
+            str(result[0]), f"{result[1]:.1f}", result[2] if isinstance(result[2], str) else f"{result[2]:.1f}")
+        cells.append(f"{label(stage)} | {clears} | {percent} | {alone}")
     half = (len(cells) + 1) // 2
-    lines = ["| stage | clears | % | stage | clears | % |", "|---|---|---|---|---|---|"]
+    lines = ["| stage | clears | % | alone % | stage | clears | % | alone % |", "|---|---|---|---|---|---|---|---|"]
     for i in range(half):
-        right = cells[i + half] if i + half < len(cells) else " |  | "
+        right = cells[i + half] if i + half < len(cells) else " |  |  | "
         lines.append(f"| {cells[i]} | {right} |")
     return "\n".join(lines)
 
 
 def measured_rows(doc_path):
-    """The rows the table of the page holds now: [((kind, id, None), (clears, percent)), …]."""
+    """The rows the table of the page holds now: [((kind, id, None), (clears, percent, alone)), …]."""
     rows = []
     with open(doc_path, encoding="utf-8") as handle:
         lines = handle.read().split("\n")
@@ -85,11 +130,12 @@ def measured_rows(doc_path):
         if not line.strip():
             break
         cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
-        for name, clears, percent in zip(cells[0::3], cells[1::3], cells[2::3]):
+        for name, clears, percent, alone in zip(cells[0::4], cells[1::4], cells[2::4], cells[3::4]):
             match = re.fullmatch(r"(event )?(\d+)", name)
-            if match and clears.isdigit():
+            if match and clears.isdigit() and (alone == "-" or re.fullmatch(r"[\d.]+", alone)):
                 kind = "event" if match.group(1) else "normal"
-                rows.append(((kind, int(match.group(2)), None), (int(clears), float(percent))))
+                rows.append(((kind, int(match.group(2)), None),
+                             (int(clears), float(percent), alone if alone == "-" else float(alone))))
     return rows
 
 
@@ -128,7 +174,7 @@ def main():
         return 2
     jobs = min(3, max(1, args.jobs))
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        measured = list(pool.map(lambda stage: survey(os.path.abspath(args.pelto), stage, args.timeout), found))
+        measured = list(pool.map(lambda stage: measure(os.path.abspath(args.pelto), stage, args.timeout), found))
     results = list(zip(found, measured))
     if args.only and not args.print:
         # A few stages measured again: the other rows of the page stay.
