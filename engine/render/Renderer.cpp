@@ -12,6 +12,7 @@
 #include "render/DrawRecording.h"
 #include "render/PolygonTriangulator.h"
 #include "render/QuadCopy.h"
+#include "render/SoftwareCopy.h"
 #include "render/SoftwareFade.h"
 #include "render/SoftwareFill.h"
 #include "render/SoftwareTurnedBlit.h"
@@ -47,6 +48,9 @@ constexpr size_t kScaledCopiesBudget = 8u << 20;
 constexpr int kScaledCopyMinArea = 128 * 128;
 // Below this many pixels a turned picture is filled as triangles.
 constexpr int kTurnedCopyMinArea = 128 * 128;
+// Below this many pixels an unscaled blended picture is left to SDL (little to save, and it
+// would split the triangle batch).
+constexpr int kBlendedCopyMinArea = 48 * 48;
 // Below this many pixels a plain rectangle stays in the triangle batch (no flush for it).
 constexpr float kFillRectMinArea = 64 * 64;
 }  // namespace
@@ -252,6 +256,7 @@ void Renderer::drawQuad(Texture2D* texture, BlendMode blend, const Vec2 corners[
     if (!turned && drawAsTurnedCopy(texture, blend, corners, uvs, color)) return;
     if (!turned && drawAsScaledCopy(texture, blend, corners, uvs, color)) return;
     if (!turned && drawAsFade(texture, blend, corners, uvs, color)) return;
+    if (!turned && drawAsBlendedCopy(texture, blend, corners, uvs, color)) return;
     RenderVertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], color};
     drawTriangles(texture, blend, v, 4, turned ? kTurned : kCopyable, 6);
@@ -328,6 +333,24 @@ bool Renderer::drawAsFade(Texture2D* texture, BlendMode blend, const Vec2 corner
     if (!surface || !texture->readSoftwarePixels(m_sdl, &source.pixels, &source.pitch)) return false;
     flush();
     if (!SoftwareFade::blend(m_sdl, surface, to, source, color.a)) return false;
+    ++m_drawCalls;
+    return true;
+}
+
+// A picture with alpha of its own (or tinted) shown upright at its size on the software
+// renderer's surface: blended there four pixels at a time, as SDL would blend it.
+bool Renderer::drawAsBlendedCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                                 const Color4B& color) {
+    if (!texture || m_recording || !m_sdl || !m_softwareSurface || blend != BlendMode::Alpha) return false;
+    SDL_Rect from, to;
+    if (!uprightCopy(texture, corners, uvs, &from, &to) || to.w != from.w || to.h != from.h ||
+        to.w * to.h < kBlendedCopyMinArea)
+        return false;
+    SDL_Surface* surface = m_softwareSurface();
+    SoftwareCopy::Source source{nullptr, 0, from.x, from.y};
+    if (!surface || !texture->readSoftwarePixels(m_sdl, &source.pixels, &source.pitch)) return false;
+    flush();
+    if (!SoftwareCopy::blend(m_sdl, surface, to, source, color)) return false;
     ++m_drawCalls;
     return true;
 }

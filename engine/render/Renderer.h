@@ -124,6 +124,8 @@ private:
                           const Color4B& color);
     bool drawAsFade(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
                     const Color4B& color);
+    bool drawAsBlendedCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                           const Color4B& color);
     bool uprightCopy(Texture2D* texture, const Vec2 corners[4], const Vec2 uvs[4], SDL_Rect* from,
                      SDL_Rect* to) const;
     bool blitTurned(Texture2D* texture, BlendMode blend, const Vec2 pixels[4], const QuadCopy& copy,

@@ -12,6 +12,7 @@
 #include "RenderTestSupport.h"
 #include "engine/render/QuadCopy.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareCopy.h"
 #include "engine/render/SoftwareFade.h"
 #include "engine/render/SoftwareFill.h"
 #include "engine/render/Sprite.h"
@@ -380,6 +381,49 @@ TEST(SoftwareFadeTest, BlendsTheSamePixelsAsSdlsCopyWithOpacity) {
         ASSERT_TRUE(SoftwareFade::blend(fade.get(), byFade.get(), c.to, {picture->pixels, picture->pitch, 0, 0}, c.opacity));
         uint32_t counted = format == SDL_PIXELFORMAT_RGB888 ? 0x00ffffffu : 0xffffffffu;
         EXPECT_EQ(differingPixels(bySdl.get(), byFade.get(), counted), 0);
+    }
+}
+
+// A picture with alpha of its own, tinted or not, blended straight into the surface against
+// SDL's copy of it with that colour and opacity: the same pixels, clipped alike. The pattern
+// holds every alpha (clear and opaque ones included) over a target of every alpha.
+TEST(SoftwareCopyTest, BlendsTheSamePixelsAsSdlsCopy) {
+    OwnedSurface picture = patterned(64, 48);
+    struct Case {
+        const char* what;
+        SDL_Rect to;
+        Color4B color;
+        bool clip;
+    };
+    const Case cases[] = {
+        {"untinted, inside", {10, 7, 64, 48}, {255, 255, 255, 255}, false},
+        {"untinted, odd place and clipped", {13, 5, 64, 48}, {255, 255, 255, 255}, true},
+        {"untinted, off the top-left", {-9, -5, 64, 48}, {255, 255, 255, 255}, false},
+        {"fading", {10, 7, 64, 48}, {255, 255, 255, 128}, false},
+        {"almost clear", {0, 0, 64, 48}, {255, 255, 255, 1}, false},
+        {"tinted", {10, 7, 64, 48}, {200, 100, 50, 255}, false},
+        {"tinted and fading, past the bottom-right", {50, 40, 64, 48}, {37, 250, 90, 201}, false},
+        {"tinted and fading, clipped", {10, 7, 64, 48}, {128, 128, 255, 77}, true},
+    };
+    for (uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << " on " << SDL_GetPixelFormatName(format));
+        OwnedSurface bySdl = patterned(96, 80, format), byCopy = patterned(96, 80, format);
+        RendererPtr sdl(SDL_CreateSoftwareRenderer(bySdl.get())), copy(SDL_CreateSoftwareRenderer(byCopy.get()));
+        ASSERT_TRUE(sdl && copy);
+        SDL_Rect clip{12, 9, 50, 44};
+        for (SDL_Renderer* r : {sdl.get(), copy.get()}) SDL_RenderSetClipRect(r, c.clip ? &clip : nullptr);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.get(), picture.get());
+        ASSERT_NE(texture, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(texture, c.color.a);
+        ASSERT_EQ(SDL_RenderCopy(sdl.get(), texture, nullptr, &c.to), 0);
+        SDL_RenderFlush(sdl.get());
+        SDL_DestroyTexture(texture);
+        ASSERT_TRUE(SoftwareCopy::blend(copy.get(), byCopy.get(), c.to, {picture->pixels, picture->pitch, 0, 0}, c.color));
+        uint32_t counted = format == SDL_PIXELFORMAT_RGB888 ? 0x00ffffffu : 0xffffffffu;
+        EXPECT_EQ(differingPixels(bySdl.get(), byCopy.get(), counted), 0);
     }
 }
 
