@@ -292,11 +292,27 @@ bool Renderer::drawAsScaledCopy(Texture2D* texture, BlendMode blend, const Vec2 
     if (!uprightCopy(texture, corners, uvs, &from, &to)) return false;
     if ((to.w == from.w && to.h == from.h) || to.w * to.h < kScaledCopyMinArea) return false;
     SDL_Texture* scaled = m_scaledCopies.get(m_sdl, texture, from, to.w, to.h);
-    if (!scaled) return false;
+    if (!scaled) return drawStretched(texture, from, to, color);
     flush();
     SDL_SetTextureColorMod(scaled, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(scaled, color.a);
     if (SDL_RenderCopy(m_sdl, scaled, nullptr, &to) != 0) log("drawing failed: %s", SDL_GetError());
+    ++m_drawCalls;
+    return true;
+}
+
+// A smooth picture changing size (a popup zooming in): SDL's linear stretch into a scratch
+// picture kept between frames, blended four pixels at a time (SDL makes and converts two scratch
+// pictures each frame and blends a pixel at a time).
+bool Renderer::drawStretched(Texture2D* texture, const SDL_Rect& from, const SDL_Rect& to, const Color4B& color) {
+    SDL_Texture* device = texture->getSDLTexture(m_sdl);
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (!device || SDL_GetTextureScaleMode(device, &mode) != 0 || mode != SDL_ScaleModeLinear) return false;
+    SDL_Surface* surface = m_softwareSurface();
+    SoftwareCopy::Source source{nullptr, 0, from.x, from.y};
+    if (!surface || !texture->readSoftwarePixels(m_sdl, &source.pixels, &source.pitch)) return false;
+    flush();
+    if (!SoftwareCopy::blendScaled(m_sdl, surface, to, source, from.w, from.h, color, m_stretchScratch)) return false;
     ++m_drawCalls;
     return true;
 }

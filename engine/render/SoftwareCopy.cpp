@@ -137,4 +137,27 @@ bool SoftwareCopy::blend(SDL_Renderer* sdl, SDL_Surface* surface, const SDL_Rect
     return true;
 }
 
+bool SoftwareCopy::blendScaled(SDL_Renderer* sdl, SDL_Surface* surface, const SDL_Rect& to, const Source& source,
+                               int width, int height, const Color4B& color, std::vector<uint32_t>& scratch) {
+    bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    if (!source.pixels || width < 1 || height < 1 || to.w < 1 || to.h < 1 || !canDraw(sdl, surface, plain))
+        return false;
+    SDL_Rect area, whole{0, 0, surface->w, surface->h}, inside;
+    if (!drawArea(sdl, surface, &area) || !SDL_IntersectRect(&to, &area, &inside)) return true;
+    // Inside the surface SDL cuts the source to the clip and scales that part: other samples.
+    bool withinSurface = to.x >= 0 && to.y >= 0 && to.x + to.w <= whole.w && to.y + to.h <= whole.h;
+    if (withinSurface && !SDL_RectEquals(&inside, &to)) return false;
+    if (color.a == 0) return true;
+    scratch.resize(static_cast<size_t>(to.w) * static_cast<size_t>(to.h));
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(source.pixels), source.x + width,
+                                                           source.y + height, 32, source.pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormatFrom(scratch.data(), to.w, to.h, 32, to.w * 4,
+                                                                SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect part{source.x, source.y, width, height};
+    bool done = from && stretched && SDL_SoftStretchLinear(from, &part, stretched, nullptr) == 0;
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(stretched);
+    return done && blend(sdl, surface, to, {scratch.data(), to.w * 4, 0, 0}, color);
+}
+
 }  // namespace engine

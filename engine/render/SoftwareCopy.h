@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/Types.h"
 
@@ -30,6 +31,13 @@ public:
     /// MMX one): the caller then draws through SDL.
     static bool blend(SDL_Renderer* sdl, SDL_Surface* surface, const SDL_Rect& to, const Source& source,
                       const Color4B& color);
+    /// The source part `width` × `height` scaled smoothly to `to`'s size by SDL's own linear
+    /// stretch (into `scratch`, kept by the caller from one call to the next), then blended as
+    /// blend() does: what SDL's smooth scaled copy does through scratch pictures of its own. A
+    /// zooming popup's frame, a new size each frame. False, drawing nothing, where SDL would cut
+    /// the source to the clip instead (a picture reaching past the clip inside the surface).
+    static bool blendScaled(SDL_Renderer* sdl, SDL_Surface* surface, const SDL_Rect& to, const Source& source,
+                            int width, int height, const Color4B& color, std::vector<uint32_t>& scratch);
 };
 
 }  // namespace engine
