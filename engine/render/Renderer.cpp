@@ -353,11 +353,13 @@ bool Renderer::drawAsFade(Texture2D* texture, BlendMode blend, const Vec2 corner
     return true;
 }
 
-// A picture with alpha of its own (or tinted) shown upright at its size on the software
-// renderer's surface: blended there four pixels at a time, as SDL would blend it.
+// A tinted or fading picture shown upright at its size on the software renderer's surface:
+// blended there four pixels at a time, as SDL would blend it. Untinted at full opacity SDL's own
+// MMX blend is as quick.
 bool Renderer::drawAsBlendedCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
                                  const Color4B& color) {
-    if (!texture || m_recording || !m_sdl || !m_softwareSurface || blend != BlendMode::Alpha) return false;
+    bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    if (!texture || m_recording || !m_sdl || !m_softwareSurface || blend != BlendMode::Alpha || plain) return false;
     SDL_Rect from, to;
     if (!uprightCopy(texture, corners, uvs, &from, &to) || to.w != from.w || to.h != from.h ||
         to.w * to.h < kBlendedCopyMinArea)
