@@ -4,8 +4,8 @@ the date, and beside each figure the command that made it and the goal it answer
 
   scripts/perf_report.py BUILD_DIR DOC        (make perf-report)
 
-Runs, one after the other: the headless tour with --profile (draw and update per screen), the
-headless tour as it runs (its time), stage 19 headless with --profile (update), the idle CPU of
+Runs, one after the other: the tour with --profile headless and in a window under Xvfb (draw and
+update per screen), the headless tour as it runs (its time), stage 19 headless with --profile (update), the idle CPU of
 a still title and stage select in a window under Xvfb (scripts/idle_cpu.py), a whole window
 session's peak memory, and the frame benchmarks. Only the part of DOC between the two
 "perf-report" marks is replaced."""
@@ -72,15 +72,23 @@ class Report:
         self.lines.append(text)
         print(text, flush=True)
 
-    def tour_profile(self):
-        cmd = [self.pelto, '--headless', '--data-dir', tempfile.mkdtemp(), '--tour', tempfile.mkdtemp(), '--profile']
-        text, _ = run(cmd)
+    def tour_profile(self, window=False):
+        cmd = [self.pelto, '--data-dir', tempfile.mkdtemp(), '--tour', tempfile.mkdtemp(), '--profile']
+        if window:
+            text, _ = run([XVFB] + cmd, env=dict(ENV, SDL_VIDEODRIVER='x11'))
+            title, shown = 'in a window without a GPU (Xvfb)', '`tests/display/with-xvfb.sh pelto --tour DIR --profile`'
+        else:
+            text, _ = run(cmd[:1] + ['--headless'] + cmd[1:])
+            title, shown = 'headless', '`pelto --headless --tour DIR --profile`'
         scenes, total = profiles(text)
-        self.out('### Draw and update per screen, headless')
+        renderer = re.findall(r'^renderer: .*$', text, re.M)
+        self.out('### Draw and update per screen, %s' % title)
         self.out()
-        self.out('Command: `pelto --headless --tour DIR --profile` (every frame that changes drawn; '
-                 'the worst visit of each screen). Goal: draw p99 ≤ 8 ms on every screen.')
+        self.out('Command: %s (every frame that changes drawn; the worst visit of each screen%s). '
+                 'Goal: draw p99 ≤ 8 ms on every screen.' % (shown, '; ' + '; '.join(renderer) if renderer else ''))
         self.out()
+        if not scenes:
+            return self.out('No profile lines (the run failed).\n')
         self.out('| Screen | Frames | Skipped | Update median / p99 | Draw median / p99 | Draw p99 ≤ 8 ms |')
         self.out('|---|---|---|---|---|---|')
         for name, n in scenes.items():
@@ -176,6 +184,7 @@ class Report:
         self.stage19()
         self.out()
         self.tour_profile()
+        self.tour_profile(window=True)
         self.benchmarks()
 
 

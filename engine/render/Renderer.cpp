@@ -12,6 +12,7 @@
 #include "render/DrawRecording.h"
 #include "render/PolygonTriangulator.h"
 #include "render/QuadCopy.h"
+#include "render/SoftwareCopy.h"
 #include "render/SoftwareFade.h"
 #include "render/SoftwareFill.h"
 #include "render/SoftwareTurnedBlit.h"
@@ -47,6 +48,9 @@ constexpr size_t kScaledCopiesBudget = 8u << 20;
 constexpr int kScaledCopyMinArea = 128 * 128;
 // Below this many pixels a turned picture is filled as triangles.
 constexpr int kTurnedCopyMinArea = 128 * 128;
+// Below this many pixels an unscaled blended picture is left to SDL (little to save, and it
+// would split the triangle batch).
+constexpr int kBlendedCopyMinArea = 48 * 48;
 // Below this many pixels a plain rectangle stays in the triangle batch (no flush for it).
 constexpr float kFillRectMinArea = 64 * 64;
 }  // namespace
@@ -252,6 +256,7 @@ void Renderer::drawQuad(Texture2D* texture, BlendMode blend, const Vec2 corners[
     if (!turned && drawAsTurnedCopy(texture, blend, corners, uvs, color)) return;
     if (!turned && drawAsScaledCopy(texture, blend, corners, uvs, color)) return;
     if (!turned && drawAsFade(texture, blend, corners, uvs, color)) return;
+    if (!turned && drawAsBlendedCopy(texture, blend, corners, uvs, color)) return;
     RenderVertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], color};
     drawTriangles(texture, blend, v, 4, turned ? kTurned : kCopyable, 6);
@@ -287,11 +292,27 @@ bool Renderer::drawAsScaledCopy(Texture2D* texture, BlendMode blend, const Vec2 
     if (!uprightCopy(texture, corners, uvs, &from, &to)) return false;
     if ((to.w == from.w && to.h == from.h) || to.w * to.h < kScaledCopyMinArea) return false;
     SDL_Texture* scaled = m_scaledCopies.get(m_sdl, texture, from, to.w, to.h);
-    if (!scaled) return false;
+    if (!scaled) return drawStretched(texture, from, to, color);
     flush();
     SDL_SetTextureColorMod(scaled, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(scaled, color.a);
     if (SDL_RenderCopy(m_sdl, scaled, nullptr, &to) != 0) log("drawing failed: %s", SDL_GetError());
+    ++m_drawCalls;
+    return true;
+}
+
+// A smooth picture changing size (a popup zooming in): SDL's linear stretch into a scratch
+// picture kept between frames, blended four pixels at a time (SDL makes and converts two scratch
+// pictures each frame and blends a pixel at a time).
+bool Renderer::drawStretched(Texture2D* texture, const SDL_Rect& from, const SDL_Rect& to, const Color4B& color) {
+    SDL_Texture* device = texture->getSDLTexture(m_sdl);
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (!device || SDL_GetTextureScaleMode(device, &mode) != 0 || mode != SDL_ScaleModeLinear) return false;
+    SDL_Surface* surface = m_softwareSurface();
+    SoftwareCopy::Source source{nullptr, 0, from.x, from.y};
+    if (!surface || !texture->readSoftwarePixels(m_sdl, &source.pixels, &source.pitch)) return false;
+    flush();
+    if (!SoftwareCopy::blendScaled(m_sdl, surface, to, source, from.w, from.h, color, m_stretchScratch)) return false;
     ++m_drawCalls;
     return true;
 }
@@ -328,6 +349,26 @@ bool Renderer::drawAsFade(Texture2D* texture, BlendMode blend, const Vec2 corner
     if (!surface || !texture->readSoftwarePixels(m_sdl, &source.pixels, &source.pitch)) return false;
     flush();
     if (!SoftwareFade::blend(m_sdl, surface, to, source, color.a)) return false;
+    ++m_drawCalls;
+    return true;
+}
+
+// A tinted or fading picture shown upright at its size on the software renderer's surface:
+// blended there four pixels at a time, as SDL would blend it. Untinted at full opacity SDL's own
+// MMX blend is as quick.
+bool Renderer::drawAsBlendedCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                                 const Color4B& color) {
+    bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    if (!texture || m_recording || !m_sdl || !m_softwareSurface || blend != BlendMode::Alpha || plain) return false;
+    SDL_Rect from, to;
+    if (!uprightCopy(texture, corners, uvs, &from, &to) || to.w != from.w || to.h != from.h ||
+        to.w * to.h < kBlendedCopyMinArea)
+        return false;
+    SDL_Surface* surface = m_softwareSurface();
+    SoftwareCopy::Source source{nullptr, 0, from.x, from.y};
+    if (!surface || !texture->readSoftwarePixels(m_sdl, &source.pixels, &source.pitch)) return false;
+    flush();
+    if (!SoftwareCopy::blend(m_sdl, surface, to, source, color)) return false;
     ++m_drawCalls;
     return true;
 }

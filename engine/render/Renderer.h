@@ -124,6 +124,9 @@ private:
                           const Color4B& color);
     bool drawAsFade(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
                     const Color4B& color);
+    bool drawStretched(Texture2D* texture, const SDL_Rect& from, const SDL_Rect& to, const Color4B& color);
+    bool drawAsBlendedCopy(Texture2D* texture, BlendMode blend, const Vec2 corners[4], const Vec2 uvs[4],
+                           const Color4B& color);
     bool uprightCopy(Texture2D* texture, const Vec2 corners[4], const Vec2 uvs[4], SDL_Rect* from,
                      SDL_Rect* to) const;
     bool blitTurned(Texture2D* texture, BlendMode blend, const Vec2 pixels[4], const QuadCopy& copy,
@@ -145,6 +148,7 @@ private:
     std::vector<float> m_scratchXY;
     std::vector<float> m_scratchUV;
     std::vector<uint32_t> m_scratchColors;
+    std::vector<uint32_t> m_stretchScratch;
     size_t m_drawCalls = 0;
     uint64_t m_scenesRendered = 0;
     double m_lastSceneMicros = 0;

@@ -127,12 +127,39 @@ void Texture2D::dropDeviceTexture() {
     m_deviceOwner = nullptr;
 }
 
+namespace {
+// RGBA32 (R first in memory) into ARGB8888 (B first): red and blue change places. One pass into
+// the texture's own pixels; SDL's conversion went through a scratch picture a pixel at a time
+// (7 ms for a full-screen background, on a scene's first frame).
+void swapRedAndBlue(const SDL_Surface* from, uint8_t* to, int pitch) {
+    for (int y = 0; y < from->h; ++y) {
+        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from->pixels) + static_cast<size_t>(y) * from->pitch);
+        auto* d = reinterpret_cast<uint32_t*>(to + static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < from->w; ++x) {
+            uint32_t p = s[x];
+            d[x] = (p & 0xff00ff00u) | (p & 0xffu) << 16 | ((p >> 16) & 0xffu);
+        }
+    }
+}
+
+bool fillDevice(SDL_Texture* device, const SDL_Surface* pixels) {
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(device, nullptr, &locked, &pitch) != 0) return false;
+    bool done = true;
+    if (pixels->format->format == SDL_PIXELFORMAT_ABGR8888) swapRedAndBlue(pixels, static_cast<uint8_t*>(locked), pitch);
+    else
+        done = SDL_ConvertPixels(pixels->w, pixels->h, pixels->format->format, pixels->pixels, pixels->pitch,
+                                 SDL_PIXELFORMAT_ARGB8888, locked, pitch) == 0;
+    SDL_UnlockTexture(device);
+    return done;
+}
+}  // namespace
+
 SDL_Texture* Texture2D::createSoftwareDevice(SDL_Renderer* renderer, SDL_Surface* pixels) {
-    SurfacePtr upload(SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!upload) return nullptr;
-    SDL_Texture* device = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, upload->w,
-                                            upload->h);
-    if (device && SDL_UpdateTexture(device, nullptr, upload->pixels, upload->pitch) != 0) {
+    SDL_Texture* device = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels->w,
+                                            pixels->h);
+    if (device && !fillDevice(device, pixels)) {
         SDL_DestroyTexture(device);
         return nullptr;
     }

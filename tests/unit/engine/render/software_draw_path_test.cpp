@@ -12,6 +12,7 @@
 #include "RenderTestSupport.h"
 #include "engine/render/QuadCopy.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareCopy.h"
 #include "engine/render/SoftwareFade.h"
 #include "engine/render/SoftwareFill.h"
 #include "engine/render/Sprite.h"
@@ -380,6 +381,96 @@ TEST(SoftwareFadeTest, BlendsTheSamePixelsAsSdlsCopyWithOpacity) {
         ASSERT_TRUE(SoftwareFade::blend(fade.get(), byFade.get(), c.to, {picture->pixels, picture->pitch, 0, 0}, c.opacity));
         uint32_t counted = format == SDL_PIXELFORMAT_RGB888 ? 0x00ffffffu : 0xffffffffu;
         EXPECT_EQ(differingPixels(bySdl.get(), byFade.get(), counted), 0);
+    }
+}
+
+// A picture with alpha of its own, tinted or not, blended straight into the surface against
+// SDL's copy of it with that colour and opacity: the same pixels, clipped alike. The pattern
+// holds every alpha (clear and opaque ones included) over a target of every alpha.
+TEST(SoftwareCopyTest, BlendsTheSamePixelsAsSdlsCopy) {
+    OwnedSurface picture = patterned(64, 48);
+    struct Case {
+        const char* what;
+        SDL_Rect to;
+        Color4B color;
+        bool clip;
+    };
+    const Case cases[] = {
+        {"untinted, inside", {10, 7, 64, 48}, {255, 255, 255, 255}, false},
+        {"untinted, odd place and clipped", {13, 5, 64, 48}, {255, 255, 255, 255}, true},
+        {"untinted, off the top-left", {-9, -5, 64, 48}, {255, 255, 255, 255}, false},
+        {"fading", {10, 7, 64, 48}, {255, 255, 255, 128}, false},
+        {"almost clear", {0, 0, 64, 48}, {255, 255, 255, 1}, false},
+        {"tinted", {10, 7, 64, 48}, {200, 100, 50, 255}, false},
+        {"tinted and fading, past the bottom-right", {50, 40, 64, 48}, {37, 250, 90, 201}, false},
+        {"tinted and fading, clipped", {10, 7, 64, 48}, {128, 128, 255, 77}, true},
+    };
+    for (uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << " on " << SDL_GetPixelFormatName(format));
+        OwnedSurface bySdl = patterned(96, 80, format), byCopy = patterned(96, 80, format);
+        RendererPtr sdl(SDL_CreateSoftwareRenderer(bySdl.get())), copy(SDL_CreateSoftwareRenderer(byCopy.get()));
+        ASSERT_TRUE(sdl && copy);
+        SDL_Rect clip{12, 9, 50, 44};
+        for (SDL_Renderer* r : {sdl.get(), copy.get()}) SDL_RenderSetClipRect(r, c.clip ? &clip : nullptr);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.get(), picture.get());
+        ASSERT_NE(texture, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(texture, c.color.a);
+        ASSERT_EQ(SDL_RenderCopy(sdl.get(), texture, nullptr, &c.to), 0);
+        SDL_RenderFlush(sdl.get());
+        SDL_DestroyTexture(texture);
+        ASSERT_TRUE(SoftwareCopy::blend(copy.get(), byCopy.get(), c.to, {picture->pixels, picture->pitch, 0, 0}, c.color));
+        uint32_t counted = format == SDL_PIXELFORMAT_RGB888 ? 0x00ffffffu : 0xffffffffu;
+        EXPECT_EQ(differingPixels(bySdl.get(), byCopy.get(), counted), 0);
+    }
+}
+
+// A smooth picture scaled (a popup zooming) and blended straight into the surface against SDL's
+// smooth scaled copy with that colour and opacity: the same pixels. Where SDL would cut the
+// source to the clip instead, it is left to SDL.
+TEST(SoftwareCopyTest, ScaledBlendsTheSamePixelsAsSdlsSmoothScaledCopy) {
+    OwnedSurface picture = patterned(64, 48);
+    struct Case {
+        const char* what;
+        SDL_Rect from, to;
+        Color4B color;
+        bool clip, drawn;
+    };
+    const Case cases[] = {
+        {"zooming in", {0, 0, 64, 48}, {10, 7, 77, 59}, {255, 255, 255, 255}, false, true},
+        {"zooming out, a part", {4, 3, 50, 40}, {20, 11, 37, 29}, {255, 255, 255, 255}, false, true},
+        {"fading", {0, 0, 64, 48}, {3, 2, 55, 41}, {255, 255, 255, 90}, false, true},
+        {"tinted and fading", {0, 0, 64, 48}, {3, 2, 71, 53}, {200, 120, 60, 180}, false, true},
+        {"past the surface's edges", {0, 0, 64, 48}, {-7, 50, 70, 52}, {255, 255, 255, 255}, false, true},
+        {"inside the clip", {0, 0, 64, 48}, {14, 10, 40, 30}, {255, 255, 255, 255}, true, true},
+        {"cut by the clip", {0, 0, 64, 48}, {10, 7, 77, 59}, {255, 255, 255, 255}, true, false},
+    };
+    for (uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << " on " << SDL_GetPixelFormatName(format));
+        OwnedSurface bySdl = patterned(96, 80, format), byCopy = patterned(96, 80, format);
+        RendererPtr sdl(SDL_CreateSoftwareRenderer(bySdl.get())), copy(SDL_CreateSoftwareRenderer(byCopy.get()));
+        ASSERT_TRUE(sdl && copy);
+        SDL_Rect clip{12, 9, 50, 44};
+        for (SDL_Renderer* r : {sdl.get(), copy.get()}) SDL_RenderSetClipRect(r, c.clip ? &clip : nullptr);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.get(), picture.get());
+        ASSERT_NE(texture, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(texture, c.color.a);
+        ASSERT_EQ(SDL_RenderCopy(sdl.get(), texture, &c.from, &c.to), 0);
+        SDL_RenderFlush(sdl.get());
+        SDL_DestroyTexture(texture);
+        std::vector<uint32_t> scratch;
+        OwnedSurface untouched = patterned(96, 80, format);
+        bool drawn = SoftwareCopy::blendScaled(copy.get(), byCopy.get(), c.to, {picture->pixels, picture->pitch, c.from.x, c.from.y},
+                                               c.from.w, c.from.h, c.color, scratch);
+        uint32_t counted = format == SDL_PIXELFORMAT_RGB888 ? 0x00ffffffu : 0xffffffffu;
+        ASSERT_EQ(drawn, c.drawn);
+        EXPECT_EQ(differingPixels(c.drawn ? bySdl.get() : untouched.get(), byCopy.get(), counted), 0);
     }
 }
 

@@ -111,3 +111,39 @@ TEST_F(TextureTest, UnusedPicturesLeaveTheCacheUsedOnesStay) {
     EXPECT_EQ(cache.getTextureForKey(fixture("blue.png")), nullptr);
     shown->release();
 }
+
+// A software renderer's copy of a picture is ARGB8888 with each channel where it belongs, whether
+// the picture was made as RGBA or in another layout, its width odd or not.
+TEST_F(TextureTest, SoftwareDeviceCopiesKeepEveryChannel) {
+    struct Case {
+        const char* what;
+        uint32_t format;
+        int width;
+    };
+    const Case cases[] = {{"RGBA", SDL_PIXELFORMAT_RGBA32, 5}, {"RGBA, odd width", SDL_PIXELFORMAT_RGBA32, 3},
+                          {"BGRA", SDL_PIXELFORMAT_BGRA32, 5}};
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
+    ASSERT_NE(sdl, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, c.width, 2, 32, c.format));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < c.width; ++x)
+                static_cast<uint32_t*>(picture->pixels)[y * picture->pitch / 4 + x] =
+                    SDL_MapRGBA(picture->format, 10 + x, 100 + y, 200 - x, 30 + 40 * x + y);
+        Texture2D* texture = new Texture2D();
+        ASSERT_TRUE(texture->initWithSurface(std::move(picture)));
+        const void* pixels = nullptr;
+        int pitch = 0;
+        ASSERT_TRUE(texture->readSoftwarePixels(sdl, &pixels, &pitch));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                uint32_t argb = static_cast<const uint32_t*>(pixels)[y * pitch / 4 + x];
+                uint32_t expected = uint32_t(30 + 40 * x + y) << 24 | uint32_t(10 + x) << 16 | uint32_t(100 + y) << 8 | uint32_t(200 - x);
+                EXPECT_EQ(argb, expected) << x << "," << y;
+            }
+        texture->release();
+    }
+    SDL_DestroyRenderer(sdl);
+}
