@@ -44,7 +44,8 @@ inline __m128i div255x8(__m128i t) {
 inline __m128i spreadAlpha(__m128i wide, int alphaLane) {
     __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, 0xff), 0xff);
     const __m128i alphaOnly = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    return _mm_or_si128(_mm_andnot_si128(alphaOnly, a), _mm_and_si128(alphaOnly, _mm_set1_epi16(static_cast<short>(alphaLane))));
+    return _mm_or_si128(_mm_andnot_si128(alphaOnly, a),
+                        _mm_and_si128(alphaOnly, _mm_set1_epi16(static_cast<short>(alphaLane))));
 }
 
 // plainPixel for two pixels in 16-bit lanes.
@@ -126,7 +127,9 @@ bool SoftwareCopy::blend(SDL_Renderer* sdl, SDL_Surface* surface, const SDL_Rect
     SDL_RenderFlush(sdl);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     for (int y = box.y; y < box.y + box.h; ++y) {
-        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch) + box.x;
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                              static_cast<size_t>(y) * surface->pitch) +
+                  box.x;
         const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source.pixels) +
                                                           static_cast<size_t>(source.y + y - to.y) * source.pitch) +
                         (source.x + box.x - to.x);
@@ -149,10 +152,11 @@ bool SoftwareCopy::blendScaled(SDL_Renderer* sdl, SDL_Surface* surface, const SD
     if (withinSurface && !SDL_RectEquals(&inside, &to)) return false;
     if (color.a == 0) return true;
     scratch.resize(static_cast<size_t>(to.w) * static_cast<size_t>(to.h));
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(source.pixels), source.x + width,
-                                                           source.y + height, 32, source.pitch, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormatFrom(scratch.data(), to.w, to.h, 32, to.w * 4,
-                                                                SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(source.pixels), source.x + width, source.y + height, 32,
+                                           source.pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* stretched =
+        SDL_CreateRGBSurfaceWithFormatFrom(scratch.data(), to.w, to.h, 32, to.w * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Rect part{source.x, source.y, width, height};
     bool done = from && stretched && SDL_SoftStretchLinear(from, &part, stretched, nullptr) == 0;
     SDL_FreeSurface(from);

@@ -133,7 +133,8 @@ namespace {
 // (7 ms for a full-screen background, on a scene's first frame).
 void swapRedAndBlue(const SDL_Surface* from, uint8_t* to, int pitch) {
     for (int y = 0; y < from->h; ++y) {
-        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from->pixels) + static_cast<size_t>(y) * from->pitch);
+        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from->pixels) +
+                                                          static_cast<size_t>(y) * from->pitch);
         auto* d = reinterpret_cast<uint32_t*>(to + static_cast<size_t>(y) * pitch);
         for (int x = 0; x < from->w; ++x) {
             uint32_t p = s[x];
@@ -147,7 +148,8 @@ bool fillDevice(SDL_Texture* device, const SDL_Surface* pixels) {
     int pitch = 0;
     if (SDL_LockTexture(device, nullptr, &locked, &pitch) != 0) return false;
     bool done = true;
-    if (pixels->format->format == SDL_PIXELFORMAT_ABGR8888) swapRedAndBlue(pixels, static_cast<uint8_t*>(locked), pitch);
+    if (pixels->format->format == SDL_PIXELFORMAT_ABGR8888)
+        swapRedAndBlue(pixels, static_cast<uint8_t*>(locked), pitch);
     else
         done = SDL_ConvertPixels(pixels->w, pixels->h, pixels->format->format, pixels->pixels, pixels->pitch,
                                  SDL_PIXELFORMAT_ARGB8888, locked, pitch) == 0;
@@ -157,8 +159,8 @@ bool fillDevice(SDL_Texture* device, const SDL_Surface* pixels) {
 }  // namespace
 
 SDL_Texture* Texture2D::createSoftwareDevice(SDL_Renderer* renderer, SDL_Surface* pixels) {
-    SDL_Texture* device = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels->w,
-                                            pixels->h);
+    SDL_Texture* device =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
     if (device && !fillDevice(device, pixels)) {
         SDL_DestroyTexture(device);
         return nullptr;

@@ -406,25 +406,26 @@ TEST(SoftwareCopyTest, BlendsTheSamePixelsAsSdlsCopy) {
         {"tinted and fading, clipped", {10, 7, 64, 48}, {128, 128, 255, 77}, true},
     };
     for (uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.what << " on " << SDL_GetPixelFormatName(format));
-        OwnedSurface bySdl = patterned(96, 80, format), byCopy = patterned(96, 80, format);
-        RendererPtr sdl(SDL_CreateSoftwareRenderer(bySdl.get())), copy(SDL_CreateSoftwareRenderer(byCopy.get()));
-        ASSERT_TRUE(sdl && copy);
-        SDL_Rect clip{12, 9, 50, 44};
-        for (SDL_Renderer* r : {sdl.get(), copy.get()}) SDL_RenderSetClipRect(r, c.clip ? &clip : nullptr);
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.get(), picture.get());
-        ASSERT_NE(texture, nullptr);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(texture, c.color.a);
-        ASSERT_EQ(SDL_RenderCopy(sdl.get(), texture, nullptr, &c.to), 0);
-        SDL_RenderFlush(sdl.get());
-        SDL_DestroyTexture(texture);
-        ASSERT_TRUE(SoftwareCopy::blend(copy.get(), byCopy.get(), c.to, {picture->pixels, picture->pitch, 0, 0}, c.color));
-        uint32_t counted = format == SDL_PIXELFORMAT_RGB888 ? 0x00ffffffu : 0xffffffffu;
-        EXPECT_EQ(differingPixels(bySdl.get(), byCopy.get(), counted), 0);
-    }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << " on " << SDL_GetPixelFormatName(format));
+            OwnedSurface bySdl = patterned(96, 80, format), byCopy = patterned(96, 80, format);
+            RendererPtr sdl(SDL_CreateSoftwareRenderer(bySdl.get())), copy(SDL_CreateSoftwareRenderer(byCopy.get()));
+            ASSERT_TRUE(sdl && copy);
+            SDL_Rect clip{12, 9, 50, 44};
+            for (SDL_Renderer* r : {sdl.get(), copy.get()}) SDL_RenderSetClipRect(r, c.clip ? &clip : nullptr);
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.get(), picture.get());
+            ASSERT_NE(texture, nullptr);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(texture, c.color.a);
+            ASSERT_EQ(SDL_RenderCopy(sdl.get(), texture, nullptr, &c.to), 0);
+            SDL_RenderFlush(sdl.get());
+            SDL_DestroyTexture(texture);
+            ASSERT_TRUE(
+                SoftwareCopy::blend(copy.get(), byCopy.get(), c.to, {picture->pixels, picture->pitch, 0, 0}, c.color));
+            uint32_t counted = format == SDL_PIXELFORMAT_RGB888 ? 0x00ffffffu : 0xffffffffu;
+            EXPECT_EQ(differingPixels(bySdl.get(), byCopy.get(), counted), 0);
+        }
 }
 
 // A smooth picture scaled (a popup zooming) and blended straight into the surface against SDL's
@@ -448,30 +449,31 @@ TEST(SoftwareCopyTest, ScaledBlendsTheSamePixelsAsSdlsSmoothScaledCopy) {
         {"cut by the clip", {0, 0, 64, 48}, {10, 7, 77, 59}, {255, 255, 255, 255}, true, false},
     };
     for (uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.what << " on " << SDL_GetPixelFormatName(format));
-        OwnedSurface bySdl = patterned(96, 80, format), byCopy = patterned(96, 80, format);
-        RendererPtr sdl(SDL_CreateSoftwareRenderer(bySdl.get())), copy(SDL_CreateSoftwareRenderer(byCopy.get()));
-        ASSERT_TRUE(sdl && copy);
-        SDL_Rect clip{12, 9, 50, 44};
-        for (SDL_Renderer* r : {sdl.get(), copy.get()}) SDL_RenderSetClipRect(r, c.clip ? &clip : nullptr);
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.get(), picture.get());
-        ASSERT_NE(texture, nullptr);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(texture, c.color.a);
-        ASSERT_EQ(SDL_RenderCopy(sdl.get(), texture, &c.from, &c.to), 0);
-        SDL_RenderFlush(sdl.get());
-        SDL_DestroyTexture(texture);
-        std::vector<uint32_t> scratch;
-        OwnedSurface untouched = patterned(96, 80, format);
-        bool drawn = SoftwareCopy::blendScaled(copy.get(), byCopy.get(), c.to, {picture->pixels, picture->pitch, c.from.x, c.from.y},
-                                               c.from.w, c.from.h, c.color, scratch);
-        uint32_t counted = format == SDL_PIXELFORMAT_RGB888 ? 0x00ffffffu : 0xffffffffu;
-        ASSERT_EQ(drawn, c.drawn);
-        EXPECT_EQ(differingPixels(c.drawn ? bySdl.get() : untouched.get(), byCopy.get(), counted), 0);
-    }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << " on " << SDL_GetPixelFormatName(format));
+            OwnedSurface bySdl = patterned(96, 80, format), byCopy = patterned(96, 80, format);
+            RendererPtr sdl(SDL_CreateSoftwareRenderer(bySdl.get())), copy(SDL_CreateSoftwareRenderer(byCopy.get()));
+            ASSERT_TRUE(sdl && copy);
+            SDL_Rect clip{12, 9, 50, 44};
+            for (SDL_Renderer* r : {sdl.get(), copy.get()}) SDL_RenderSetClipRect(r, c.clip ? &clip : nullptr);
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl.get(), picture.get());
+            ASSERT_NE(texture, nullptr);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(texture, c.color.a);
+            ASSERT_EQ(SDL_RenderCopy(sdl.get(), texture, &c.from, &c.to), 0);
+            SDL_RenderFlush(sdl.get());
+            SDL_DestroyTexture(texture);
+            std::vector<uint32_t> scratch;
+            OwnedSurface untouched = patterned(96, 80, format);
+            bool drawn = SoftwareCopy::blendScaled(copy.get(), byCopy.get(), c.to,
+                                                   {picture->pixels, picture->pitch, c.from.x, c.from.y}, c.from.w,
+                                                   c.from.h, c.color, scratch);
+            uint32_t counted = format == SDL_PIXELFORMAT_RGB888 ? 0x00ffffffu : 0xffffffffu;
+            ASSERT_EQ(drawn, c.drawn);
+            EXPECT_EQ(differingPixels(c.drawn ? bySdl.get() : untouched.get(), byCopy.get(), counted), 0);
+        }
 }
 
 // Through the renderer: an opaque picture at part opacity over a coloured picture comes out as

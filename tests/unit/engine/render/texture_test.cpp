@@ -120,7 +120,8 @@ TEST_F(TextureTest, SoftwareDeviceCopiesKeepEveryChannel) {
         uint32_t format;
         int width;
     };
-    const Case cases[] = {{"RGBA", SDL_PIXELFORMAT_RGBA32, 5}, {"RGBA, odd width", SDL_PIXELFORMAT_RGBA32, 3},
+    const Case cases[] = {{"RGBA", SDL_PIXELFORMAT_RGBA32, 5},
+                          {"RGBA, odd width", SDL_PIXELFORMAT_RGBA32, 3},
                           {"BGRA", SDL_PIXELFORMAT_BGRA32, 5}};
     SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
@@ -140,7 +141,8 @@ TEST_F(TextureTest, SoftwareDeviceCopiesKeepEveryChannel) {
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < c.width; ++x) {
                 uint32_t argb = static_cast<const uint32_t*>(pixels)[y * pitch / 4 + x];
-                uint32_t expected = uint32_t(30 + 40 * x + y) << 24 | uint32_t(10 + x) << 16 | uint32_t(100 + y) << 8 | uint32_t(200 - x);
+                uint32_t expected = uint32_t(30 + 40 * x + y) << 24 | uint32_t(10 + x) << 16 | uint32_t(100 + y) << 8 |
+                                    uint32_t(200 - x);
                 EXPECT_EQ(argb, expected) << x << "," << y;
             }
         texture->release();
