@@ -93,19 +93,6 @@ int blendRowFour(uint32_t* d, const uint32_t* s, int count, bool plain, const Co
 int blendRowFour(uint32_t*, const uint32_t*, int, bool, const Color4B&) { return 0; }
 #endif
 
-// The pixels SDL would let this renderer touch now: its viewport, its clip and the surface.
-bool drawArea(SDL_Renderer* sdl, const SDL_Surface* surface, SDL_Rect* area) {
-    SDL_RenderGetViewport(sdl, area);
-    if (SDL_RenderIsClipEnabled(sdl) == SDL_TRUE) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(sdl, &clip);
-        clip.x += area->x;
-        clip.y += area->y;
-        if (!SDL_IntersectRect(area, &clip, area)) return false;
-    }
-    SDL_Rect whole{0, 0, surface->w, surface->h};
-    return SDL_IntersectRect(area, &whole, area) == SDL_TRUE;
-}
 
 bool canDraw(SDL_Renderer* sdl, const SDL_Surface* surface, bool plain) {
     if (!sdl || !SoftwareFill::isBlendTarget(surface) || SDL_GetRenderTarget(sdl) != nullptr) return false;
@@ -123,7 +110,7 @@ bool SoftwareCopy::blend(SDL_Renderer* sdl, SDL_Surface* surface, const SDL_Rect
     if (!source.pixels || !canDraw(sdl, surface, plain)) return false;
     if (color.a == 0) return true;
     SDL_Rect area, box;
-    if (!drawArea(sdl, surface, &area) || !SDL_IntersectRect(&to, &area, &box)) return true;
+    if (!SoftwareFill::drawArea(sdl, surface, &area) || !SDL_IntersectRect(&to, &area, &box)) return true;
     SDL_RenderFlush(sdl);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     for (int y = box.y; y < box.y + box.h; ++y) {
@@ -146,7 +133,7 @@ bool SoftwareCopy::blendScaled(SDL_Renderer* sdl, SDL_Surface* surface, const SD
     if (!source.pixels || width < 1 || height < 1 || to.w < 1 || to.h < 1 || !canDraw(sdl, surface, plain))
         return false;
     SDL_Rect area, whole{0, 0, surface->w, surface->h}, inside;
-    if (!drawArea(sdl, surface, &area) || !SDL_IntersectRect(&to, &area, &inside)) return true;
+    if (!SoftwareFill::drawArea(sdl, surface, &area) || !SDL_IntersectRect(&to, &area, &inside)) return true;
     // Inside the surface SDL cuts the source to the clip and scales that part: other samples.
     bool withinSurface = to.x >= 0 && to.y >= 0 && to.x + to.w <= whole.w && to.y + to.h <= whole.h;
     if (withinSurface && !SDL_RectEquals(&inside, &to)) return false;

@@ -44,18 +44,6 @@ int mixFour(uint8_t* d, const uint8_t* s, int count, uint32_t a, uint32_t keep) 
 int mixFour(uint8_t*, const uint8_t*, int, uint32_t, uint32_t) { return 0; }
 #endif
 
-bool drawArea(SDL_Renderer* sdl, const SDL_Surface* surface, SDL_Rect* area) {
-    SDL_RenderGetViewport(sdl, area);
-    if (SDL_RenderIsClipEnabled(sdl) == SDL_TRUE) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(sdl, &clip);
-        clip.x += area->x;
-        clip.y += area->y;
-        if (!SDL_IntersectRect(area, &clip, area)) return false;
-    }
-    SDL_Rect whole{0, 0, surface->w, surface->h};
-    return SDL_IntersectRect(area, &whole, area) == SDL_TRUE;
-}
 }  // namespace
 
 bool SoftwareFade::blend(SDL_Renderer* sdl, SDL_Surface* surface, const SDL_Rect& to, const Source& source,
@@ -68,7 +56,7 @@ bool SoftwareFade::blend(SDL_Renderer* sdl, SDL_Surface* surface, const SDL_Rect
     if (scaleX != 1 || scaleY != 1) return false;
     SDL_Rect area, box;
     SDL_Rect placed{to.x, to.y, to.w, to.h};
-    if (!drawArea(sdl, surface, &area) || !SDL_IntersectRect(&placed, &area, &box)) return true;
+    if (!SoftwareFill::drawArea(sdl, surface, &area) || !SDL_IntersectRect(&placed, &area, &box)) return true;
     SDL_RenderFlush(sdl);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     uint32_t a = opacity, keep = 255u - opacity;

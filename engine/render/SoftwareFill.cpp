@@ -104,4 +104,17 @@ bool SoftwareFill::blend(SDL_Renderer* sdl, SDL_Surface* surface, const SDL_FRec
     return true;
 }
 
+bool SoftwareFill::drawArea(SDL_Renderer* sdl, const SDL_Surface* surface, SDL_Rect* area) {
+    SDL_RenderGetViewport(sdl, area);
+    if (SDL_RenderIsClipEnabled(sdl) == SDL_TRUE) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(sdl, &clip);
+        clip.x += area->x;
+        clip.y += area->y;
+        if (!SDL_IntersectRect(area, &clip, area)) return false;
+    }
+    SDL_Rect whole{0, 0, surface->w, surface->h};
+    return SDL_IntersectRect(area, &whole, area) == SDL_TRUE;
+}
+
 }  // namespace engine

@@ -7,6 +7,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_FRect;
 struct SDL_Color;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -21,6 +22,9 @@ public:
     /// XRGB8888 (RGB888, a window's surface under X), whose pixels lie in the same byte order and
     /// whose unused byte takes whatever the blend leaves there.
     static bool isBlendTarget(const SDL_Surface* surface);
+    /// The pixels SDL would let `sdl` touch on `surface` now: its viewport, its clip and the
+    /// surface; false when that is nothing.
+    static bool drawArea(SDL_Renderer* sdl, const SDL_Surface* surface, SDL_Rect* area);
 };
 
 }  // namespace engine

@@ -72,19 +72,6 @@ inline void blendPixel(uint32_t* d, uint32_t s, const Tint& tint, bool opaque) {
     *d = a << 24 | r << 16 | g << 8 | b;
 }
 
-// The pixels SDL would let this renderer touch now: its viewport, its clip and the surface.
-bool drawArea(SDL_Renderer* sdl, const SDL_Surface* surface, SDL_Rect* area) {
-    SDL_RenderGetViewport(sdl, area);
-    if (SDL_RenderIsClipEnabled(sdl) == SDL_TRUE) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(sdl, &clip);
-        clip.x += area->x;
-        clip.y += area->y;
-        if (!SDL_IntersectRect(area, &clip, area)) return false;
-    }
-    SDL_Rect whole{0, 0, surface->w, surface->h};
-    return SDL_IntersectRect(area, &whole, area) == SDL_TRUE;
-}
 
 // A row's run of source pixels, stepping through the source in 16.16 fixed point.
 struct Walk {
@@ -165,7 +152,7 @@ bool SoftwareTurnedBlit::draw(SDL_Renderer* sdl, SDL_Surface* surface, const Sou
     Mapping m;
     if (scaleX != 1 || scaleY != 1 || !invert(corners, &m)) return false;
     SDL_Rect area;
-    if (!drawArea(sdl, surface, &area)) return true;
+    if (!SoftwareFill::drawArea(sdl, surface, &area)) return true;
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (int i = 1; i < 4; ++i)
         x0 = std::min(x0, corners[i].x), x1 = std::max(x1, corners[i].x), y0 = std::min(y0, corners[i].y),
