@@ -191,6 +191,9 @@ void Director::reset() {
     ActionManager* am = m_actionManager.get();
     m_scheduler->scheduleUpdate(am, Scheduler::kPrioritySystem, false, [am](float dt) { am->update(dt); });
     m_scheduler->drainMainThreadQueue();
+    // Work delivered by that drain (a download's answer) may have asked for a scene: a reset
+    // keeps none, or it would outlive the reset with everything it holds.
+    m_nextScene.reset();
     AutoreleasePool::getInstance().clear();
     m_totalFrames = 0;
     m_framesSkipped = 0;
