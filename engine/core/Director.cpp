@@ -85,7 +85,7 @@ bool Director::drawNow() {
 
 void Director::drawIfChanged() {
     // Cleared before drawing: what the draw itself asks for (a draw cache settling) is the next frame's.
-    bool changed = s_visibleChange.exchange(false, std::memory_order_relaxed) || !m_skipStillFrames;
+    bool changed = takeVisibleChange() || !m_skipStillFrames;
     if (!changed && m_stillFrameCheck && stillFrameDiffers()) {
         ++m_stillFrameMisses;
         log("still frame check: frame %llu would differ from the frame shown; nothing marked the change",

@@ -71,6 +71,8 @@ public:
     /// picture already shown (nothing drawn, nothing presented).
     static void markVisibleChange() { s_visibleChange.store(true, std::memory_order_relaxed); }
     static bool hasVisibleChange() { return s_visibleChange.load(std::memory_order_relaxed); }
+    /// Whether a change was marked since the last call; clears the mark.
+    static bool takeVisibleChange() { return s_visibleChange.exchange(false, std::memory_order_relaxed); }
     /// Off: every frame draws (measuring the draw itself). On by default.
     void setSkipStillFrames(bool skip) { m_skipStillFrames = skip; }
     /// On: frames draw nothing; only drawNow() does (runs that look at a few frames only).

@@ -276,7 +276,8 @@ void Node::setCascadeColorEnabled(bool enabled) {
 
 uint8_t Node::getDisplayedOpacity() const {
     unsigned int value = m_opacity;
-    for (const Node* p = m_parent; p && p->m_cascadeOpacity; p = p->m_parent) value = value * p->m_opacity / 255;
+    for (const Node* p = m_parent; p && p->m_cascadeOpacity && !p->m_opacityGroup; p = p->m_parent)
+        value = value * p->m_opacity / 255;
     return static_cast<uint8_t>(value);
 }
 

@@ -175,6 +175,9 @@ public:
     PhysicsBody* getPhysicsBody() const { return m_physicsBody.get(); }
 
 protected:
+    /// While set, what lies below this node sees its opacity as if this node and its parents
+    /// were opaque: a draw cache records its subtree so, then fades the picture as a whole.
+    void setOpacityGroup(bool group) { m_opacityGroup = group; }
     void setTransformDirty() { markGeometryChanged(); }
     /// What this node draws changed: the next frame draws (see Director::markVisibleChange),
     /// unless the node is not on screen at all (hidden, or not in the running scene).
@@ -212,6 +215,7 @@ private:
     bool m_visible = true;
     uint8_t m_opacity = 255;
     bool m_cascadeOpacity = false;
+    bool m_opacityGroup = false;
     Color3B m_color;
     bool m_cascadeColor = false;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Director.h"
 #include "core/Log.h"
 #include "render/Renderer.h"
 #include "render/Texture2D.h"
@@ -85,14 +86,19 @@ void DrawCacheNode::visit(Renderer& renderer, const AffineTransform& parentTrans
     // A cache inside a cache: the outer one records this one's drawing.
     if (!isVisible() || renderer.isRecording() || !renderer.getSDLRenderer())
         return Node::visit(renderer, parentTransform);
+    // Fading, the subtree is recorded as if opaque and its picture is faded as a whole: a fade
+    // costs no redraw of the picture (and parts lying over each other do not show through).
+    m_alpha = g_cachingEnabled ? getDisplayedOpacity() : 255;
     m_current.clear();
+    setOpacityGroup(m_alpha != 255);
     renderer.beginRecording(&m_current);
     Node::visit(renderer, parentTransform);
     renderer.endRecording();
+    setOpacityGroup(false);
     // Without caching the subtree still draws as recorded (turned pictures as triangles), so a
     // picture compared with it shows what the cache would have drawn directly.
     if (!g_cachingEnabled) return renderer.replay(m_current, {0, 0});
-    if (!m_current.empty() && renderer.isOnTarget(m_current.getBounds())) drawCurrent(renderer);
+    if (m_alpha != 0 && !m_current.empty() && renderer.isOnTarget(m_current.getBounds())) drawCurrent(renderer);
     // Changed since the last frame: the picture is made (or put in its exact place) once the
     // subtree holds still, which takes one more frame even if nothing else moves.
     if (!m_current.sameAs(m_previous)) markVisibleChange();
@@ -106,14 +112,23 @@ void DrawCacheNode::drawCurrent(Renderer& renderer) {
     bool sameShape = m_current.sameShapeAs(m_previous, &sincePrevious);
     bool still = sameShape && std::fabs(sincePrevious.x) < kTolerance && std::fabs(sincePrevious.y) < kTolerance;
     Vec2 moved;
-    if (hasPicture(renderer) && m_current.sameShapeAs(m_pictured, &moved)) {
+    bool pictured = hasPicture(renderer);
+    if (pictured && m_current.sameShapeAs(m_pictured, &moved)) {
         Vec2 whole(std::round(moved.x), std::round(moved.y));
         bool aligned = std::fabs(moved.x - whole.x) < kTolerance && std::fabs(moved.y - whole.y) < kTolerance;
-        // Moving, the picture follows to the nearest pixel; at rest it is drawn again exactly.
+        // Moving, the picture follows to the nearest pixel; at rest it is drawn again exactly, in
+        // a later frame when this one's redraws are used up (a page of cells stopping at once).
         if (aligned || !still) return showPicture(renderer, whole);
+        if (!renderer.takePictureRedraw()) {
+            Director::markVisibleChange();  // drawn now, so shown: the next frame must come
+            return showPicture(renderer, whole);
+        }
     }
-    if (sameShape && m_current.isCacheable() && redrawPicture(renderer)) return showPicture(renderer, {0, 0});
-    renderer.replay(m_current, {0, 0});
+    // The first picture is made at once: drawing it costs about what drawing the subtree does,
+    // and the next frame shows it if nothing changed.
+    bool worthIt = sameShape || !pictured;
+    if (worthIt && m_current.isCacheable() && redrawPicture(renderer)) return showPicture(renderer, {0, 0});
+    renderer.replay(m_current, {0, 0}, m_alpha);
 }
 
 bool DrawCacheNode::hasPicture(Renderer& renderer) {
@@ -122,7 +137,8 @@ bool DrawCacheNode::hasPicture(Renderer& renderer) {
 }
 
 void DrawCacheNode::showPicture(Renderer& renderer, const Vec2& moved) {
-    renderer.drawPicture(m_picture.get(), m_pictureX + static_cast<int>(moved.x), m_pictureY + static_cast<int>(moved.y));
+    renderer.drawPicture(m_picture.get(), m_pictureX + static_cast<int>(moved.x), m_pictureY + static_cast<int>(moved.y),
+                         m_alpha);
     m_lastFrameCached = true;
 }
 

@@ -4,6 +4,9 @@
 // and their labels. Each frame the subtree is still visited, into a recording; when the
 // recording differs from the picture's, the picture is drawn again once the subtree has held
 // still for a frame — while it animates, its recording is drawn directly, as without a cache.
+// The first picture is made at once. A fade from above fades the picture as a whole (the
+// subtree is recorded as if opaque). A picture left part of a pixel off by a move is drawn again
+// exactly within a few redraws a frame (Renderer::takePictureRedraw), the rest in later frames.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +57,7 @@ private:
     SDL_Renderer* m_pictureOwner = nullptr;
     int m_pictureX = 0, m_pictureY = 0;  // target pixel of the picture's top-left
     uint64_t m_redraws = 0;
+    uint8_t m_alpha = 255;  // this frame's opacity of the whole
     bool m_lastFrameCached = false;
 };
 

@@ -103,6 +103,7 @@ void Renderer::renderSceneUntimed(Scene* scene) {
 
 void Renderer::endFrame() {
     flush();
+    m_pictureRedrawsLeft = kPictureRedrawsPerFrame;
     m_scaledCopies.endFrame();
 }
 
@@ -182,19 +183,36 @@ void Renderer::beginRecording(DrawRecording* into) {
 
 void Renderer::endRecording() { m_recording = nullptr; }
 
-void Renderer::replay(const DrawRecording& recording, const Vec2& offset) {
+void Renderer::replay(const DrawRecording& recording, const Vec2& offset, uint8_t alpha) {
     if (!m_sdl || m_recording) return;
     for (const DrawRecording::Run& run : recording.getRuns()) {
         const float* xy = recording.xy(run);
+        const uint32_t* colors = recording.colors(run);
+        if (alpha != 255) colors = fadedColors(colors, run.vertexCount, alpha);
         if (run.isRectangle) {
             flush();
-            fillRectangle(xy[0] + offset.x, xy[1] + offset.y, xy[4] + offset.x, xy[5] + offset.y,
-                          recording.colors(run)[0]);
+            fillRectangle(xy[0] + offset.x, xy[1] + offset.y, xy[4] + offset.x, xy[5] + offset.y, colors[0]);
             continue;
         }
-        appendPixels(run.texture, run.blend, xy, recording.uv(run), recording.colors(run), run.vertexCount,
-                     recording.indices(run), run.indexCount, offset);
+        appendPixels(run.texture, run.blend, xy, recording.uv(run), colors, run.vertexCount, recording.indices(run),
+                     run.indexCount, offset);
     }
+}
+
+const uint32_t* Renderer::fadedColors(const uint32_t* colors, size_t count, uint8_t alpha) {
+    m_scratchColors.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        SDL_Color c = unpackColor(colors[i]);
+        c.a = static_cast<Uint8>(c.a * alpha / 255);
+        m_scratchColors[i] = packColor({c.r, c.g, c.b, c.a});
+    }
+    return m_scratchColors.data();
+}
+
+bool Renderer::takePictureRedraw() {
+    if (m_pictureRedrawsLeft <= 0) return false;
+    --m_pictureRedrawsLeft;
+    return true;
 }
 
 bool Renderer::drawIntoTexture(const DrawRecording& recording, const Vec2& offset, SDL_Texture* target, void* pixels,
@@ -221,13 +239,15 @@ bool Renderer::drawIntoTexture(const DrawRecording& recording, const Vec2& offse
     return read;
 }
 
-void Renderer::drawPicture(Texture2D* picture, int x, int y) {
+void Renderer::drawPicture(Texture2D* picture, int x, int y, uint8_t alpha) {
     SDL_Texture* texture = picture && m_sdl ? picture->getSDLTexture(m_sdl) : nullptr;
-    if (!texture) return;
+    if (!texture || alpha == 0) return;
     flush();
     SDL_Rect to{x, y, picture->getPixelsWide(), picture->getPixelsHigh()};
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(texture, alpha);
     if (SDL_RenderCopy(m_sdl, texture, nullptr, &to) != 0) log("drawing failed: %s", SDL_GetError());
+    SDL_SetTextureAlphaMod(texture, 255);
     ++m_drawCalls;
 }
 

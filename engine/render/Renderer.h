@@ -82,15 +82,22 @@ public:
     void beginRecording(DrawRecording* into);
     void endRecording();
     bool isRecording() const { return m_recording != nullptr; }
-    /// Draws a recording moved by `offset` pixels, as if its nodes drew it again.
-    void replay(const DrawRecording& recording, const Vec2& offset);
+    /// Draws a recording moved by `offset` pixels, as if its nodes drew it again, every colour's
+    /// alpha multiplied by `alpha` / 255.
+    void replay(const DrawRecording& recording, const Vec2& offset, uint8_t alpha = 255);
     /// Draws a recording moved by `offset` into `target` (a render-target texture of this
     /// renderer), cleared to transparent first, then reads the result back into `pixels`
     /// (ARGB8888, `pitch` bytes a row). Colours come out multiplied by their alpha.
     bool drawIntoTexture(const DrawRecording& recording, const Vec2& offset, SDL_Texture* target, void* pixels,
                          int pitch);
-    /// Copies a picture of this renderer unscaled to `x`, `y` (target pixels, y down), blended.
-    void drawPicture(Texture2D* picture, int x, int y);
+    /// Copies a picture of this renderer unscaled to `x`, `y` (target pixels, y down), blended at
+    /// `alpha`.
+    void drawPicture(Texture2D* picture, int x, int y, uint8_t alpha = 255);
+    /// Draw caches whose picture is only a fraction of a pixel off may wait for their exact
+    /// redraw; this many a frame redraw, so a page of them coming to rest costs no single frame.
+    static constexpr int kPictureRedrawsPerFrame = 5;
+    /// Takes one of this frame's redraws; false when they are used up.
+    bool takePictureRedraw();
     /// Whether a rectangle of target pixels reaches into what is drawn now (the clip or the target).
     bool isOnTarget(const Rect& pixels) const;
 
@@ -115,6 +122,8 @@ private:
     void appendPixels(Texture2D* texture, BlendMode blend, const float* xy, const float* uv, const uint32_t* colors,
                       size_t vertexCount, const int* indices, size_t indexCount, const Vec2& offset);
     void fillRectangle(float x0, float y0, float x1, float y1, uint32_t color);
+    /// `colors` with each alpha multiplied by `alpha` / 255, in a scratch array.
+    const uint32_t* fadedColors(const uint32_t* colors, size_t count, uint8_t alpha);
     /// Fills the polygon as one SDL rectangle when it is an axis-aligned one worth it. False otherwise.
     bool fillAsRectangle(const Vec2* points, size_t count, const Color4B& color);
     bool drawAsFill(Texture2D* texture, const Vec2 corners[4], const Color4B& color);
@@ -150,6 +159,7 @@ private:
     std::vector<uint32_t> m_scratchColors;
     std::vector<uint32_t> m_stretchScratch;
     size_t m_drawCalls = 0;
+    int m_pictureRedrawsLeft = kPictureRedrawsPerFrame;
     uint64_t m_scenesRendered = 0;
     double m_lastSceneMicros = 0;
 };

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/render/DrawCacheNode.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/Sprite.h"
@@ -107,7 +109,7 @@ protected:
 }  // namespace
 
 TEST_F(DrawCacheNodeTest, AStillSubtreeIsShownFromItsPictureDrawnOnce) {
-    EXPECT_FALSE(frameMatchesDirect());  // the first frame has nothing to compare with
+    EXPECT_TRUE(frameMatchesDirect());  // the first picture is made at once
     EXPECT_TRUE(frameMatchesDirect());
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(frameMatchesDirect());
@@ -122,7 +124,6 @@ TEST_F(DrawCacheNodeTest, EveryChangeIsDrawnAtOnceAndPicturedOnceItHoldsStill) {
     };
     const Case cases[] = {
         {"opacity", [&] { m_sprite->setOpacity(120); }},
-        {"parent opacity", [&] { m_root->setCascadeOpacityEnabled(true), m_root->setOpacity(90); }},
         {"another texture", [&] { m_sprite->setTexture(other); }},
         {"the texture's pixels",
          [&] {
@@ -242,4 +243,68 @@ TEST_F(DrawCacheNodeTest, TakingThePlaceOfALoadedRootKeepsItsLookAndChildren) {
     before->release();
     after->release();
     EXPECT_EQ(DrawCacheNode::createInPlaceOf(m_cache), nullptr);  // already in a tree
+}
+
+// A fade from above (a page fading in) shows the picture faded as a whole: no redraw, and
+// every pixel is the opaque drawing blended at the fade's opacity over what lies below.
+TEST_F(DrawCacheNodeTest, AFadeFromAboveShowsThePictureFadedAsAWhole) {
+    settle();
+    Image* opaque = frame();
+    uint64_t redraws = m_cache->getPictureRedraws();
+    m_root->setCascadeOpacityEnabled(true);
+    for (uint8_t alpha : {200, 90, 0, 255}) {
+        SCOPED_TRACE(static_cast<int>(alpha));
+        m_root->setOpacity(alpha);
+        Image* shown = frame();
+        EXPECT_EQ(m_cache->wasLastFrameCached(), alpha != 0);
+        int wrong = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                Rgba full = rgbaAt(opaque, x, y), got = rgbaAt(shown, x, y);
+                // The target was cleared to white.
+                auto faded = [alpha](int c) { return static_cast<uint8_t>(255 - (255 - c) * alpha / 255); };
+                if (!near(got, Rgba{faded(full.r), faded(full.g), faded(full.b), 255}, 3)) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        shown->release();
+    }
+    EXPECT_EQ(m_cache->getPictureRedraws(), redraws);
+    opaque->release();
+}
+
+// A page of caches coming to rest part of a pixel off their pictures: a few are drawn again
+// exactly each frame, the others show their picture to the nearest pixel meanwhile and ask for
+// the next frame, until every one is exact.
+TEST_F(DrawCacheNodeTest, CachesComingToRestAtOnceAreRedrawnOverSeveralFrames) {
+    m_cache->removeFromParent();
+    std::vector<DrawCacheNode*> caches;
+    for (int i = 0; i < Renderer::kPictureRedrawsPerFrame * 2 + 1; ++i) {
+        DrawCacheNode* cache = DrawCacheNode::create();
+        cache->setPosition(static_cast<float>(i % 5) * 30 + 0.25f, static_cast<float>(i / 5) * 40 + 0.5f);
+        Sprite* sprite = Sprite::createWithTexture(makeTexture(static_cast<uint8_t>(20 * i)));
+        sprite->setRotation(5);
+        sprite->setScale(0.6f);
+        cache->addChild(sprite);
+        m_root->addChild(cache);
+        caches.push_back(cache);
+    }
+    settle();
+    auto redraws = [&] {
+        uint64_t sum = 0;
+        for (DrawCacheNode* c : caches) sum += c->getPictureRedraws();
+        return sum;
+    };
+    uint64_t before = redraws();
+    m_root->setPosition(0.4f, 0.3f);  // moving: every picture follows to the nearest pixel
+    frame()->release();
+    EXPECT_EQ(redraws(), before);
+    Director::markVisibleChange();
+    for (int round = 0; Director::takeVisibleChange() && round < 10; ++round) {
+        frame()->release();
+        EXPECT_LE(redraws() - before, static_cast<uint64_t>(Renderer::kPictureRedrawsPerFrame) * (round + 1));
+    }
+    EXPECT_EQ(redraws() - before, caches.size());
+    frameMatchesDirect();  // its pixels; the cache it asks about is not in the tree
+    for (DrawCacheNode* c : caches) EXPECT_TRUE(c->wasLastFrameCached());
 }
