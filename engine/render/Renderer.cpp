@@ -194,9 +194,61 @@ void Renderer::replay(const DrawRecording& recording, const Vec2& offset, uint8_
             fillRectangle(xy[0] + offset.x, xy[1] + offset.y, xy[4] + offset.x, xy[5] + offset.y, colors[0]);
             continue;
         }
+        if (replayQuads(run.texture, run.blend, xy, recording.uv(run), colors, run.vertexCount, recording.indices(run),
+                        run.indexCount, offset))
+            continue;
         appendPixels(run.texture, run.blend, xy, recording.uv(run), colors, run.vertexCount, recording.indices(run),
                      run.indexCount, offset);
     }
+}
+
+bool Renderer::replayQuads(Texture2D* texture, BlendMode blend, const float* xy, const float* uv,
+                           const uint32_t* colors, size_t vertexCount, const int* indices, size_t indexCount,
+                           const Vec2& offset) {
+    static const int kCopyable[6] = {0, 1, 3, 1, 2, 3};
+    bool onSurface = m_softwareSurface && !m_picture.texture;
+    // Into a picture only where the same quad drawn directly takes the turned blit too: a picture
+    // and its subtree's own drawing stay the same pixels (readSoftwarePixels refuses GPU renderers).
+    bool onPicture = m_picture.texture && m_softwareSurface;
+    if (!texture || !s_turnedCopies || blend == BlendMode::Additive || (!onSurface && !onPicture)) return false;
+    if (vertexCount % 4 != 0 || indexCount != vertexCount / 4 * 6) return false;
+    for (size_t i = 0; i < indexCount; ++i)
+        if (indices[i] != static_cast<int>(i / 6 * 4) + kCopyable[i % 6]) return false;
+    for (size_t q = 0; q < vertexCount; q += 4) {
+        Vec2 pixels[4], uvs[4];
+        for (int i = 0; i < 4; ++i) {
+            pixels[i] = {xy[2 * (q + i)] + offset.x, xy[2 * (q + i) + 1] + offset.y};
+            uvs[i] = {uv[2 * (q + i)], uv[2 * (q + i) + 1]};
+        }
+        QuadCopy copy;
+        SDL_Color c = unpackColor(colors[q]);
+        Color4B color(c.r, c.g, c.b, c.a);
+        bool uniform = colors[q + 1] == colors[q] && colors[q + 2] == colors[q] && colors[q + 3] == colors[q];
+        bool turned = uniform && QuadCopy::fromQuad(pixels, uvs, texture->getPixelsWide(), texture->getPixelsHigh(), &copy) &&
+                      std::fabs(std::remainder(copy.angleDegrees, 360.0)) >= 0.01 && copy.dstW * copy.dstH >= kTurnedCopyMinArea;
+        if (turned) flush();
+        bool drawn = turned && (onPicture ? blitTurnedIntoPicture(texture, blend, pixels, copy, color)
+                                          : blitTurned(texture, blend, pixels, copy, color));
+        if (!drawn)
+            appendPixels(texture, blend, xy + 2 * q, uv + 2 * q, colors + q, 4, kCopyable, 6, offset);
+    }
+    return true;
+}
+
+bool Renderer::blitTurnedIntoPicture(Texture2D* texture, BlendMode blend, const Vec2 pixels[4], const QuadCopy& copy,
+                                     const Color4B& color) {
+    SoftwareTurnedBlit::Source source{nullptr, 0, copy.srcX, copy.srcY, copy.srcW, copy.srcH};
+    if (!texture->readSoftwarePixels(m_sdl, &source.pixels, &source.pitch)) return false;
+    if (SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, m_picture.pixels, m_picture.pitch) != 0)
+        return false;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(m_picture.pixels, m_picture.width, m_picture.height, 32,
+                                                          m_picture.pitch, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Rect all{0, 0, m_picture.width, m_picture.height};
+    if (!surface || !SoftwareTurnedBlit::drawOnto(surface.get(), all, source, pixels, color, blend == BlendMode::None))
+        return false;
+    if (SDL_UpdateTexture(m_picture.texture, nullptr, m_picture.pixels, m_picture.pitch) != 0) return false;
+    ++m_drawCalls;
+    return true;
 }
 
 const uint32_t* Renderer::fadedColors(const uint32_t* colors, size_t count, uint8_t alpha) {
@@ -230,8 +282,11 @@ bool Renderer::drawIntoTexture(const DrawRecording& recording, const Vec2& offse
     SDL_RenderSetClipRect(m_sdl, nullptr);
     SDL_SetRenderDrawColor(m_sdl, 0, 0, 0, 0);
     SDL_RenderClear(m_sdl);
+    m_picture = {target, pixels, pitch, 0, 0};
+    SDL_QueryTexture(target, nullptr, nullptr, &m_picture.width, &m_picture.height);
     replay(recording, offset);
     flush();
+    m_picture = {};
     bool read = SDL_RenderReadPixels(m_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
     if (!read) log("reading a picture back failed: %s", SDL_GetError());
     SDL_SetRenderTarget(m_sdl, previous);

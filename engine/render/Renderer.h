@@ -122,6 +122,15 @@ private:
     void appendPixels(Texture2D* texture, BlendMode blend, const float* xy, const float* uv, const uint32_t* colors,
                       size_t vertexCount, const int* indices, size_t indexCount, const Vec2& offset);
     void fillRectangle(float x0, float y0, float x1, float y1, uint32_t color);
+    /// Replays a recorded run of quads (as drawQuad records them), each large turned one blended
+    /// by the turned blit, as drawQuad draws it, onto the surface or the picture being drawn; the
+    /// rest batched. False, drawing nothing, when the run is not such quads or there is no surface.
+    bool replayQuads(Texture2D* texture, BlendMode blend, const float* xy, const float* uv, const uint32_t* colors,
+                     size_t vertexCount, const int* indices, size_t indexCount, const Vec2& offset);
+    /// One turned quad blended onto the picture drawIntoTexture is drawing: read back, blended,
+    /// written again (the software renderer cannot hand out a target's pixels).
+    bool blitTurnedIntoPicture(Texture2D* texture, BlendMode blend, const Vec2 pixels[4], const QuadCopy& copy,
+                               const Color4B& color);
     /// `colors` with each alpha multiplied by `alpha` / 255, in a scratch array.
     const uint32_t* fadedColors(const uint32_t* colors, size_t count, uint8_t alpha);
     /// Fills the polygon as one SDL rectangle when it is an axis-aligned one worth it. False otherwise.
@@ -158,6 +167,12 @@ private:
     std::vector<float> m_scratchUV;
     std::vector<uint32_t> m_scratchColors;
     std::vector<uint32_t> m_stretchScratch;
+    struct PictureTarget {
+        SDL_Texture* texture = nullptr;
+        void* pixels = nullptr;
+        int pitch = 0, width = 0, height = 0;
+    };
+    PictureTarget m_picture;  // set while drawIntoTexture draws
     size_t m_drawCalls = 0;
     int m_pictureRedrawsLeft = kPictureRedrawsPerFrame;
     uint64_t m_scenesRendered = 0;

@@ -169,4 +169,24 @@ bool SoftwareTurnedBlit::draw(SDL_Renderer* sdl, SDL_Surface* surface, const Sou
     return true;
 }
 
+bool SoftwareTurnedBlit::drawOnto(SDL_Surface* surface, const SDL_Rect& area, const Source& source,
+                                  const Vec2 corners[4], const Color4B& color, bool opaque) {
+    if (!SoftwareFill::isBlendTarget(surface) || !source.pixels || source.width < 1 || source.height < 1) return false;
+    Mapping m;
+    if (!invert(corners, &m)) return false;
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (int i = 1; i < 4; ++i)
+        x0 = std::min(x0, corners[i].x), x1 = std::max(x1, corners[i].x), y0 = std::min(y0, corners[i].y),
+        y1 = std::max(y1, corners[i].y);
+    SDL_Rect bounds{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                    static_cast<int>(std::ceil(x1) - std::floor(x0)) + 1, static_cast<int>(std::ceil(y1) - std::floor(y0)) + 1};
+    SDL_Rect whole{0, 0, surface->w, surface->h}, inside, box;
+    if (!SDL_IntersectRect(&area, &whole, &inside) || !SDL_IntersectRect(&bounds, &inside, &box)) return true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    Tint tint{color.r, color.g, color.b, color.a, color.r == 255 && color.g == 255 && color.b == 255};
+    drawRows(surface, box, m, source, tint, opaque);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+
 }  // namespace engine

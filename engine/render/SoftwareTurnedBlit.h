@@ -6,6 +6,7 @@
 
 #include "core/Types.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 
@@ -25,6 +26,10 @@ public:
     /// drawing nothing, when it cannot be done here (another target, a render scale or format).
     static bool draw(SDL_Renderer* sdl, SDL_Surface* surface, const Source& source, const Vec2 corners[4],
                      const Color4B& color, bool opaque);
+    /// The same onto any ARGB8888 or XRGB8888 `surface`, within `area` of it (a picture being
+    /// drawn, no renderer involved). False when the surface cannot be drawn on.
+    static bool drawOnto(SDL_Surface* surface, const SDL_Rect& area, const Source& source, const Vec2 corners[4],
+                         const Color4B& color, bool opaque);
 };
 
 }  // namespace engine

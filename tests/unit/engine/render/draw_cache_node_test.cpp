@@ -308,3 +308,41 @@ TEST_F(DrawCacheNodeTest, CachesComingToRestAtOnceAreRedrawnOverSeveralFrames) {
     frameMatchesDirect();  // its pixels; the cache it asks about is not in the tree
     for (DrawCacheNode* c : caches) EXPECT_TRUE(c->wasLastFrameCached());
 }
+
+// A large turned picture is blended by the turned blit outside a cache; inside one (its picture,
+// and its drawing while it animates) it must come out the same, not as SDL's triangles, which
+// sample half a source pixel off and cost several times more.
+TEST_F(DrawCacheNodeTest, ALargeTurnedPictureLooksTheSameInACacheAsOutside) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 150, 150, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < 150; ++y) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < 150; ++x) {
+            // Stripes a pixel wide: half a pixel off shows everywhere.
+            uint8_t px[4] = {static_cast<uint8_t>((x + y) % 2 ? 240 : 20), static_cast<uint8_t>(x * 3 % 256), 60,
+                             static_cast<uint8_t>(x % 3 ? 255 : 120)};
+            SDL_memcpy(row + 4 * x, px, 4);
+        }
+    }
+    auto* texture = new Texture2D();
+    texture->initWithSurface(std::move(surface));
+    texture->autorelease();
+    m_cache->removeAllChildren();
+    Sprite* big = Sprite::createWithTexture(texture);
+    big->setPosition(60, 50);
+    big->setRotation(9);
+    big->setScale(0.95f);
+    m_cache->addChild(big);
+
+    Image* pictured = frame();  // the first picture, made at once
+    EXPECT_TRUE(m_cache->wasLastFrameCached());
+    Image* direct = directFrame();  // the cache's own drawing, as while it animates
+    big->retain();
+    big->removeFromParent();
+    m_cache->getParent()->addChild(big);
+    big->setPosition(big->getPosition() + m_cache->getPosition());
+    big->release();
+    Image* outside = frame();
+    EXPECT_EQ(differing(outside, direct, 1), 0);
+    EXPECT_EQ(differing(outside, pictured), 0);
+    for (Image* image : {pictured, direct, outside}) image->release();
+}
