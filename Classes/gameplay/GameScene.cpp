@@ -570,7 +570,8 @@ void GameScene::onGameClear() {
 // are set up in a frame of their own before that, so the hit's frame only records the clear.
 void GameScene::scheduleClearScreen(float gain, float total, int progress) {
     ClearOverlay* clear = m_clear;
-    auto* prepare = engine::CallFunc::create([this, gain, total, progress] { prepareClearScreen(gain, total, progress); });
+    auto* prepare =
+        engine::CallFunc::create([this, gain, total, progress] { prepareClearScreen(gain, total, progress); });
     auto* show = engine::CallFunc::create([clear] {
         clear->getOverlayNode()->setVisible(true);
         clear->startAnimation();

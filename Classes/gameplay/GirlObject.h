@@ -48,7 +48,8 @@ public:
 private:
     void loadLayout();
     void addBoyfriend();
-    void playOnLayout(engine::ActionTimeline* timeline, const std::string& name, bool loop, const std::function<void()>& onEnd);
+    void playOnLayout(engine::ActionTimeline* timeline, const std::string& name, bool loop,
+                      const std::function<void()>& onEnd);
     void startAfterHitLoop();
     void setParticle(const char* name, bool running);
 

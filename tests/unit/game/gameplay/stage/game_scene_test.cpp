@@ -240,7 +240,9 @@ public:
     std::pair<float, float> counted{-1, -1};
 
 private:
-    void note(const char* name) { calls.push_back({name, engine::Director::getInstance()->getTotalFrames(), isVisible()}); }
+    void note(const char* name) {
+        calls.push_back({name, engine::Director::getInstance()->getTotalFrames(), isVisible()});
+    }
 };
 
 // The winning hit's frame records the clear and nothing more: the screen's count (from the
@@ -248,8 +250,9 @@ private:
 TEST_F(Outcomes, TheClearScreenIsSetUpAfterTheWinningHitsFrameAndShowsHalfASecondOn) {
     const StageOverlays before = StageOverlays::get();
     RecordingOverlay* overlay = nullptr;
-    StageOverlays::install({[&overlay]() -> ClearOverlay* { return overlay = engine::createWithInit<RecordingOverlay>(); }, nullptr,
-                            nullptr});
+    StageOverlays::install(
+        {[&overlay]() -> ClearOverlay* { return overlay = engine::createWithInit<RecordingOverlay>(); }, nullptr,
+         nullptr});
     const int hearts = game()->getHeart();
     GameScene* stage = start(stageMap(kFrame, playerAt(1, 448, property("arrow", "int", "1")) + girlAt(2, 448, 500)));
     StageOverlays::install(before);
