@@ -55,6 +55,9 @@ constexpr float kShotScale = 2.5f;
 constexpr int kAimReflections = 10;
 constexpr size_t kMaxDots = 25;
 constexpr float kDotSpacing = 50;
+// The clear screen comes this long after the winning hit; its set-up runs in a quiet frame between.
+constexpr float kClearShowDelay = 0.5f;
+constexpr float kClearSetUpDelay = 0.1f;
 
 using SceneNodes::childAt;
 
@@ -284,6 +287,8 @@ bool GameScene::onTouchBegan(engine::Touch* touch) {
     if (m_paused) return false;
     if (m_guide.isActive()) m_guide.onTouchBegan(m_game->getStageNumber(), m_game->getTutorialProgress());
     if (!m_player || m_player->getArrowCount() <= 0 || m_ended || !m_player->getIsEnableShot()) return false;
+    // The arrow this pull may shoot is made now, not in the frame of the release.
+    m_player->prepareArrow();
     m_frameCounter = 0;
     m_dragging = true;
     m_touchStart = touch->getLocation();
@@ -552,30 +557,40 @@ void GameScene::onGameClear() {
         total = static_cast<float>(m_game->getHeart());
     }
     int progress = m_game->getTutorialProgress();
-    if (m_clear) {
-        m_clear->initCountAnim(gain, total);
-        m_clear->initUIforTutorial(progress);
-        if (progress < kTutorialDone && m_guide.isActive()) {
-            m_guide.prepareClear(m_clear, progress, [this](int key, const std::string& name) {
-                addBtnDefaultInfo(key, m_guide.getLayer(), name);
-                registerBtnFuncEnded(key, [this, key](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-                    if (key == 13) pushStageNext(sender, type);
-                    else pushGacha(sender, type);
-                });
-            });
-        }
-        ClearOverlay* clear = m_clear;
-        runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([clear] {
-            clear->getOverlayNode()->setVisible(true);
-            clear->startAnimation();
-        })));
-    }
+    if (m_clear) scheduleClearScreen(gain, total, progress);
     m_game->setTutorialProgress(progress == kTutorialNone ? kTutorialFirstClear : kTutorialDone);
     // The clear and its hearts (or its event points) in one save, written off this frame: a
     // clear is never paid without its record (the clear screen and the run's result wait for it).
     const bool event = m_game->getIsEventStage();
     m_game->startRecordClear(event ? 0 : static_cast<int>(gain), event ? static_cast<int>(gain) : 0);
     finish(Result::kCleared);
+}
+
+// The clear screen shows half a second after the winning hit. Its count and its tutorial parts
+// are set up in a frame of their own before that, so the hit's frame only records the clear.
+void GameScene::scheduleClearScreen(float gain, float total, int progress) {
+    ClearOverlay* clear = m_clear;
+    auto* prepare =
+        engine::CallFunc::create([this, gain, total, progress] { prepareClearScreen(gain, total, progress); });
+    auto* show = engine::CallFunc::create([clear] {
+        clear->getOverlayNode()->setVisible(true);
+        clear->startAnimation();
+    });
+    runAction(engine::Sequence::create(engine::DelayTime::create(kClearSetUpDelay), prepare,
+                                       engine::DelayTime::create(kClearShowDelay - kClearSetUpDelay), show));
+}
+
+void GameScene::prepareClearScreen(float gain, float total, int progress) {
+    m_clear->initCountAnim(gain, total);
+    m_clear->initUIforTutorial(progress);
+    if (progress >= kTutorialDone || !m_guide.isActive()) return;
+    m_guide.prepareClear(m_clear, progress, [this](int key, const std::string& name) {
+        addBtnDefaultInfo(key, m_guide.getLayer(), name);
+        registerBtnFuncEnded(key, [this, key](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            if (key == 13) pushStageNext(sender, type);
+            else pushGacha(sender, type);
+        });
+    });
 }
 
 void GameScene::onGameFailed() {

@@ -96,6 +96,8 @@ public:
     void onContactFugu(engine::PhysicsContact& contact);
 
     void onGameClear();
+    void scheduleClearScreen(float gain, float total, int progress);
+    void prepareClearScreen(float gain, float total, int progress);
     void onGameFailed();
 
     void setTutorial(engine::Node* layer);

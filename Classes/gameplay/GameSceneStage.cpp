@@ -135,6 +135,7 @@ PlayerObject* GameScene::createPlayer(const engine::ValueMap& dict) {
         onGameFailed();
     });
     addChild(player, 4);
+    player->prepareArrow();
     return player;
 }
 

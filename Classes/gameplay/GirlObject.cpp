@@ -82,6 +82,7 @@ void GirlObject::loadLayout() {
         m_layout->runAction(own);
         own->play("wait", true);
     }
+    m_hitTimeline = engine::CSLoader::createTimeline(kSharedTimeline);
     addChild(m_layout);
 }
 
@@ -108,7 +109,7 @@ void GirlObject::onHit() {
     m_isHit = true;
     if (m_layout) {
         m_layout->stopAllActions();
-        playOnLayout(kSharedTimeline, m_hitAnimName, false, [this] { startAfterHitLoop(); });
+        playOnLayout(m_hitTimeline.get(), m_hitAnimName, false, [this] { startAfterHitLoop(); });
         setParticle(kParticleHit1, true);
         setParticle(kParticleHit2, true);
     }
@@ -121,9 +122,8 @@ void GirlObject::onHit() {
     if (m_boyfriend->getPhysicsBody()) m_boyfriend->getPhysicsBody()->setEnabled(false);
 }
 
-void GirlObject::playOnLayout(const std::string& file, const std::string& name, bool loop,
+void GirlObject::playOnLayout(engine::ActionTimeline* timeline, const std::string& name, bool loop,
                               const std::function<void()>& onEnd) {
-    engine::ActionTimeline* timeline = engine::CSLoader::createTimeline(file);
     if (!timeline) return;
     m_layout->runAction(timeline);
     if (onEnd) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RefPtr.h"
+#include "engine/layout/ActionTimeline.h"
 #include "gameplay/GameObject.h"
 
 namespace engine {
@@ -46,12 +48,15 @@ public:
 private:
     void loadLayout();
     void addBoyfriend();
-    void playOnLayout(const std::string& file, const std::string& name, bool loop, const std::function<void()>& onEnd);
+    void playOnLayout(engine::ActionTimeline* timeline, const std::string& name, bool loop,
+                      const std::function<void()>& onEnd);
     void startAfterHitLoop();
     void setParticle(const char* name, bool running);
 
     engine::Node* m_layout = nullptr;
     engine::Node* m_boyfriend = nullptr;
+    // Made with the layout: the hit's frame only plays it.
+    engine::RefPtr<engine::ActionTimeline> m_hitTimeline;
     std::string m_boyfriendCsbPath = "res/gimmick_kareshi.csb";
     std::string m_girlCsbPath;
     int m_id = 0;

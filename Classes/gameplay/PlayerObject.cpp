@@ -234,8 +234,14 @@ void PlayerObject::shotArrow(const Vec2& velocity) {
     onArrowLaunched(arrow, velocity);
 }
 
+void PlayerObject::prepareArrow() {
+    if (!m_nextArrow) m_nextArrow = Arrow::create();
+}
+
 Arrow* PlayerObject::launchArrow() {
-    Arrow* arrow = Arrow::create();
+    // A shot with none made ahead still flies: it makes its own.
+    engine::RefPtr<Arrow> made = m_nextArrow ? std::move(m_nextArrow) : engine::RefPtr<Arrow>(Arrow::create());
+    Arrow* arrow = made.get();
     if (!arrow || !getParent()) return nullptr;
     const int id = m_shotCount++;
     getParent()->addChild(arrow, 5);

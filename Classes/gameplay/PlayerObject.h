@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/RefPtr.h"
 #include "gameplay/GameObject.h"
 
 namespace engine {
@@ -52,6 +53,9 @@ public:
     /// The centre of a new arrow shot along `direction` (unit): ahead of the bow, drawn back
     /// towards it as far as needed to start clear of every body the arrow bounces off.
     engine::Vec2 getLaunchStart(const engine::Vec2& direction) const;
+    /// Makes the next arrow ahead (its layouts loaded), so the frame of a shot only launches it.
+    void prepareArrow();
+    bool hasPreparedArrow() const { return m_nextArrow != nullptr; }
     Arrow* getArrowById(int id) const;
     void pauseArrows(bool pause);
     void pauseAnim(bool pause);
@@ -98,6 +102,8 @@ private:
     bool m_isEnablePlayLoopSE = false;
     unsigned m_pullSoundId = 0;
     std::map<int, Arrow*> m_arrows;
+    // Out of the scene until shot: its updates and actions wait for it to enter.
+    engine::RefPtr<Arrow> m_nextArrow;
     // Arrows shot so far: every arrow's id and body tag, distinct even while the tutorial keeps
     // the count from dropping.
     int m_shotCount = 0;

@@ -16,6 +16,15 @@ std::map<std::pair<std::string, int>, std::shared_ptr<Font>>& openFonts() {
     return fonts;
 }
 
+// Counters change their text every few frames: their glyphs are loaded when the font opens, so
+// laying out a new number in a frame measures from the face's cache instead of loading outlines.
+constexpr const char* kWarmGlyphs = "0123456789,.:/%+-";
+
+void warmCounterGlyphs(TTF_Font* font) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, kWarmGlyphs, &w, &h);
+}
+
 std::string resolveFontPath(const std::string& file) {
     if (!file.empty() && file[0] == '/') return file;
     return FileUtils::getInstance().fullPathForFilename(file);
@@ -36,6 +45,7 @@ std::shared_ptr<Font> Font::get(const std::string& fontFile, int size) {
     if (!ttf) log("font %s could not be opened at size %d", fontFile.c_str(), size);
     // A failed file is remembered as null so the log line is written once.
     std::shared_ptr<Font> font(ttf ? new Font(ttf, size) : nullptr);
+    if (ttf) warmCounterGlyphs(ttf);
     fonts[key] = font;
     return font;
 }

@@ -1,5 +1,6 @@
 // Font: one TrueType face at one size, shared by every label that uses it, with a cache of
-// rendered lines (white, tinted when drawn) so repeated texts cost one lookup.
+// rendered lines (white, tinted when drawn) so repeated texts cost one lookup. A font opened
+// has its number glyphs loaded already, so a counter's new text lays out without loading any.
 #pragma once
 
 #include <cstdint>

@@ -143,6 +143,32 @@ TEST_F(PlayerWorld, AfterTheTutorialEachShotUsesAnArrowAndIdsFollowTheCount) {
     EXPECT_EQ(stage->getChildrenCount(), 3u);  // the player and two arrows
 }
 
+// The arrow made ahead of a pull waits outside the stage however long the aim takes: no body in
+// the world, its life not running; shot, it flies like one made on the spot, and the next shot
+// takes a new one.
+TEST_F(PlayerWorld, AnArrowMadeAheadWaitsOutOfPlayUntilShot) {
+    const size_t bodies = scene->getPhysicsWorld()->getBodies().size();
+    player->prepareArrow();
+    ASSERT_TRUE(player->hasPreparedArrow());
+    harness.advanceFrames(static_cast<int>(Arrow::kLife * 60) + 30);
+    EXPECT_EQ(scene->getPhysicsWorld()->getBodies().size(), bodies);
+    EXPECT_EQ(stage->getChildrenCount(), 1u);  // the player alone
+    player->shotArrow(Vec2(900, 0));
+    EXPECT_FALSE(player->hasPreparedArrow());
+    Arrow* arrow = player->getArrowById(0);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->getParent(), stage);
+    EXPECT_FLOAT_EQ(arrow->getLife(), Arrow::kLife);
+    harness.advanceFrames(10);
+    EXPECT_FALSE(arrow->getIsHit());
+    EXPECT_NEAR(arrow->getPhysicsBody()->getVelocity().x, 900, 1);
+    EXPECT_EQ(scene->getPhysicsWorld()->getBodies().size(), bodies + 1);
+    harness.advanceFrames(60);
+    player->shotArrow(Vec2(900, 0));
+    ASSERT_NE(player->getArrowById(1), nullptr);
+    EXPECT_NE(player->getArrowById(1), arrow);
+}
+
 TEST_F(PlayerWorld, ArrowStartsSlowlyThenTakesTheFullVelocity) {
     const Vec2 velocity(900, 0);
     player->shotArrow(velocity);

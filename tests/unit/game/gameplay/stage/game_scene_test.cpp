@@ -12,6 +12,7 @@
 #include "gameplay/Arrow.h"
 #include "gameplay/Box.h"
 #include "gameplay/GirlObject.h"
+#include "gameplay/StageOverlays.h"
 #include "gameplay/Wall.h"
 
 namespace stagetest {
@@ -211,6 +212,68 @@ TEST_F(Outcomes, TheLastArrowHittingTheLastGirlClears) {
     play({{90, 380}}, 600);
     EXPECT_EQ(game->getPlayer()->getArrowCount(), 0);
     EXPECT_EQ(game->getResult(), GameScene::Result::kCleared);
+}
+
+// The clear screen as the stage drives it: each call with the frame it came in.
+class RecordingOverlay : public engine::Node, public ClearOverlay {
+public:
+    struct Call {
+        std::string name;
+        uint64_t frame;
+        bool visible;
+    };
+    engine::Node* getOverlayNode() override { return this; }
+    void initGirlAnim(int) override { note("girls"); }
+    void initCountAnim(float gain, float totalBefore) override {
+        note("count");
+        counted = {gain, totalBefore};
+    }
+    void initUIforTutorial(int) override { note("tutorial"); }
+    engine::Node* getNextButton(int) override { return nullptr; }
+    void setTutorialAnim(std::function<void()>) override {}
+    void setOnComplete(std::function<void()>) override {}
+    void startAnimation() override { note("start"); }
+    void pushStageNext(engine::Ref*, TouchType) override {}
+    void pushGacha(engine::Ref*, TouchType) override {}
+
+    std::vector<Call> calls;
+    std::pair<float, float> counted{-1, -1};
+
+private:
+    void note(const char* name) {
+        calls.push_back({name, engine::Director::getInstance()->getTotalFrames(), isVisible()});
+    }
+};
+
+// The winning hit's frame records the clear and nothing more: the screen's count (from the
+// hearts before the clear) is set up in a later frame, and the screen shows half a second on.
+TEST_F(Outcomes, TheClearScreenIsSetUpAfterTheWinningHitsFrameAndShowsHalfASecondOn) {
+    const StageOverlays before = StageOverlays::get();
+    RecordingOverlay* overlay = nullptr;
+    StageOverlays::install(
+        {[&overlay]() -> ClearOverlay* { return overlay = engine::createWithInit<RecordingOverlay>(); }, nullptr,
+         nullptr});
+    const int hearts = game()->getHeart();
+    GameScene* stage = start(stageMap(kFrame, playerAt(1, 448, property("arrow", "int", "1")) + girlAt(2, 448, 500)));
+    StageOverlays::install(before);
+    ASSERT_TRUE(stage && overlay);
+    overlay->calls.clear();  // the stage's girls are put in at its start
+    play({{90, 380}}, 600);
+    ASSERT_EQ(stage->getResult(), GameScene::Result::kCleared);
+    const uint64_t hit = engine::Director::getInstance()->getTotalFrames();
+    EXPECT_TRUE(overlay->calls.empty());
+    m_harness.advanceSeconds(1);
+    ASSERT_EQ(overlay->calls.size(), 3u);
+    EXPECT_EQ(overlay->calls[0].name, "count");
+    EXPECT_EQ(overlay->calls[1].name, "tutorial");
+    EXPECT_EQ(overlay->calls[2].name, "start");
+    EXPECT_GT(overlay->calls[0].frame, hit);
+    EXPECT_LT(overlay->calls[0].frame, overlay->calls[2].frame);
+    EXPECT_FALSE(overlay->calls[0].visible);
+    EXPECT_TRUE(overlay->calls[2].visible);
+    EXPECT_NEAR(static_cast<double>(overlay->calls[2].frame - hit), 30, 2);
+    EXPECT_EQ(overlay->counted.second, static_cast<float>(hearts));
+    EXPECT_GT(overlay->counted.first, 0);
 }
 
 TEST_F(Outcomes, MissingWithTheLastArrowFails) {
