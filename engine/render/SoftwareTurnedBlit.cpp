@@ -83,14 +83,19 @@ struct Walk {
     int64_t vAt(int x) const { return v + (x - from) * dv; }
 };
 
-// The pixels of one row part, clamped to the source part (a centre on its very edge).
+// The pixels of one row part; `Clamp` keeps them to the source part (a centre on its very edge),
+// needless where both ends of the part fall inside it.
+template <bool Clamp>
 class Sampler {
 public:
     Sampler(const Walk& w, int x) : m_walk(w), m_u(w.uAt(x)), m_v(w.vAt(x)) {}
     uint32_t next() {
         const auto& s = *m_walk.src;
-        int ui = std::clamp(static_cast<int>(m_u >> 16), s.x, s.x + s.width - 1);
-        int vi = std::clamp(static_cast<int>(m_v >> 16), s.y, s.y + s.height - 1);
+        int ui = static_cast<int>(m_u >> 16), vi = static_cast<int>(m_v >> 16);
+        if constexpr (Clamp) {
+            ui = std::clamp(ui, s.x, s.x + s.width - 1);
+            vi = std::clamp(vi, s.y, s.y + s.height - 1);
+        }
         m_u += m_walk.du;
         m_v += m_walk.dv;
         return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) +
@@ -101,6 +106,16 @@ private:
     const Walk& m_walk;
     int64_t m_u, m_v;
 };
+
+// Whether the samples of x in [from, to) all lie in the source part: they move in a line.
+bool insideSource(const Walk& w, int from, int to) {
+    const auto& s = *w.src;
+    auto inside = [&](int x) {
+        int64_t u = w.uAt(x) >> 16, v = w.vAt(x) >> 16;
+        return u >= s.x && u < s.x + s.width && v >= s.y && v < s.y + s.height;
+    };
+    return inside(from) && inside(to - 1);
+}
 
 #if defined(__SSE2__)
 inline __m128i div255x8(__m128i t) {
@@ -122,6 +137,7 @@ inline __m128i blendFour(__m128i s, __m128i a, __m128i d) {
 }
 
 // Four at a time from `from`; four clear source pixels leave the target untouched, unread.
+template <class Sampler>
 int blendSpanFour(uint32_t* row, int from, int to, Sampler& sampler, uint32_t tintAlpha) {
     const __m128i zero = _mm_setzero_si128(), tint = _mm_set1_epi32(static_cast<int>(tintAlpha));
     int x = from;
@@ -138,6 +154,7 @@ int blendSpanFour(uint32_t* row, int from, int to, Sampler& sampler, uint32_t ti
     return x;
 }
 #else
+template <class Sampler>
 int blendSpanFour(uint32_t*, int from, int, Sampler&, uint32_t) { return from; }
 #endif
 
@@ -160,22 +177,30 @@ Row rowAt(const Mapping& m, const SoftwareTurnedBlit::Source& src, int y, const 
     return r;
 }
 
-void drawPart(uint32_t* row, const Row& r, int from, int to, const Tint& tint, bool opaque) {
-    Sampler sampler(r.walk, from);
+template <bool Clamp>
+void drawPartWith(uint32_t* row, const Row& r, int from, int to, const Tint& tint, bool opaque) {
+    Sampler<Clamp> sampler(r.walk, from);
     int x = tint.white && !opaque ? blendSpanFour(row, from, to, sampler, tint.a) : from;
     for (; x < to; ++x) blendPixel(row + x, sampler.next(), tint, opaque);
 }
 
-// Tiles of kTile × kTile target pixels, so the source pixels a tile reads stay in cache: row
-// by row, a picture turned near a quarter walks down its source columns, a cache line a pixel.
-constexpr int kTile = 64;
+void drawPart(uint32_t* row, const Row& r, int from, int to, const Tint& tint, bool opaque) {
+    if (insideSource(r.walk, from, to)) return drawPartWith<false>(row, r, from, to, tint, opaque);
+    drawPartWith<true>(row, r, from, to, tint, opaque);
+}
+
+// Tiles of kTileRows × kTileColumns target pixels, so the source pixels a tile reads stay in
+// cache: row by row, a picture turned near a quarter walks down its source columns, a cache
+// line a pixel. Wide tiles keep the target's rows long enough to stream (measured: 64 × 64
+// and 32 × 32 cost 20–40 % more with the pictures out of the caches).
+constexpr int kTileRows = 32, kTileColumns = 128;
 
 void drawBand(SDL_Surface* surface, const SDL_Rect& box, const Row* rows, int top, int bottom, const Tint& tint,
               bool opaque) {
-    for (int left = box.x; left < box.x + box.w; left += kTile)
+    for (int left = box.x; left < box.x + box.w; left += kTileColumns)
         for (int y = top; y < bottom; ++y) {
             const Row& r = rows[y - top];
-            int from = std::max(r.from, left), to = std::min(r.to, left + kTile);
+            int from = std::max(r.from, left), to = std::min(r.to, left + kTileColumns);
             if (from >= to) continue;
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                     static_cast<size_t>(y) * surface->pitch);
@@ -185,9 +210,9 @@ void drawBand(SDL_Surface* surface, const SDL_Rect& box, const Row* rows, int to
 
 void drawRows(SDL_Surface* surface, const SDL_Rect& box, const Mapping& m, const SoftwareTurnedBlit::Source& src,
               const Tint& tint, bool opaque) {
-    Row rows[kTile];
-    for (int top = box.y; top < box.y + box.h; top += kTile) {
-        int bottom = std::min(top + kTile, box.y + box.h);
+    Row rows[kTileRows];
+    for (int top = box.y; top < box.y + box.h; top += kTileRows) {
+        int bottom = std::min(top + kTileRows, box.y + box.h);
         for (int y = top; y < bottom; ++y) rows[y - top] = rowAt(m, src, y, box);
         drawBand(surface, box, rows, top, bottom, tint, opaque);
     }
