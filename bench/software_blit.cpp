@@ -61,7 +61,9 @@ void BM_TurnedRays(benchmark::State& state) {
     Vec2 corners[4];
     turnedCorners(static_cast<double>(state.range(0)), 1040, corners);
     const SoftwareTurnedBlit::Source source{rays->pixels, rays->pitch, 0, 0, rays->w, rays->h};
-    const Color4B color{255, 255, 255, static_cast<uint8_t>(state.range(1))};
+    // Opacity 0 stands for the rays tinted (255, 230, 200) at 230.
+    const Color4B color = state.range(1) == 0 ? Color4B{255, 230, 200, 230}
+                                              : Color4B{255, 255, 255, static_cast<uint8_t>(state.range(1))};
     const bool cold = state.range(2) != 0;
     for (auto _ : state) {
         if (cold) {
@@ -75,8 +77,9 @@ void BM_TurnedRays(benchmark::State& state) {
     }
     SDL_FreeSurface(rays);
 }
-// Angle, opacity (230 is the rays' usual alpha), source out of the caches first (1) or not.
-BENCHMARK(BM_TurnedRays)->ArgsProduct({{10, 45, 85}, {230}, {0, 1}})->Args({85, 255, 1})
+// Angle, opacity (230 is the rays' usual alpha; 0 tinted), source out of the caches first (1)
+// or not.
+BENCHMARK(BM_TurnedRays)->ArgsProduct({{10, 45, 85}, {230}, {0, 1}})->Args({85, 255, 1})->Args({85, 0, 1})
     ->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // A picture zooming from `range(1)` to `range(2)` percent, a new size each iteration.

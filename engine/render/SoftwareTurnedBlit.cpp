@@ -122,7 +122,7 @@ inline __m128i div255x8(__m128i t) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
 }
 
-// blendPixel for four untinted pixels at once: each channel (s·a + d·(255 − a)) / 255, the
+// blendPixel for four pixels at once, tinted already: each channel (s·a + d·(255 − a)) / 255, the
 // alpha lane with s = 255, which is a + d·(255 − a)/255: the same numbers.
 inline __m128i blendFour(__m128i s, __m128i a, __m128i d) {
     __m128i zero = _mm_setzero_si128();
@@ -136,17 +136,29 @@ inline __m128i blendFour(__m128i s, __m128i a, __m128i d) {
     return _mm_packus_epi16(div255x8(lo), div255x8(hi));
 }
 
+// Four pixels times the tint, alpha included: div255(channel × tint) in each lane, as blendPixel.
+inline __m128i tintFour(__m128i s, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tint));
+    __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tint));
+    return _mm_packus_epi16(lo, hi);
+}
+
 // Four at a time from `from`; four clear source pixels leave the target untouched, unread.
 template <class Sampler>
-int blendSpanFour(uint32_t* row, int from, int to, Sampler& sampler, uint32_t tintAlpha) {
-    const __m128i zero = _mm_setzero_si128(), tint = _mm_set1_epi32(static_cast<int>(tintAlpha));
+int blendSpanFour(uint32_t* row, int from, int to, Sampler& sampler, const Tint& tint) {
+    const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(static_cast<int>(tint.a));
+    const __m128i colour = _mm_set_epi16(static_cast<short>(tint.a), static_cast<short>(tint.r), static_cast<short>(tint.g),
+                                         static_cast<short>(tint.b), static_cast<short>(tint.a), static_cast<short>(tint.r),
+                                         static_cast<short>(tint.g), static_cast<short>(tint.b));
     int x = from;
     for (; x + 4 <= to; x += 4) {
         uint32_t p0 = sampler.next(), p1 = sampler.next(), p2 = sampler.next(), p3 = sampler.next();
         if (((p0 | p1 | p2 | p3) >> 24) == 0) continue;
         __m128i s = _mm_set_epi32(static_cast<int>(p3), static_cast<int>(p2), static_cast<int>(p1), static_cast<int>(p0));
+        if (!tint.white) s = tintFour(s, colour);
         __m128i a = _mm_srli_epi32(s, 24);
-        if (tintAlpha != 255) a = div255x8(_mm_mullo_epi16(a, tint));
+        if (tint.white && tint.a != 255) a = div255x8(_mm_mullo_epi16(a, alpha));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), blendFour(s, a, d));
@@ -155,7 +167,7 @@ int blendSpanFour(uint32_t* row, int from, int to, Sampler& sampler, uint32_t ti
 }
 #else
 template <class Sampler>
-int blendSpanFour(uint32_t*, int from, int, Sampler&, uint32_t) { return from; }
+int blendSpanFour(uint32_t*, int from, int, Sampler&, const Tint&) { return from; }
 #endif
 
 // Each row's span and its walk, worked out once for every tile it crosses.
@@ -180,7 +192,7 @@ Row rowAt(const Mapping& m, const SoftwareTurnedBlit::Source& src, int y, const 
 template <bool Clamp>
 void drawPartWith(uint32_t* row, const Row& r, int from, int to, const Tint& tint, bool opaque) {
     Sampler<Clamp> sampler(r.walk, from);
-    int x = tint.white && !opaque ? blendSpanFour(row, from, to, sampler, tint.a) : from;
+    int x = opaque ? from : blendSpanFour(row, from, to, sampler, tint);
     for (; x < to; ++x) blendPixel(row + x, sampler.next(), tint, opaque);
 }
 

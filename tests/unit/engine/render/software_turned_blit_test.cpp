@@ -157,9 +157,10 @@ TEST(SoftwareTurnedBlitTest, CutIntoBandsItDrawsTheSamePixels) {
         }
 }
 
-// Blended, each pixel is its source pixel (the one a copy of the same quad takes) over the
-// target: colour (s·a + d·(255 − a)) / 255, alpha a + d·(255 − a) / 255, rounded down, a the
-// source's alpha times the opacity; a clear source pixel leaves the target as it was.
+// Blended, each pixel is its source pixel (the one a copy of the same quad takes) tinted, over
+// the target: colour (s·a + d·(255 − a)) / 255, alpha a + d·(255 − a) / 255, rounded down, s
+// the source's colour times the tint, a its alpha times the opacity; a clear source pixel
+// leaves the target as it was.
 TEST(SoftwareTurnedBlitTest, BlendsEachSampledPixelOverTheTarget) {
     OwnedSurface from = source(true);
     SoftwareTurnedBlit::Source part = kPart;
@@ -168,9 +169,10 @@ TEST(SoftwareTurnedBlitTest, BlendsEachSampledPixelOverTheTarget) {
         uint32_t alpha = static_cast<uint32_t>(x * 31 + y * 17) & 255, colour = 0xa05a30u ^ static_cast<uint32_t>(x * 7 + y);
         return alpha << 24 | (colour & 0xffffffu);
     };
-    for (uint8_t opacity : {255, 230})
+    const Color4B colors[] = {{255, 255, 255, 255}, {255, 255, 255, 230}, {255, 230, 200, 250}, {90, 160, 40, 255}};
+    for (const Color4B& color : colors)
     for (const Case& c : {kCases[1], kCases[2], kCases[4]}) {
-        SCOPED_TRACE(testing::Message() << c.what << ", opacity " << int(opacity));
+        SCOPED_TRACE(testing::Message() << c.what << ", tint " << int(color.g) << " opacity " << int(color.a));
         Quad q = turned(c.degrees, c.centre, c.width, c.height);
         OwnedSurface copied = target(960, 1704), blended = target(960, 1704);
         auto* out = static_cast<uint32_t*>(blended->pixels);
@@ -178,7 +180,7 @@ TEST(SoftwareTurnedBlitTest, BlendsEachSampledPixelOverTheTarget) {
             for (int x = 0; x < 960; ++x) out[y * 960 + x] = backdrop(x, y);
         RendererPtr a(SDL_CreateSoftwareRenderer(copied.get())), b(SDL_CreateSoftwareRenderer(blended.get()));
         ASSERT_TRUE(SoftwareTurnedBlit::draw(a.get(), copied.get(), part, q.corners, {255, 255, 255, 255}, true));
-        ASSERT_TRUE(SoftwareTurnedBlit::draw(b.get(), blended.get(), part, q.corners, {255, 255, 255, opacity}, false));
+        ASSERT_TRUE(SoftwareTurnedBlit::draw(b.get(), blended.get(), part, q.corners, color, false));
         int wrong = 0, mixed = 0;
         for (int y = 0; y < 1704; ++y)
             for (int x = 0; x < 960; ++x) {
@@ -190,9 +192,10 @@ TEST(SoftwareTurnedBlitTest, BlendsEachSampledPixelOverTheTarget) {
                 int ux, vy;
                 whereFrom(sample, &ux, &vy);
                 uint32_t s = static_cast<const uint32_t*>(from->pixels)[vy * kSide + ux];
-                uint32_t alpha = (s >> 24) * opacity / 255, keep = 255 - alpha, want = (alpha + (d >> 24) * keep / 255) << 24;
+                uint32_t alpha = (s >> 24) * color.a / 255, keep = 255 - alpha, want = (alpha + (d >> 24) * keep / 255) << 24;
+                const uint32_t tint[3] = {color.b, color.g, color.r};
                 for (int shift = 0; shift < 24; shift += 8)
-                    want |= ((s >> shift & 255) * alpha + (d >> shift & 255) * keep) / 255 << shift;
+                    want |= ((s >> shift & 255) * tint[shift / 8] / 255 * alpha + (d >> shift & 255) * keep) / 255 << shift;
                 mixed += alpha > 0 && alpha < 255;
                 wrong += out[y * 960 + x] != (alpha == 0 ? d : want);
             }
