@@ -233,8 +233,7 @@ void drawRows(SDL_Surface* surface, const SDL_Rect& box, const Mapping& m, const
 
 bool SoftwareTurnedBlit::draw(SDL_Renderer* sdl, SDL_Surface* surface, const Source& source, const Vec2 corners[4],
                               const Color4B& color, bool opaque) {
-    if (!sdl || !SoftwareFill::isBlendTarget(surface) || !source.pixels)
-        return false;
+    if (!sdl || !SoftwareFill::isBlendTarget(surface) || !source.pixels) return false;
     if (SDL_GetRenderTarget(sdl) != nullptr || source.width < 1 || source.height < 1) return false;
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(sdl, &scaleX, &scaleY);
@@ -242,20 +241,9 @@ bool SoftwareTurnedBlit::draw(SDL_Renderer* sdl, SDL_Surface* surface, const Sou
     if (scaleX != 1 || scaleY != 1 || !invert(corners, &m)) return false;
     SDL_Rect area;
     if (!SoftwareFill::drawArea(sdl, surface, &area)) return true;
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (int i = 1; i < 4; ++i)
-        x0 = std::min(x0, corners[i].x), x1 = std::max(x1, corners[i].x), y0 = std::min(y0, corners[i].y),
-        y1 = std::max(y1, corners[i].y);
-    SDL_Rect bounds{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                    static_cast<int>(std::ceil(x1) - std::floor(x0)) + 1, static_cast<int>(std::ceil(y1) - std::floor(y0)) + 1};
-    SDL_Rect box;
-    if (!SDL_IntersectRect(&bounds, &area, &box)) return true;
+    // What SDL has batched lies below.
     SDL_RenderFlush(sdl);
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    Tint tint{color.r, color.g, color.b, color.a, color.r == 255 && color.g == 255 && color.b == 255};
-    drawRows(surface, box, m, source, tint, opaque);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return true;
+    return drawOnto(surface, area, source, corners, color, opaque);
 }
 
 bool SoftwareTurnedBlit::drawOnto(SDL_Surface* surface, const SDL_Rect& area, const Source& source,
