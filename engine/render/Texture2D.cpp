@@ -168,11 +168,6 @@ SDL_Texture* Texture2D::createSoftwareDevice(SDL_Renderer* renderer, SDL_Surface
     return device;
 }
 
-void Texture2D::prepareDeviceCopy(SDL_Renderer* renderer) {
-    if (!renderer || m_oneColour || !isSoftwareRenderer(renderer)) return;
-    getSDLTexture(renderer);
-}
-
 SDL_Texture* Texture2D::getSDLTexture(SDL_Renderer* renderer) {
     if (!renderer) return nullptr;
     if (m_device && m_deviceOwner == renderer && !m_pixelsChanged) return m_device;

@@ -31,10 +31,6 @@ public:
     /// The pixels came from this file: they are dropped after each upload and read again from
     /// it when needed (until markPixelsChanged()).
     void setSourceFile(const std::string& fullPath) { m_sourceFile = fullPath; }
-    /// On SDL's software renderer, makes the device copy now, while the picture is loaded, rather
-    /// than in the frame that first shows it (a background's copy costs ~4 ms). A picture of one
-    /// colour is drawn as a fill and never gets one.
-    void prepareDeviceCopy(SDL_Renderer* renderer);
     /// Whether the engine holds the pixels now (false after the upload of a file picture).
     bool hasPixelsInMemory() const { return m_surface != nullptr; }
 

@@ -1,10 +1,8 @@
 #include "render/TextureCache.h"
 
-#include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "render/Image.h"
-#include "render/Renderer.h"
 
 namespace engine {
 
@@ -29,8 +27,6 @@ Texture2D* TextureCache::addImage(const std::string& path) {
             // A file picture: its pixels may go after the upload (the file has them).
             if (key.front() == '/') texture->setSourceFile(key);
             m_textures[key] = texture;
-            if (Renderer* renderer = Director::getInstance()->getRenderer())
-                texture->prepareDeviceCopy(renderer->getSDLRenderer());
         } else {
             texture->release();
             texture = nullptr;

@@ -1,10 +1,8 @@
 // Pictures and the texture cache: decoding from files and memory, sharing, re-reading on removal.
 #include <filesystem>
 
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "RenderTestSupport.h"
 
@@ -148,35 +146,6 @@ TEST_F(TextureTest, SoftwareDeviceCopiesKeepEveryChannel) {
                 EXPECT_EQ(argb, expected) << x << "," << y;
             }
         texture->release();
-    }
-    SDL_DestroyRenderer(sdl);
-}
-
-// While SDL's software renderer draws, a file picture gets its device copy as it is loaded (its
-// pixels go at once), so the frame that first shows it makes none; one of a single colour is a
-// fill and keeps its pixels.
-TEST_F(TextureTest, OnTheSoftwareRendererFilePicturesAreUploadedWhenLoaded) {
-    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888));
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target.get());
-    ASSERT_NE(sdl, nullptr);
-    {
-        Renderer renderer(sdl);
-        Director::getInstance()->setRenderer(&renderer);
-        Texture2D* several = TextureCache::getInstance().addImage(fixture("quadrants.png"));
-        Texture2D* single = TextureCache::getInstance().addImage(fixture("red.png"));
-        Director::getInstance()->setRenderer(nullptr);
-        ASSERT_NE(several, nullptr);
-        ASSERT_NE(single, nullptr);
-        EXPECT_FALSE(several->hasPixelsInMemory());
-        EXPECT_TRUE(single->hasPixelsInMemory());
-        // The copy made is the one drawing uses, and it holds the picture.
-        const void* pixels = nullptr;
-        int pitch = 0;
-        ASSERT_TRUE(several->readSoftwarePixels(sdl, &pixels, &pitch));
-        EXPECT_FALSE(several->hasPixelsInMemory());
-        uint32_t first = *static_cast<const uint32_t*>(pixels);
-        EXPECT_EQ(first, 0xffff0000u);  // ARGB: the red quadrant
-        TextureCache::getInstance().removeAllTextures();
     }
     SDL_DestroyRenderer(sdl);
 }
