@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "render/RowBands.h"
 #include "render/SoftwareFill.h"
 
 #if defined(__SSE2__)
@@ -113,16 +114,18 @@ bool SoftwareCopy::blend(SDL_Renderer* sdl, SDL_Surface* surface, const SDL_Rect
     if (!SoftwareFill::drawArea(sdl, surface, &area) || !SDL_IntersectRect(&to, &area, &box)) return true;
     SDL_RenderFlush(sdl);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    for (int y = box.y; y < box.y + box.h; ++y) {
-        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                              static_cast<size_t>(y) * surface->pitch) +
-                  box.x;
-        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source.pixels) +
-                                                          static_cast<size_t>(source.y + y - to.y) * source.pitch) +
-                        (source.x + box.x - to.x);
-        for (int i = blendRowFour(d, s, box.w, plain, color); i < box.w; ++i)
-            d[i] = plain ? plainPixel(s[i], d[i]) : tintedPixel(s[i], d[i], color);
-    }
+    RowBands::run(box.y, box.h, box.w, [&](int top, int rows) {
+        for (int y = top; y < top + rows; ++y) {
+            auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                  static_cast<size_t>(y) * surface->pitch) +
+                      box.x;
+            const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source.pixels) +
+                                                              static_cast<size_t>(source.y + y - to.y) * source.pitch) +
+                            (source.x + box.x - to.x);
+            for (int i = blendRowFour(d, s, box.w, plain, color); i < box.w; ++i)
+                d[i] = plain ? plainPixel(s[i], d[i]) : tintedPixel(s[i], d[i], color);
+        }
+    });
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "render/RowBands.h"
 #include "render/SoftwareFill.h"
 
 #include <cstring>
@@ -60,13 +61,15 @@ bool SoftwareFade::blend(SDL_Renderer* sdl, SDL_Surface* surface, const SDL_Rect
     SDL_RenderFlush(sdl);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     uint32_t a = opacity, keep = 255u - opacity;
-    for (int y = box.y; y < box.y + box.h; ++y) {
-        auto* d = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch + 4 * box.x;
-        const auto* s = static_cast<const uint8_t*>(source.pixels) +
-                        static_cast<size_t>(source.y + y - to.y) * source.pitch + 4 * (source.x + box.x - to.x);
-        for (int i = mixFour(d, s, box.w, a, keep); i < box.w; ++i)
-            for (int c = 0; c < 4; ++c) d[4 * i + c] = mix(s[4 * i + c], d[4 * i + c], a, keep);
-    }
+    RowBands::run(box.y, box.h, box.w, [&](int top, int rows) {
+        for (int y = top; y < top + rows; ++y) {
+            auto* d = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch + 4 * box.x;
+            const auto* s = static_cast<const uint8_t*>(source.pixels) +
+                            static_cast<size_t>(source.y + y - to.y) * source.pitch + 4 * (source.x + box.x - to.x);
+            for (int i = mixFour(d, s, box.w, a, keep); i < box.w; ++i)
+                for (int c = 0; c < 4; ++c) d[4 * i + c] = mix(s[4 * i + c], d[4 * i + c], a, keep);
+        }
+    });
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return true;
 }

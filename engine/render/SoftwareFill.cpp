@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "render/RowBands.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -67,10 +69,12 @@ int blendFour(uint8_t*, int, const uint8_t*, uint32_t) { return 0; }
 
 // `source` is the colour premultiplied, in memory order.
 void blendRows(SDL_Surface* surface, const SDL_Rect& r, const uint8_t source[4], uint32_t inverse) {
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        uint8_t* p = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch + 4 * r.x;
-        for (int x = blendFour(p, r.w, source, inverse); x < r.w; ++x) blendPixel(p + 4 * x, source, inverse);
-    }
+    RowBands::run(r.y, r.h, r.w, [&](int top, int rows) {
+        for (int y = top; y < top + rows; ++y) {
+            uint8_t* p = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch + 4 * r.x;
+            for (int x = blendFour(p, r.w, source, inverse); x < r.w; ++x) blendPixel(p + 4 * x, source, inverse);
+        }
+    });
 }
 }  // namespace
 

@@ -2,15 +2,12 @@
 
 #include <SDL.h>
 
+#include "render/RowBands.h"
 #include "render/SoftwareFill.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <future>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -235,31 +232,12 @@ void drawRows(SDL_Surface* surface, const SDL_Rect& box, const Mapping& m, const
 }
 
 // A large picture (the gacha's rays: a million pixels, 2–3.5 ms on one core) is blended in bands
-// of rows on up to four threads: the bands are disjoint and a pixel does not depend on where its
-// band starts, so it is the same bytes as one pass. Threads that cannot be started leave their
-// band to this one.
+// of rows on several threads (RowBands): a pixel does not depend on where its band starts.
 void drawRowsInBands(SDL_Surface* surface, const SDL_Rect& box, const Mapping& m,
                      const SoftwareTurnedBlit::Source& src, const Tint& tint, bool opaque) {
-    constexpr int kPixelsPerBand = 256 * 1024;
-    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    int bands = std::clamp(box.w * box.h / kPixelsPerBand, 1, std::min(4, cores));
-    int rows = (box.h + bands - 1) / bands;
-    rows = (rows + kTileRows - 1) / kTileRows * kTileRows;
-    std::vector<std::future<void>> others;
-    std::vector<SDL_Rect> inline_;
-    for (int top = box.y + rows; top < box.y + box.h; top += rows) {
-        SDL_Rect band{box.x, top, box.w, std::min(rows, box.y + box.h - top)};
-        try {
-            others.push_back(std::async(std::launch::async, [=, &m, &src, &tint] {
-                drawRows(surface, band, m, src, tint, opaque);
-            }));
-        } catch (const std::system_error&) {
-            inline_.push_back(band);
-        }
-    }
-    drawRows(surface, {box.x, box.y, box.w, std::min(rows, box.h)}, m, src, tint, opaque);
-    for (const SDL_Rect& band : inline_) drawRows(surface, band, m, src, tint, opaque);
-    for (std::future<void>& f : others) f.get();
+    RowBands::run(
+        box.y, box.h, box.w,
+        [&](int top, int rows) { drawRows(surface, {box.x, top, box.w, rows}, m, src, tint, opaque); }, kTileRows);
 }
 }  // namespace
 
