@@ -44,10 +44,12 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 
 // Memory for pictures kept at the size they are shown (a popup's frame at 0.85 is 2.3 MB).
 constexpr size_t kScaledCopiesBudget = 8u << 20;
-// Below this many pixels a scaled picture is left to SDL (its scaled blend costs little there).
-constexpr int kScaledCopyMinArea = 128 * 128;
-// Below this many pixels a turned picture is filled as triangles.
-constexpr int kTurnedCopyMinArea = 128 * 128;
+// Below this many pixels a scaled or turned picture is left to SDL. SDL's scaled blend and its
+// triangles cost 15–25 ns a pixel (a character's head at a third of its size, slightly turned:
+// 0.25 ms); the copies and the turned blit 1–2.
+constexpr int kScaledCopyMinArea = 32 * 32;
+constexpr int kTurnedCopyMinArea = 32 * 32;
+constexpr int kSdlTurnedCopyMinArea = 128 * 128;
 // Below this many pixels an unscaled blended picture is left to SDL (little to save, and it
 // would split the triangle batch).
 constexpr int kBlendedCopyMinArea = 48 * 48;
@@ -348,8 +350,11 @@ bool Renderer::drawAsTurnedCopy(Texture2D* texture, BlendMode blend, const Vec2 
     QuadCopy copy;
     if (!QuadCopy::fromQuad(pixels, uvs, texture->getPixelsWide(), texture->getPixelsHigh(), &copy)) return false;
     if (std::fabs(std::remainder(copy.angleDegrees, 360.0)) < 0.01) return false;
-    // Small ones (badges, icons) stay triangles: cheap either way, and their look is unchanged.
-    if (copy.dstW * copy.dstH < kTurnedCopyMinArea) return false;
+    // Tiny ones stay triangles: cheap either way. SDL's own turned copy (no software surface, or
+    // additive light) pays only for large ones.
+    int area = copy.dstW * copy.dstH;
+    if (area < kTurnedCopyMinArea) return false;
+    if (area < kSdlTurnedCopyMinArea && (!m_softwareSurface || blend == BlendMode::Additive)) return false;
     SDL_Texture* device = texture->getSDLTexture(m_sdl);
     if (!device) return false;
     flush();

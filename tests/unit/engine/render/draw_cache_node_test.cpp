@@ -219,11 +219,8 @@ TEST_F(DrawCacheNodeTest, TakingThePlaceOfALoadedRootKeepsItsLookAndChildren) {
     source->addChild(a, 2);
     source->addChild(b, -1);
     m_root->addChild(source);
-    // Outside a cache the turned pictures would take SDL's turned copy; the cache draws
-    // triangles: compare like with like, as the look (geometry, order, colour) is what is checked.
-    Renderer::setTurnedCopiesEnabled(false);
+    // Turned pictures take the turned blit inside a cache as outside: the look is the same.
     Image* before = directFrame();
-    Renderer::setTurnedCopiesEnabled(true);
     source->retain();
     source->removeFromParent();
     DrawCacheNode* cache = DrawCacheNode::createInPlaceOf(source);
