@@ -7,6 +7,7 @@
 
 #include "core/Director.h"
 #include "core/Log.h"
+#include "render/RowBands.h"
 
 namespace engine {
 namespace {
@@ -129,18 +130,20 @@ void Texture2D::dropDeviceTexture() {
 
 namespace {
 // RGBA32 (R first in memory) into ARGB8888 (B first): red and blue change places. One pass into
-// the texture's own pixels; SDL's conversion went through a scratch picture a pixel at a time
-// (7 ms for a full-screen background, on a scene's first frame).
+// the texture's own pixels, in bands of rows on several threads (a full-screen background's copy,
+// on a scene's first frame: 7 ms through SDL's scratch picture, ~4 ms in one pass on one core).
 void swapRedAndBlue(const SDL_Surface* from, uint8_t* to, int pitch) {
-    for (int y = 0; y < from->h; ++y) {
-        const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from->pixels) +
-                                                          static_cast<size_t>(y) * from->pitch);
-        auto* d = reinterpret_cast<uint32_t*>(to + static_cast<size_t>(y) * pitch);
-        for (int x = 0; x < from->w; ++x) {
-            uint32_t p = s[x];
-            d[x] = (p & 0xff00ff00u) | (p & 0xffu) << 16 | ((p >> 16) & 0xffu);
+    RowBands::run(0, from->h, from->w, [&](int top, int rows) {
+        for (int y = top; y < top + rows; ++y) {
+            const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from->pixels) +
+                                                              static_cast<size_t>(y) * from->pitch);
+            auto* d = reinterpret_cast<uint32_t*>(to + static_cast<size_t>(y) * pitch);
+            for (int x = 0; x < from->w; ++x) {
+                uint32_t p = s[x];
+                d[x] = (p & 0xff00ff00u) | (p & 0xffu) << 16 | ((p >> 16) & 0xffu);
+            }
         }
-    }
+    });
 }
 
 bool fillDevice(SDL_Texture* device, const SDL_Surface* pixels) {
