@@ -79,8 +79,13 @@ void BM_TurnedRays(benchmark::State& state) {
 }
 // Angle, opacity (230 is the rays' usual alpha; 0 tinted), source out of the caches first (1)
 // or not.
-BENCHMARK(BM_TurnedRays)->ArgsProduct({{10, 45, 85}, {230}, {0, 1}})->Args({85, 255, 1})->Args({85, 0, 1})
-    ->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TurnedRays)
+    ->ArgsProduct({{10, 45, 85}, {230}, {0, 1}})
+    ->Args({85, 255, 1})
+    ->Args({85, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // A picture zooming from `range(1)` to `range(2)` percent, a new size each iteration.
 void zooming(benchmark::State& state, const char* name, Color4B color) {
@@ -103,12 +108,16 @@ void zooming(benchmark::State& state, const char* name, Color4B color) {
 }
 
 void BM_ZoomingPopupFrame(benchmark::State& state) { zooming(state, "ui_popup_frame.png", {255, 255, 255, 255}); }
-void BM_ZoomingPopupFrameFading(benchmark::State& state) {
-    zooming(state, "ui_popup_frame.png", {255, 255, 255, 200});
-}
-BENCHMARK(BM_ZoomingPopupFrame)->Args({66, 88})->Unit(benchmark::kMillisecond)->Repetitions(3)
+void BM_ZoomingPopupFrameFading(benchmark::State& state) { zooming(state, "ui_popup_frame.png", {255, 255, 255, 200}); }
+BENCHMARK(BM_ZoomingPopupFrame)
+    ->Args({66, 88})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ZoomingPopupFrameFading)->Args({66, 88})->Unit(benchmark::kMillisecond)->Repetitions(3)
+BENCHMARK(BM_ZoomingPopupFrameFading)
+    ->Args({66, 88})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 }  // namespace
 

@@ -137,8 +137,8 @@ bool DrawCacheNode::hasPicture(Renderer& renderer) {
 }
 
 void DrawCacheNode::showPicture(Renderer& renderer, const Vec2& moved) {
-    renderer.drawPicture(m_picture.get(), m_pictureX + static_cast<int>(moved.x), m_pictureY + static_cast<int>(moved.y),
-                         m_alpha);
+    renderer.drawPicture(m_picture.get(), m_pictureX + static_cast<int>(moved.x),
+                         m_pictureY + static_cast<int>(moved.y), m_alpha);
     m_lastFrameCached = true;
 }
 

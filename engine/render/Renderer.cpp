@@ -226,13 +226,13 @@ bool Renderer::replayQuads(Texture2D* texture, BlendMode blend, const float* xy,
         SDL_Color c = unpackColor(colors[q]);
         Color4B color(c.r, c.g, c.b, c.a);
         bool uniform = colors[q + 1] == colors[q] && colors[q + 2] == colors[q] && colors[q + 3] == colors[q];
-        bool turned = uniform && QuadCopy::fromQuad(pixels, uvs, texture->getPixelsWide(), texture->getPixelsHigh(), &copy) &&
-                      std::fabs(std::remainder(copy.angleDegrees, 360.0)) >= 0.01 && copy.dstW * copy.dstH >= kTurnedCopyMinArea;
+        bool turned =
+            uniform && QuadCopy::fromQuad(pixels, uvs, texture->getPixelsWide(), texture->getPixelsHigh(), &copy) &&
+            std::fabs(std::remainder(copy.angleDegrees, 360.0)) >= 0.01 && copy.dstW * copy.dstH >= kTurnedCopyMinArea;
         if (turned) flush();
         bool drawn = turned && (onPicture ? blitTurnedIntoPicture(texture, blend, pixels, copy, color)
                                           : blitTurned(texture, blend, pixels, copy, color));
-        if (!drawn)
-            appendPixels(texture, blend, xy + 2 * q, uv + 2 * q, colors + q, 4, kCopyable, 6, offset);
+        if (!drawn) appendPixels(texture, blend, xy + 2 * q, uv + 2 * q, colors + q, 4, kCopyable, 6, offset);
     }
     return true;
 }

@@ -149,9 +149,9 @@ inline __m128i tintFour(__m128i s, __m128i tint) {
 template <class Sampler>
 int blendSpanFour(uint32_t* row, int from, int to, Sampler& sampler, const Tint& tint) {
     const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(static_cast<int>(tint.a));
-    const __m128i colour = _mm_set_epi16(static_cast<short>(tint.a), static_cast<short>(tint.r), static_cast<short>(tint.g),
-                                         static_cast<short>(tint.b), static_cast<short>(tint.a), static_cast<short>(tint.r),
-                                         static_cast<short>(tint.g), static_cast<short>(tint.b));
+    const __m128i colour = _mm_set_epi16(
+        static_cast<short>(tint.a), static_cast<short>(tint.r), static_cast<short>(tint.g), static_cast<short>(tint.b),
+        static_cast<short>(tint.a), static_cast<short>(tint.r), static_cast<short>(tint.g), static_cast<short>(tint.b));
     int x = from;
     for (; x + 4 <= to; x += 4) {
         uint32_t p0 = sampler.next(), p1 = sampler.next(), p2 = sampler.next(), p3 = sampler.next();
@@ -168,7 +168,9 @@ int blendSpanFour(uint32_t* row, int from, int to, Sampler& sampler, const Tint&
 }
 #else
 template <class Sampler>
-int blendSpanFour(uint32_t*, int from, int, Sampler&, const Tint&) { return from; }
+int blendSpanFour(uint32_t*, int from, int, Sampler&, const Tint&) {
+    return from;
+}
 #endif
 
 // Each row's span and its walk, worked out once for every tile it crosses.
@@ -183,9 +185,11 @@ Row rowAt(const Mapping& m, const SoftwareTurnedBlit::Source& src, int y, const 
     double dx = r.from + 0.5 - m.originX, dy = y + 0.5 - m.originY;
     double s = m.sx * dx + m.sy * dy, t = m.tx * dx + m.ty * dy;
     // u right, v down (t grows upwards).
-    r.walk = {&src, static_cast<int64_t>((src.x + s * src.width) * 65536.0),
+    r.walk = {&src,
+              static_cast<int64_t>((src.x + s * src.width) * 65536.0),
               static_cast<int64_t>((src.y + (1 - t) * src.height) * 65536.0),
-              static_cast<int64_t>(m.sx * src.width * 65536.0), static_cast<int64_t>(-m.tx * src.height * 65536.0),
+              static_cast<int64_t>(m.sx * src.width * 65536.0),
+              static_cast<int64_t>(-m.tx * src.height * 65536.0),
               r.from};
     return r;
 }
@@ -233,11 +237,14 @@ void drawRows(SDL_Surface* surface, const SDL_Rect& box, const Mapping& m, const
 
 // A large picture (the gacha's rays: a million pixels, 2–3.5 ms on one core) is blended in bands
 // of rows on several threads (RowBands): a pixel does not depend on where its band starts.
-void drawRowsInBands(SDL_Surface* surface, const SDL_Rect& box, const Mapping& m,
-                     const SoftwareTurnedBlit::Source& src, const Tint& tint, bool opaque) {
+void drawRowsInBands(SDL_Surface* surface, const SDL_Rect& box, const Mapping& m, const SoftwareTurnedBlit::Source& src,
+                     const Tint& tint, bool opaque) {
     RowBands::run(
         box.y, box.h, box.w,
-        [&](int top, int rows) { drawRows(surface, {box.x, top, box.w, rows}, m, src, tint, opaque); }, kTileRows);
+        [&](int top, int rows) {
+            drawRows(surface, {box.x, top, box.w, rows}, m, src, tint, opaque);
+        },
+        kTileRows);
 }
 }  // namespace
 

@@ -43,7 +43,7 @@ TEST(RowBands, EveryRowIsDrawnOnceWhateverTheSize) {
         int top, height, width, multiple;
     };
     const Case cases[] = {
-        {0, 1, 1, 1},       {5, 3, 10, 1},      {0, 1704, 960, 1},  {13, 1040, 1040, 32},
+        {0, 1, 1, 1},        {5, 3, 10, 1},       {0, 1704, 960, 1}, {13, 1040, 1040, 32},
         {-40, 977, 855, 32}, {0, 100, 100000, 7}, {2, 4096, 64, 1},
     };
     for (int round = 0; round < 3; ++round) {

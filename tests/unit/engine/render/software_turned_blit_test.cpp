@@ -59,8 +59,8 @@ struct Quad {
 };
 Quad turned(double degrees, Vec2 centre, double width, double height) {
     const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
-    const double local[4][2] = {{-width / 2, -height / 2}, {width / 2, -height / 2}, {width / 2, height / 2},
-                                {-width / 2, height / 2}};
+    const double local[4][2] = {
+        {-width / 2, -height / 2}, {width / 2, -height / 2}, {width / 2, height / 2}, {-width / 2, height / 2}};
     Quad q;
     for (int i = 0; i < 4; ++i)
         q.corners[i] = {static_cast<float>(centre.x + local[i][0] * c - local[i][1] * s),
@@ -101,34 +101,35 @@ TEST(SoftwareTurnedBlitTest, EachPixelTakesTheSourcePixelUnderItsCentre) {
     part.pixels = from->pixels, part.pitch = from->pitch;
     // Copied, or blended four at a time (an opaque source blended is the source).
     for (bool copied : {true, false})
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::Message() << c.what << (copied ? ", copied" : ", blended"));
-        OwnedSurface to = target(960, 1704);
-        RendererPtr sdl(SDL_CreateSoftwareRenderer(to.get()));
-        Quad q = turned(c.degrees, c.centre, c.width, c.height);
-        ASSERT_TRUE(SoftwareTurnedBlit::draw(sdl.get(), to.get(), part, q.corners, {255, 255, 255, 255}, copied));
-        int wrong = 0, inside = 0;
-        for (int y = 0; y < to->h; ++y)
-            for (int x = 0; x < to->w; ++x) {
-                uint32_t got = static_cast<const uint32_t*>(to->pixels)[y * (to->pitch / 4) + x];
-                double s, t;
-                quadPlace(q, x + 0.5, y + 0.5, &s, &t);
-                // Centres on an edge, or on a border between source pixels, may go either way.
-                const double edge = 1e-3, border = 0.05;
-                if (s < -edge || s > 1 + edge || t < -edge || t > 1 + edge) {
-                    wrong += got != kUntouched;
-                    continue;
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(testing::Message() << c.what << (copied ? ", copied" : ", blended"));
+            OwnedSurface to = target(960, 1704);
+            RendererPtr sdl(SDL_CreateSoftwareRenderer(to.get()));
+            Quad q = turned(c.degrees, c.centre, c.width, c.height);
+            ASSERT_TRUE(SoftwareTurnedBlit::draw(sdl.get(), to.get(), part, q.corners, {255, 255, 255, 255}, copied));
+            int wrong = 0, inside = 0;
+            for (int y = 0; y < to->h; ++y)
+                for (int x = 0; x < to->w; ++x) {
+                    uint32_t got = static_cast<const uint32_t*>(to->pixels)[y * (to->pitch / 4) + x];
+                    double s, t;
+                    quadPlace(q, x + 0.5, y + 0.5, &s, &t);
+                    // Centres on an edge, or on a border between source pixels, may go either way.
+                    const double edge = 1e-3, border = 0.05;
+                    if (s < -edge || s > 1 + edge || t < -edge || t > 1 + edge) {
+                        wrong += got != kUntouched;
+                        continue;
+                    }
+                    if (s < edge || s > 1 - edge || t < edge || t > 1 - edge) continue;
+                    ++inside;
+                    double u = part.x + s * part.width, v = part.y + (1 - t) * part.height;
+                    int ux, vy;
+                    whereFrom(got, &ux, &vy);
+                    wrong += got >> 24 != 255 || std::fabs(ux + 0.5 - u) > 0.5 + border ||
+                             std::fabs(vy + 0.5 - v) > 0.5 + border;
                 }
-                if (s < edge || s > 1 - edge || t < edge || t > 1 - edge) continue;
-                ++inside;
-                double u = part.x + s * part.width, v = part.y + (1 - t) * part.height;
-                int ux, vy;
-                whereFrom(got, &ux, &vy);
-                wrong += got >> 24 != 255 || std::fabs(ux + 0.5 - u) > 0.5 + border || std::fabs(vy + 0.5 - v) > 0.5 + border;
-            }
-        EXPECT_GT(inside, c.width * c.height * 0.3);
-        EXPECT_EQ(wrong, 0);
-    }
+            EXPECT_GT(inside, c.width * c.height * 0.3);
+            EXPECT_EQ(wrong, 0);
+        }
 }
 
 // Cut into bands of rows by the clip (so the target's tiles start elsewhere), blended untinted,
@@ -151,9 +152,8 @@ TEST(SoftwareTurnedBlitTest, CutIntoBandsItDrawsTheSamePixels) {
                 ASSERT_TRUE(SoftwareTurnedBlit::draw(cut.get(), strips.get(), part, q.corners, color, false));
             }
             EXPECT_EQ(std::memcmp(whole->pixels, strips->pixels, static_cast<size_t>(whole->pitch) * whole->h), 0);
-            EXPECT_NE(std::memcmp(whole->pixels, target(960, 1704)->pixels,
-                                  static_cast<size_t>(whole->pitch) * whole->h),
-                      0);
+            EXPECT_NE(
+                std::memcmp(whole->pixels, target(960, 1704)->pixels, static_cast<size_t>(whole->pitch) * whole->h), 0);
         }
 }
 
@@ -166,40 +166,43 @@ TEST(SoftwareTurnedBlitTest, BlendsEachSampledPixelOverTheTarget) {
     SoftwareTurnedBlit::Source part = kPart;
     part.pixels = from->pixels, part.pitch = from->pitch;
     auto backdrop = [](int x, int y) {
-        uint32_t alpha = static_cast<uint32_t>(x * 31 + y * 17) & 255, colour = 0xa05a30u ^ static_cast<uint32_t>(x * 7 + y);
+        uint32_t alpha = static_cast<uint32_t>(x * 31 + y * 17) & 255,
+                 colour = 0xa05a30u ^ static_cast<uint32_t>(x * 7 + y);
         return alpha << 24 | (colour & 0xffffffu);
     };
     const Color4B colors[] = {{255, 255, 255, 255}, {255, 255, 255, 230}, {255, 230, 200, 250}, {90, 160, 40, 255}};
     for (const Color4B& color : colors)
-    for (const Case& c : {kCases[1], kCases[2], kCases[4]}) {
-        SCOPED_TRACE(testing::Message() << c.what << ", tint " << int(color.g) << " opacity " << int(color.a));
-        Quad q = turned(c.degrees, c.centre, c.width, c.height);
-        OwnedSurface copied = target(960, 1704), blended = target(960, 1704);
-        auto* out = static_cast<uint32_t*>(blended->pixels);
-        for (int y = 0; y < 1704; ++y)
-            for (int x = 0; x < 960; ++x) out[y * 960 + x] = backdrop(x, y);
-        RendererPtr a(SDL_CreateSoftwareRenderer(copied.get())), b(SDL_CreateSoftwareRenderer(blended.get()));
-        ASSERT_TRUE(SoftwareTurnedBlit::draw(a.get(), copied.get(), part, q.corners, {255, 255, 255, 255}, true));
-        ASSERT_TRUE(SoftwareTurnedBlit::draw(b.get(), blended.get(), part, q.corners, color, false));
-        int wrong = 0, mixed = 0;
-        for (int y = 0; y < 1704; ++y)
-            for (int x = 0; x < 960; ++x) {
-                uint32_t sample = static_cast<const uint32_t*>(copied->pixels)[y * 960 + x], d = backdrop(x, y);
-                if (sample == kUntouched) {
-                    wrong += out[y * 960 + x] != d;
-                    continue;
+        for (const Case& c : {kCases[1], kCases[2], kCases[4]}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", tint " << int(color.g) << " opacity " << int(color.a));
+            Quad q = turned(c.degrees, c.centre, c.width, c.height);
+            OwnedSurface copied = target(960, 1704), blended = target(960, 1704);
+            auto* out = static_cast<uint32_t*>(blended->pixels);
+            for (int y = 0; y < 1704; ++y)
+                for (int x = 0; x < 960; ++x) out[y * 960 + x] = backdrop(x, y);
+            RendererPtr a(SDL_CreateSoftwareRenderer(copied.get())), b(SDL_CreateSoftwareRenderer(blended.get()));
+            ASSERT_TRUE(SoftwareTurnedBlit::draw(a.get(), copied.get(), part, q.corners, {255, 255, 255, 255}, true));
+            ASSERT_TRUE(SoftwareTurnedBlit::draw(b.get(), blended.get(), part, q.corners, color, false));
+            int wrong = 0, mixed = 0;
+            for (int y = 0; y < 1704; ++y)
+                for (int x = 0; x < 960; ++x) {
+                    uint32_t sample = static_cast<const uint32_t*>(copied->pixels)[y * 960 + x], d = backdrop(x, y);
+                    if (sample == kUntouched) {
+                        wrong += out[y * 960 + x] != d;
+                        continue;
+                    }
+                    int ux, vy;
+                    whereFrom(sample, &ux, &vy);
+                    uint32_t s = static_cast<const uint32_t*>(from->pixels)[vy * kSide + ux];
+                    uint32_t alpha = (s >> 24) * color.a / 255, keep = 255 - alpha,
+                             want = (alpha + (d >> 24) * keep / 255) << 24;
+                    const uint32_t tint[3] = {color.b, color.g, color.r};
+                    for (int shift = 0; shift < 24; shift += 8)
+                        want |= ((s >> shift & 255) * tint[shift / 8] / 255 * alpha + (d >> shift & 255) * keep) / 255
+                                << shift;
+                    mixed += alpha > 0 && alpha < 255;
+                    wrong += out[y * 960 + x] != (alpha == 0 ? d : want);
                 }
-                int ux, vy;
-                whereFrom(sample, &ux, &vy);
-                uint32_t s = static_cast<const uint32_t*>(from->pixels)[vy * kSide + ux];
-                uint32_t alpha = (s >> 24) * color.a / 255, keep = 255 - alpha, want = (alpha + (d >> 24) * keep / 255) << 24;
-                const uint32_t tint[3] = {color.b, color.g, color.r};
-                for (int shift = 0; shift < 24; shift += 8)
-                    want |= ((s >> shift & 255) * tint[shift / 8] / 255 * alpha + (d >> shift & 255) * keep) / 255 << shift;
-                mixed += alpha > 0 && alpha < 255;
-                wrong += out[y * 960 + x] != (alpha == 0 ? d : want);
-            }
-        EXPECT_GT(mixed, 100000);
-        EXPECT_EQ(wrong, 0);
-    }
+            EXPECT_GT(mixed, 100000);
+            EXPECT_EQ(wrong, 0);
+        }
 }
