@@ -42,6 +42,11 @@ bool PageHost::start() {
     m_window = gtk_offscreen_window_new();
     m_view = WEBKIT_WEB_VIEW(webkit_web_view_new());
     if (!m_window || !m_view) return false;
+    // The page is read back as pixels off screen: accelerated compositing only adds work on the
+    // game's display server, where the game's own frames then wait to be shown (2.7–8 ms a frame
+    // under Xvfb while a page loaded).
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(m_view),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
     resize(m_width, m_height);
     gtk_widget_show_all(m_window);
