@@ -95,8 +95,10 @@ int RowBands::bandCount() { return pool().bands(); }
 
 void RowBands::run(int top, int height, int width, const std::function<void(int, int)>& draw, int multiple) {
     if (height <= 0 || width <= 0) return;
-    long long pixels = static_cast<long long>(height) * width;
-    int count = static_cast<int>(std::min<long long>(pixels / kPixelsPerBand, bandCount()));
+    // Too small for two bands: drawn here, and no worker is started for it.
+    long long bandsWorth = static_cast<long long>(height) * width / kPixelsPerBand;
+    if (bandsWorth < 2) return draw(top, height);
+    int count = static_cast<int>(std::min<long long>(bandsWorth, bandCount()));
     if (count <= 1) return draw(top, height);
     multiple = std::max(1, multiple);
     int rows = (height + count - 1) / count;

@@ -1,10 +1,12 @@
 // Helpers of the drawing tests: fixture paths, a picture of a node drawn off-screen, pixel checks.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/render/Image.h"
@@ -14,6 +16,13 @@
 #include "support/Harness.h"
 
 namespace rendertest {
+
+/// An SDL software renderer (or any) destroyed with its owner; surfaces use engine::SurfacePtr.
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+using OwnedSurface = engine::SurfacePtr;
 
 inline std::string fixture(const std::string& name) { return std::string(PELTO_FIXTURES) + "/render/" + name; }
 

@@ -18,16 +18,9 @@
 #include "engine/render/Sprite.h"
 
 using namespace engine;
+using namespace rendertest;
 
 namespace {
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-using OwnedSurface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 
 // Every channel and alpha varied, so each product and rounding is exercised.
 OwnedSurface patterned(int width, int height, uint32_t format = SDL_PIXELFORMAT_ARGB8888) {

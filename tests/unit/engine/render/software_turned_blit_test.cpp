@@ -10,19 +10,13 @@
 #include <cstring>
 #include <memory>
 
+#include "RenderTestSupport.h"
 #include "engine/render/SoftwareTurnedBlit.h"
 
 using namespace engine;
+using namespace rendertest;
 
 namespace {
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-using OwnedSurface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 
 constexpr int kSide = 800;
 constexpr uint32_t kUntouched = 0x10203040u;
